@@ -1,0 +1,322 @@
+// The Qt main window under the offscreen platform: pixels, clicks, menus, boxes, activation.
+#include "game/texts.h"
+#include "support/qt_helpers.h"
+#include "ui/qt/qt_main_window.h"
+
+#include <QDialog>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zdrhacek::test {
+namespace {
+
+using qt::QtMainWindow;
+
+// Stands in for the speed dialog: a real top-level dialog named as ours,
+// shown modally, that stores a speed when it closes.
+class ModalDialogStub : public SpeedDialogOpener {
+public:
+    ModalDialogStub(QWidget* owner, mdoModule& state) : owner_(owner), state_(state) {}
+    void Load() override {
+        dialog_ = std::make_unique<QDialog>(owner_);
+        dialog_->setObjectName("frmNastaveni");
+        ++loads;
+    }
+    void ShowModal() override {
+        QTimer::singleShot(20, dialog_.get(), [this] { dialog_->close(); });
+        dialog_->exec();
+        state_.Rychlost = stores;
+    }
+    void Hide() override { dialog_.reset(); }
+
+    int loads = 0;
+    std::int16_t stores = 321;
+
+private:
+    QWidget* owner_;
+    mdoModule& state_;
+    std::unique_ptr<QDialog> dialog_;
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    MainWindow()
+        : window(state, [this](QWidget* owner, const QIcon&) {
+              auto d = std::make_unique<ModalDialogStub>(owner, state);
+              dialog = d.get();
+              return d;
+          }) {}
+
+    void showActive() {
+        window.show();
+        reactivate();
+    }
+    // What a window manager does after a modal window closes; offscreen
+    // nothing gives the activation back by itself.
+    void reactivate() {
+        window.activateWindow();
+        ASSERT_TRUE(becomesActive(&window));
+    }
+    QImage grabScene() { return window.sceneWidget().grab().toImage(); }
+    QImage expectedScene() {
+        return toQImage(scene::compose(drawPictures(), scene::Prekreslit(state)));
+    }
+    QPoint inWindow(int x, int y) {
+        return window.sceneWidget().mapTo(&window, QPoint(x, y));
+    }
+    bool running() { return window.game().Host().Clock().Enabled(); }
+    QString pauseCaption() { return window.action(Command::Pauza)->text(); }
+
+    mdoModule state;
+    ModalDialogStub* dialog = nullptr;
+    QtMainWindow window;
+};
+
+TEST_F(MainWindow, StartsWithTheFirstGameDrawnAndTheFrameAsDesigned) {
+    EXPECT_EQ(state.Rychlost, 500);
+    ASSERT_GE(state.AktivniOkno, 0);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Hlídej si svého Zdrháčka"));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.sceneWidget().size(), QSize(481, 322));
+    EXPECT_EQ(window.sceneWidget().geometry().bottom(), window.height() - 1)
+        << "the scene fills the client area below the menu bar";
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    const Qt::WindowFlags f = window.windowFlags();
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+
+    const QImage shown = grabScene();
+    EXPECT_EQ(differingPixels(shown, expectedScene()), 0);
+    // Every window full, the prisoner's slot his own picture 6.
+    const PictureSet pictures = drawPictures();
+    for (int i = 0; i < N; ++i) {
+        const QImage slot = shown.copy(scene::Okna[i].x, scene::Okna[i].y, 65, 65);
+        const Image& want =
+            i == state.AktivniOkno ? pictures.FazeZdrhacka[6] : pictures.FazeOken[6];
+        EXPECT_EQ(differingPixels(slot, toQImage(want)), 0) << "slot " << i;
+    }
+}
+
+TEST_F(MainWindow, ARedrawRepaintsTheChangedSlot) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int slot = state.AktivniOkno == 0 ? 1 : 0;
+    state.Mrize.set(slot, 2);
+    window.game().Okna_Click(static_cast<std::int16_t>(slot));
+    EXPECT_EQ(differingPixels(grabScene(), expectedScene()), 0);
+}
+
+TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < N; ++i)
+        state.Mrize.set(i, 1);
+    auto bars = [&] {
+        std::vector<int> b;
+        for (int i = 0; i < N; ++i)
+            b.push_back(state.Mrize(i));
+        return b;
+    };
+    auto click = [&](int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(&window.sceneWidget(), button, {}, QPoint(x, y));
+    };
+    for (auto [x, y] : {std::pair{200, 250}, {168, 232}, {312, 320}, {7, 72}, {73, 100},
+                        {240, 8}, {40, 30}, {0, 0}, {480, 321}})
+        click(x, y);
+    click(8, 72, Qt::RightButton);
+    EXPECT_EQ(bars(), std::vector<int>(N, 1)) << "the gate, the wall and the sky take no clicks";
+    for (int i = 0; i < N; ++i) {
+        const scene::Rect r = scene::Okna[i];
+        click(r.x, r.y);
+        click(r.x + 64, r.y + 64);
+        EXPECT_EQ(state.Mrize(i), 3) << "slot " << i;
+    }
+}
+
+TEST_F(MainWindow, ADoubleClickCountsOnce) {
+    showActive();
+    const int slot = 9;
+    state.Mrize.set(slot, 2);
+    const QPoint at = inWindow(scene::Okna[slot].x + 30, scene::Okna[slot].y + 30);
+    // Press, release, double click, release: what a real X server delivers.
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(state.Mrize(slot), 3);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(state.Mrize(slot), 4) << "a single click after the double-click time counts";
+}
+
+TEST_F(MainWindow, MenuCaptionsAndShortcuts) {
+    const QList<QAction*> top = window.menuBar()->actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0]->text(), QString::fromUtf8("&Hra"));
+    EXPECT_EQ(top[1]->text(), QString::fromUtf8("Nápo&věda"));
+    struct Item {
+        int menu;
+        const char* caption;
+        const char* shortcut;
+    } items[] = {{0, "&Nová hra", "Ctrl+N"}, {0, "Na&stavení...", "Ctrl+S"},
+                 {0, "&Pauza", "Ctrl+P"},    {0, "&Konec", "Ctrl+K"},
+                 {1, "&Nápověda", "F1"},     {1, "&O programu...", ""}};
+    QList<QAction*> drop[2] = {top[0]->menu()->actions(), top[1]->menu()->actions()};
+    EXPECT_EQ(drop[0].size(), 4);
+    EXPECT_EQ(drop[1].size(), 2);
+    int seen[2] = {0, 0};
+    for (const Item& it : items) {
+        QAction* a = drop[it.menu].value(seen[it.menu]++);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(it.caption));
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), it.shortcut);
+        EXPECT_FALSE(a->isCheckable());
+        EXPECT_FALSE(a->isSeparator());
+    }
+}
+
+TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
+    showActive();
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(pauseCaption(), "Spustit");
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(running());
+    EXPECT_EQ(pauseCaption(), "Pauza");
+
+    state.Mrize.set(3, 1);
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(state.Mrize(3), 6) << "Ctrl+N starts a new game";
+
+    QString helpTitle;
+    whenModalOpens<QMessageBox>([&](QMessageBox* b) { helpTitle = b->windowTitle(); });
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_EQ(helpTitle, QString::fromUtf8("Nápověda"));
+    reactivate();
+
+    state.Mrize.set(3, 1);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialog->loads, 1);
+    EXPECT_EQ(state.Mrize(3), 6) << "the settings command starts a new game";
+    EXPECT_EQ(state.Rychlost, 321);
+    reactivate();
+
+    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(end.count(), 1);
+}
+
+TEST_F(MainWindow, MessageBoxesShowTheirTextsTitlesAndIcons) {
+    window.show();
+    struct Case {
+        Command command;
+        std::string text;
+        const char* title;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {Command::Napoveda, texts::NapovedaText(), "Nápověda", QMessageBox::Information},
+        {Command::OProgramu, texts::OProgramuText(), "O programu...", QMessageBox::NoIcon},
+    };
+    for (const Case& c : cases) {
+        for (bool pausedBefore : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.title << " paused " << pausedBefore);
+            if (pausedBefore != !running())
+                window.game().mnuHraPauza_Click();
+            bool seen = false, runningUnder = true;
+            whenModalOpens<QMessageBox>([&](QMessageBox* b) {
+                seen = true;
+                runningUnder = running();
+                QString want = QString::fromUtf8(c.text.c_str());
+                EXPECT_EQ(b->text(), want.replace("\r\n", "\n"));
+                EXPECT_EQ(b->windowTitle(), QString::fromUtf8(c.title));
+                EXPECT_EQ(b->icon(), c.icon);
+                EXPECT_EQ(b->buttons().size(), 1);
+                EXPECT_EQ(b->standardButtons(), QMessageBox::Ok);
+            });
+            window.action(c.command)->trigger();
+            EXPECT_TRUE(seen);
+            EXPECT_FALSE(runningUnder) << "the game stands still under the box";
+            EXPECT_TRUE(running());
+            EXPECT_EQ(pauseCaption(), "Pauza");
+        }
+    }
+}
+
+TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    state.Rychlost = 5;
+    window.game().Form_Load();
+    const int w = state.AktivniOkno;
+    state.Mrize.set(w, 1);
+    bool seen = false;
+    whenModalOpens<QMessageBox>([&](QMessageBox* b) {
+        seen = true;
+        EXPECT_EQ(b->text(), QString::fromUtf8("Byl jsi sproštěn funkce, protože ti utekl "
+                                               "Zdrháček."));
+        EXPECT_EQ(b->windowTitle(), QString::fromUtf8("Hlídej si svého Zdrháčka"));
+        EXPECT_EQ(b->icon(), QMessageBox::Critical);
+        EXPECT_EQ(state.AktivniOkno, -1);
+        const QImage slot = grabScene().copy(scene::Okna[w].x, scene::Okna[w].y, 65, 65);
+        EXPECT_EQ(differingPixels(slot, toQImage(drawPictures().FazeOken[0])), 0);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+    // Dismissed: a new game runs, and the caption was never touched.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno >= 0 && running(); }));
+    EXPECT_EQ(state.Rychlost, 5);
+    EXPECT_EQ(pauseCaption(), QString::fromUtf8("&Pauza"));
+}
+
+TEST_F(MainWindow, OnlyTheSpeedDialogMovesActivation) {
+    showActive();
+    // A message box and another top-level window raise nothing.
+    QMessageBox box(QMessageBox::NoIcon, "x", "y", QMessageBox::Ok, &window);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(becomesActive(&box));
+    EXPECT_TRUE(running());
+    box.hide();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(becomesActive(&other));
+    EXPECT_TRUE(running());
+    reactivate();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(pauseCaption(), QString::fromUtf8("&Pauza"));
+
+    // Our own speed dialog pauses through the toggle; its hiding resumes.
+    QDialog speed(&window);
+    speed.setObjectName("frmNastaveni");
+    speed.show();
+    speed.activateWindow();
+    ASSERT_TRUE(becomesActive(&speed));
+
+    EXPECT_FALSE(running());
+    EXPECT_EQ(pauseCaption(), "Spustit");
+    speed.hide();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(pauseCaption(), "Pauza");
+    // The window manager's reactivation afterwards changes nothing more.
+    reactivate();
+    EXPECT_TRUE(running());
+}
+
+TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
+    showActive();
+    for (bool pausedBefore : {false, true}) {
+        if (pausedBefore)
+            window.game().mnuHraPauza_Click();
+        state.Mrize.set(0, 2);
+        window.action(Command::Nastaveni)->trigger();
+        EXPECT_EQ(state.Mrize(0), 6);
+        EXPECT_TRUE(running());
+        EXPECT_EQ(pauseCaption(), "Pauza");
+        EXPECT_EQ(window.game().Host().Clock().Interval(), 321);
+    }
+}
+
+} // namespace
+} // namespace zdrhacek::test

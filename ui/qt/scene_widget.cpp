@@ -1,0 +1,81 @@
+// Painting the scene crisply at any device pixel ratio, and the slot hit test.
+#include "ui/qt/scene_widget.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace zdrhacek::qt {
+
+SceneWidget::SceneWidget(const PictureSet& pictures, std::function<void(int)> onSlotClick,
+                         QWidget* parent)
+    : QWidget(parent), pictures_(pictures), onSlotClick_(std::move(onSlotClick)) {
+    for (auto& v : views_)
+        v = {false, PlneOkno};
+    image_ = scene::compose(pictures_, views_);
+    frame_ = QImage(reinterpret_cast<const uchar*>(image_.pixels.data()), image_.width,
+                    image_.height, image_.width * 4, QImage::Format_RGB32);
+    setFixedSize(scene::Width, scene::Height);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(red(scene::Zed), green(scene::Zed), blue(scene::Zed)));
+    setPalette(p);
+    setAutoFillBackground(false);
+}
+
+scene::Placement SceneWidget::placement() const {
+    const qreal ratio = devicePixelRatioF();
+    return scene::place(ratio, static_cast<int>(std::lround(width() * ratio)),
+                        static_cast<int>(std::lround(height() * ratio)));
+}
+
+void SceneWidget::show(const scene::SlotViews& views) {
+    const scene::Placement pl = placement();
+    const qreal ratio = devicePixelRatioF();
+    for (int i = 0; i < N; ++i) {
+        if (views[i] == views_[i])
+            continue;
+        views_[i] = views[i];
+        const scene::Rect r = scene::Okna[i];
+        image_.blit(scene::picture(pictures_, views[i]), r.x, r.y);
+        // The slot's device rectangle, widened to whole logical pixels.
+        const qreal x0 = (pl.offsetX + r.x * pl.k) / ratio, y0 = (pl.offsetY + r.y * pl.k) / ratio;
+        const qreal x1 = (pl.offsetX + (r.x + r.w) * pl.k) / ratio;
+        const qreal y1 = (pl.offsetY + (r.y + r.h) * pl.k) / ratio;
+        update(QRect(QPoint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
+                     QPoint(static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1)))));
+    }
+}
+
+void SceneWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const scene::Placement pl = placement();
+    if (pl.k == ratio && pl.offsetX == 0 && pl.offsetY == 0) {
+        // Whole ratio: Qt's plain image drawing repeats each pixel k x k times.
+        const QRect r = event->rect();
+        painter.drawImage(r, frame_, r);
+        return;
+    }
+    // Other ratios: paint in device pixels, k per picture pixel, centred.
+    painter.fillRect(rect(), QColor(red(scene::Zed), green(scene::Zed), blue(scene::Zed)));
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.drawImage(QRect(pl.offsetX, pl.offsetY, scene::Width * pl.k, scene::Height * pl.k),
+                      frame_);
+}
+
+void SceneWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const scene::Placement pl = placement();
+    const QPointF p = event->position() * ratio;
+    const int slot = scene::hitTest(pl.toSceneX(static_cast<int>(std::floor(p.x()))),
+                                    pl.toSceneY(static_cast<int>(std::floor(p.y()))));
+    if (slot >= 0)
+        onSlotClick_(slot);
+}
+
+} // namespace zdrhacek::qt
