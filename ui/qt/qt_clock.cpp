@@ -8,7 +8,23 @@ QtClock::QtClock(std::function<void()> onTick, QObject* parent)
     // A coarse timer may fire up to 5 % early or late; at 1 ms that is the
     // whole tick. QTimer::start() restarts the count, as the game wants.
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { onTick_(); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        // QTimer keeps its next timeout on the grid of its interval.
+        due_ += std::chrono::milliseconds(timer_.interval());
+        onTick_();
+    });
+}
+
+std::optional<std::chrono::steady_clock::time_point> QtClock::due() const {
+    if (!timer_.isActive())
+        return std::nullopt;
+    return due_;
+}
+
+void QtClock::arm(int ms) {
+    // Read before starting, so the timer's own due time is never earlier.
+    due_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    timer_.start(ms);
 }
 
 } // namespace zdrhacek::qt

@@ -1,4 +1,4 @@
-// The game clock on a precise Qt timer.
+// The game clock on a precise Qt timer, for platforms without a timerfd.
 #pragma once
 
 #include "game/host.h"
@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace zdrhacek::qt {
 
@@ -15,13 +17,17 @@ class QtClock : public QObject, public Presun {
 public:
     explicit QtClock(std::function<void()> onTick, QObject* parent = nullptr);
 
+    // When the next tick is due, at the earliest; empty while disarmed.
+    std::optional<std::chrono::steady_clock::time_point> due() const;
+
 protected:
-    void arm(int ms) override { timer_.start(ms); }
+    void arm(int ms) override;
     void disarm() override { timer_.stop(); }
 
 private:
-    QTimer timer_;
+    QTimer timer_{this};
     std::function<void()> onTick_;
+    std::chrono::steady_clock::time_point due_{};
 };
 
 } // namespace zdrhacek::qt

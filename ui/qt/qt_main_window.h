@@ -5,7 +5,7 @@
 #include "ui/activation.h"
 #include "ui/menu.h"
 #include "ui/pictures/pictures.h"
-#include "ui/qt/qt_clock.h"
+#include "ui/qt/game_clock.h"
 #include "ui/qt/scene_widget.h"
 
 #include <QAction>
@@ -63,7 +63,7 @@ private:
     mdoModule& state_;
     PictureSet pictures_;
     QIcon icon_;
-    QtClock clock_;
+    GameClock clock_;
     frmMain game_;
     ActivationTracker activation_;
     std::unique_ptr<SpeedDialogOpener> dialogOpener_;

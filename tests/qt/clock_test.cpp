@@ -1,0 +1,199 @@
+// The game clocks on a real event loop: due times, restarts, stale expiries, nested loops.
+#include "ui/qt/qt_clock.h"
+#ifdef __linux__
+#include "ui/qt/timerfd_clock.h"
+#endif
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace zdrhacek::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Counts the events that reach a clock or its children (its timer or notifier).
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(const QObject* clock) : clock_(clock) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent*) override {
+        if (watched == clock_ || watched->parent() == clock_)
+            ++count;
+        return false;
+    }
+
+private:
+    const QObject* clock_;
+};
+
+template <class C> class GameClock : public ::testing::Test {
+protected:
+    void onTick() {
+        ticks.push_back(Clock::now());
+        dueAtTick.push_back(clock.due());
+        if (handler)
+            handler();
+    }
+    // Waits without delivering any event, so expiries pile up undelivered.
+    static void block(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
+    bool waitForTicks(std::size_t n) {
+        return QTest::qWaitFor([&] { return ticks.size() >= n; }, 5000);
+    }
+
+    std::vector<Clock::time_point> ticks;
+    std::vector<std::optional<Clock::time_point>> dueAtTick; // the next tick's, as seen in a tick
+    std::function<void()> handler;
+    C clock{[this] { onTick(); }};
+};
+
+#ifdef __linux__
+using Clocks = ::testing::Types<qt::QtClock, qt::TimerFdClock>;
+#else
+using Clocks = ::testing::Types<qt::QtClock>;
+#endif
+TYPED_TEST_SUITE(GameClock, Clocks);
+
+TYPED_TEST(GameClock, TicksOneIntervalAfterArmingThenEveryInterval) {
+    auto& c = this->clock;
+    EXPECT_FALSE(c.due()) << "interval 0 never ticks";
+    const auto armed = Clock::now();
+    c.SetInterval(20);
+    ASSERT_TRUE(c.due());
+    EXPECT_GE(*c.due(), armed + 20ms);
+    ASSERT_TRUE(this->waitForTicks(3));
+    c.SetEnabled(false);
+    EXPECT_FALSE(c.due());
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_GE(this->ticks[k], armed + (k + 1) * 20ms) << "tick " << k;
+        ASSERT_TRUE(this->dueAtTick[k]);
+        EXPECT_GT(*this->dueAtTick[k], this->ticks[k]) << "the next one is due later";
+        if (k > 0) {
+            EXPECT_GE(this->ticks[k], *this->dueAtTick[k - 1]) << "a tick never comes early";
+        }
+    }
+    const std::size_t seen = this->ticks.size();
+    QTest::qWait(60);
+    EXPECT_EQ(this->ticks.size(), seen) << "no tick while disabled";
+}
+
+TYPED_TEST(GameClock, SettingTheIntervalRestartsTheCountEvenWithTheSameValue) {
+    auto& c = this->clock;
+    c.SetInterval(200);
+    auto last = Clock::now();
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        last = Clock::now();
+        c.SetInterval(200);
+    });
+    again.start(40);
+    QTest::qWait(600);
+    again.stop();
+    EXPECT_TRUE(this->ticks.empty());
+    ASSERT_TRUE(this->waitForTicks(1));
+    EXPECT_GE(this->ticks[0], last + 200ms);
+}
+
+TYPED_TEST(GameClock, StoppingOrRestartingDropsAnExpiryNotYetDelivered) {
+    auto& c = this->clock;
+    for (bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped, then started" : "restarted with a longer interval");
+        this->ticks.clear();
+        c.SetInterval(5);
+        this->block(30ms);
+        auto restarted = Clock::now();
+        if (stop) {
+            c.SetEnabled(false);
+        } else {
+            c.SetInterval(100);
+        }
+        QTest::qWait(50);
+        EXPECT_TRUE(this->ticks.empty());
+        if (stop) {
+            restarted = Clock::now();
+            c.SetEnabled(true);
+        }
+        ASSERT_TRUE(this->waitForTicks(1));
+        EXPECT_GE(this->ticks[0], restarted + (stop ? 5ms : 100ms));
+        c.SetEnabled(false);
+        c.SetEnabled(true);
+        c.SetInterval(0);
+    }
+}
+
+TYPED_TEST(GameClock, MissedExpiriesGiveOneTickAndTheRestartCountsFromIt) {
+    auto& c = this->clock;
+    // The game restarts the count in every tick.
+    this->handler = [&] { c.SetInterval(20); };
+    c.SetInterval(20);
+    this->block(110ms); // five expiries missed
+    QTest::qWait(15);
+    EXPECT_EQ(this->ticks.size(), 1u) << "one tick, not a backlog";
+    ASSERT_TRUE(this->waitForTicks(2));
+    EXPECT_GE(this->ticks[1], this->ticks[0] + 20ms);
+}
+
+// The escape opens a modal box inside the tick: a nested event loop while the
+// clock's own handler still runs.
+TYPED_TEST(GameClock, NoTickWithinItsOwnTickAndTheNestedLoopStaysQuiet) {
+    auto& c = this->clock;
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "stopped inside the tick, restarted after the box"
+                            : "left running during the box");
+        this->ticks.clear();
+        bool inside = false;
+        int ticksInside = 0;
+        Clock::time_point rearmed{};
+        EventCounter wakeups(&c);
+        int wakeupsInside = 0;
+        this->handler = [&] {
+            if (inside) {
+                ++ticksInside;
+                return;
+            }
+            if (this->ticks.size() != 1)
+                return;
+            inside = true;
+            const int before = wakeups.count;
+            if (escape)
+                c.SetEnabled(false);
+            QEventLoop box;
+            QTimer::singleShot(60, &box, &QEventLoop::quit);
+            box.exec();
+            if (escape) {
+                rearmed = Clock::now();
+                c.SetEnabled(true);
+            }
+            wakeupsInside = wakeups.count - before;
+            inside = false;
+        };
+        c.SetInterval(5);
+        ASSERT_TRUE(this->waitForTicks(3));
+        EXPECT_EQ(ticksInside, 0);
+        EXPECT_LE(wakeupsInside, 2) << "the nested loop keeps waking for the clock";
+        if (escape) {
+            EXPECT_GE(this->ticks[1], rearmed + 5ms);
+        }
+        this->handler = nullptr;
+        c.SetInterval(0);
+    }
+}
+
+} // namespace
+} // namespace zdrhacek::test

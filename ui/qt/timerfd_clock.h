@@ -1,0 +1,47 @@
+// The game clock on a Linux timerfd, watched by the Qt event loop.
+//
+// A QTimer waits in the event loop with a poll timeout rounded up to whole
+// milliseconds, so each restarted 1 ms tick comes about 0.1 ms late. A timerfd
+// wakes the loop at its absolute due time instead; the tick is then late only
+// by the kernel's wake-up and the loop's dispatch.
+#pragma once
+
+#include "game/host.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QSocketNotifier;
+
+namespace zdrhacek::qt {
+
+class TimerFdClock : public QObject, public Presun {
+    Q_OBJECT
+public:
+    explicit TimerFdClock(std::function<void()> onTick, QObject* parent = nullptr);
+    ~TimerFdClock() override;
+
+    // When the next tick is due (in the past if it is waiting to be delivered);
+    // empty while disarmed.
+    std::optional<std::chrono::steady_clock::time_point> due() const;
+
+protected:
+    void arm(int ms) override;
+    void disarm() override;
+
+private:
+    void expired();
+
+    int fd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    std::function<void()> onTick_;
+    std::chrono::steady_clock::time_point due_{};
+    std::chrono::milliseconds period_{0};
+    bool armed_ = false;
+    bool ticking_ = false;
+};
+
+} // namespace zdrhacek::qt
