@@ -6,10 +6,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
-
 namespace {
 
 // Placeholder until the speed dialog lands.
@@ -23,11 +19,6 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef __linux__
-    // Let the kernel wake the clock within 50 µs instead of the default 50 µs..
-    // slack; a 1 ms game clock needs every tick close to its due time.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-#endif
     QApplication app(argc, argv);
 
     // Qt's own standard texts (context menus, buttons) in Czech.

@@ -1,7 +1,8 @@
 // Which clock the game runs on: a timerfd where the system has one, else a QTimer.
 #pragma once
 
-#ifdef __linux__
+// ZDRHACEK_QTIMER_CLOCK builds the game on the QTimer clock anyway, to compare the two.
+#if defined(__linux__) && !defined(ZDRHACEK_QTIMER_CLOCK)
 #include "ui/qt/timerfd_clock.h"
 namespace zdrhacek::qt {
 using GameClock = TimerFdClock;

@@ -1,10 +1,20 @@
 // The game clock on a precise Qt timer.
 #include "ui/qt/qt_clock.h"
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace zdrhacek::qt {
 
 QtClock::QtClock(std::function<void()> onTick, QObject* parent)
     : QObject(parent), onTick_(std::move(onTick)) {
+#ifdef __linux__
+    // The kernel may wake a sleeping thread up to its timer slack (50 µs by
+    // default) late; at 1 ms that is a twentieth of the tick. The slack is the
+    // thread's own, and the clock runs on this one.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+#endif
     // A coarse timer may fire up to 5 % early or late; at 1 ms that is the
     // whole tick. QTimer::start() restarts the count, as the game wants.
     timer_.setTimerType(Qt::PreciseTimer);

@@ -38,25 +38,49 @@ void SceneWidget::show(const scene::SlotViews& views) {
         if (views[i] == views_[i])
             continue;
         views_[i] = views[i];
+        stale_[i] = true;
         const scene::Rect r = scene::Okna[i];
-        image_.blit(scene::picture(pictures_, views[i]), r.x, r.y);
         // The slot's device rectangle, widened to whole logical pixels.
         const qreal x0 = (pl.offsetX + r.x * pl.k) / ratio, y0 = (pl.offsetY + r.y * pl.k) / ratio;
         const qreal x1 = (pl.offsetX + (r.x + r.w) * pl.k) / ratio;
         const qreal y1 = (pl.offsetY + (r.y + r.h) * pl.k) / ratio;
-        update(QRect(QPoint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
-                     QPoint(static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1)))));
+        // QRect's corner points are inclusive: the last pixel is one before x1, y1.
+        update(QRect(
+            QPoint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
+            QPoint(static_cast<int>(std::ceil(x1)) - 1, static_cast<int>(std::ceil(y1)) - 1)));
+    }
+}
+
+const Image& SceneWidget::image() const {
+    compose();
+    return image_;
+}
+
+void SceneWidget::compose() const {
+    for (int i = 0; i < N; ++i) {
+        if (!stale_[i])
+            continue;
+        stale_[i] = false;
+        image_.blit(scene::picture(pictures_, views_[i]), scene::Okna[i].x, scene::Okna[i].y);
     }
 }
 
 void SceneWidget::paintEvent(QPaintEvent* event) {
+    compose();
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     const scene::Placement pl = placement();
     if (pl.k == ratio && pl.offsetX == 0 && pl.offsetY == 0) {
         // Whole ratio: Qt's plain image drawing repeats each pixel k x k times.
-        const QRect r = event->rect();
-        painter.drawImage(r, frame_, r);
+        // A tick repaints two slots: one rectangle at a time Qt copies their
+        // pixels straight; clipped to both at once it would blend them span by
+        // span, spread over its thread pool.
+        const QRegion& region = event->region();
+        for (const QRect& r : region) {
+            if (region.rectCount() > 1)
+                painter.setClipRect(r);
+            painter.drawImage(r, frame_, r);
+        }
         return;
     }
     // Other ratios: paint in device pixels, k per picture pixel, centred.

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
+
 #include <functional>
 
 namespace zdrhacek::qt {
@@ -21,8 +23,8 @@ public:
     void show(const scene::SlotViews& views);
 
     const scene::SlotViews& views() const { return views_; }
-    // The scene as it is drawn now, one pixel per picture pixel.
-    const Image& image() const { return image_; }
+    // The scene as the slots show it now, one pixel per picture pixel.
+    const Image& image() const;
     // Where the scene stands in the widget's device pixels.
     scene::Placement placement() const;
 
@@ -33,10 +35,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override {}
 
 private:
+    // Copies the pictures of the slots changed since the last paint into image_.
+    void compose() const;
+
     const PictureSet& pictures_;
     std::function<void(int)> onSlotClick_;
     scene::SlotViews views_{};
-    Image image_;
+    // Composed when painted, not in the redraw: the tick itself copies no
+    // pixels, and a slot whose picture changes twice in one tick is copied once.
+    mutable std::array<bool, N> stale_{};
+    mutable Image image_;
     QImage frame_; // shares image_'s pixels
 };
 

@@ -1,4 +1,9 @@
 // A timerfd armed at an absolute CLOCK_MONOTONIC time, read through a QSocketNotifier.
+//
+// The timer is one-shot: the game restarts the count in every tick, and a
+// periodic timerfd would have the kernel queue an expiry that the restart
+// then cancels at once. Only a handler that leaves the clock alone makes this
+// clock set the next expiry itself.
 #include "ui/qt/timerfd_clock.h"
 
 #include <QSocketNotifier>
@@ -11,16 +16,6 @@
 #include <unistd.h>
 
 namespace zdrhacek::qt {
-
-namespace {
-
-template <class Duration> timespec toTimespec(Duration d) {
-    const auto s = std::chrono::duration_cast<std::chrono::seconds>(d);
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d - s);
-    return timespec{static_cast<time_t>(s.count()), static_cast<long>(ns.count())};
-}
-
-} // namespace
 
 TimerFdClock::TimerFdClock(std::function<void()> onTick, QObject* parent)
     : QObject(parent), onTick_(std::move(onTick)) {
@@ -43,21 +38,28 @@ std::optional<std::chrono::steady_clock::time_point> TimerFdClock::due() const {
 }
 
 void TimerFdClock::arm(int ms) {
-    // steady_clock is CLOCK_MONOTONIC on Linux, the timerfd's clock.
     period_ = std::chrono::milliseconds(ms);
     due_ = std::chrono::steady_clock::now() + period_;
     armed_ = true;
-    itimerspec spec{};
-    spec.it_value = toTimespec(due_.time_since_epoch());
-    spec.it_interval = toTimespec(period_);
-    // Setting the time also clears expirations not yet read: the count restarts.
-    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    ++restarts_;
+    setTimer();
 }
 
 void TimerFdClock::disarm() {
     armed_ = false;
+    ++restarts_;
     const itimerspec off{};
     timerfd_settime(fd_, 0, &off, nullptr);
+}
+
+void TimerFdClock::setTimer() {
+    // steady_clock is CLOCK_MONOTONIC on Linux, the timerfd's clock. Setting
+    // the time also clears an expiry not yet read: the count restarts.
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due_.time_since_epoch());
+    itimerspec spec{};
+    spec.it_value.tv_sec = static_cast<time_t>(ns.count() / 1'000'000'000);
+    spec.it_value.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
 void TimerFdClock::expired() {
@@ -69,21 +71,33 @@ void TimerFdClock::expired() {
         notifier_->setEnabled(false);
         return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    // Stopped or restarted after the descriptor became readable: nothing is due
+    // (and the restart has cleared the expiry).
+    if (!armed_ || now < due_)
+        return;
+    // Unless the handler restarts the count, the next tick comes one interval
+    // on, never catching up on intervals that have passed.
+    due_ += period_;
+    if (due_ <= now)
+        due_ = now + period_;
+    const unsigned restarts = restarts_;
+    {
+        struct Ticking {
+            TimerFdClock& clock;
+            explicit Ticking(TimerFdClock& c) : clock(c) { clock.ticking_ = true; }
+            ~Ticking() {
+                clock.ticking_ = false;
+                clock.notifier_->setEnabled(true);
+            }
+        } ticking(*this);
+        onTick_();
+    }
+    if (restarts_ != restarts)
+        return; // the handler restarted or stopped the count, as the game's does
     std::uint64_t expirations = 0;
-    if (read(fd_, &expirations, sizeof expirations) != sizeof expirations)
-        return; // restarted or stopped after the descriptor became readable: nothing is due
-    // One tick however many intervals have passed: never a backlog. Unless the
-    // handler restarts the count, the kernel's next expiry stays on the grid.
-    due_ += static_cast<std::chrono::milliseconds::rep>(expirations) * period_;
-    struct Ticking {
-        TimerFdClock& clock;
-        explicit Ticking(TimerFdClock& c) : clock(c) { clock.ticking_ = true; }
-        ~Ticking() {
-            clock.ticking_ = false;
-            clock.notifier_->setEnabled(true);
-        }
-    } ticking(*this);
-    onTick_();
+    [[maybe_unused]] const auto n = read(fd_, &expirations, sizeof expirations);
+    setTimer();
 }
 
 } // namespace zdrhacek::qt

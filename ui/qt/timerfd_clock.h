@@ -34,6 +34,7 @@ protected:
 
 private:
     void expired();
+    void setTimer(); // one expiry at due_
 
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
@@ -42,6 +43,7 @@ private:
     std::chrono::milliseconds period_{0};
     bool armed_ = false;
     bool ticking_ = false;
+    unsigned restarts_ = 0; // counts arm() and disarm() calls
 };
 
 } // namespace zdrhacek::qt

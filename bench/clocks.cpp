@@ -1,0 +1,99 @@
+// zdrhacek-bench-clocks: the game's clock classes alone, and the kernel's own floor.
+//
+//   zdrhacek-bench-clocks qtclock|timerfd   with ZDRHACEK_BENCH=clock:MS:SECONDS:
+//       the clock under the bare window, its handler restarting the count with
+//       the same interval in every tick, as the game's handler does
+//   zdrhacek-bench-clocks sleep MS SECONDS: clock_nanosleep to an absolute due
+//       time in a loop, no event loop: what any sleeping clock can reach here
+//
+// The floor runs with a timer slack of 1 ns, as QtClock sets it for itself.
+#include "bench/bare_window.h"
+#include "bench/common.h"
+#include "bench/probe.h"
+#include "ui/qt/qt_clock.h"
+#ifdef __linux__
+#include "ui/qt/timerfd_clock.h"
+#endif
+
+#include <QApplication>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <sys/prctl.h>
+
+namespace zb = zdrhacek::bench;
+
+namespace {
+
+template <class C> void runClock(int ms, double seconds) {
+    auto* record = new zb::TickRecord;
+    const auto warm = zb::Clock::now() + zb::warmUp(seconds);
+    const auto end = warm + std::chrono::duration_cast<zb::Clock::duration>(
+                                std::chrono::duration<double>(seconds));
+    auto* due = new zb::Clock::time_point;
+    auto** clock = new C*;
+    *clock = new C([=] {
+        const auto at = zb::Clock::now();
+        if (at >= warm)
+            record->tick(at, *due);
+        if (at >= end) {
+            record->print(ms);
+            zb::finish();
+        }
+        (*clock)->SetInterval(ms);
+        *due = *(*clock)->due();
+    });
+    (*clock)->SetInterval(ms);
+    *due = *(*clock)->due();
+}
+
+void runSleep(int ms, double seconds) {
+    zb::TickRecord record;
+    const auto warm = zb::Clock::now() + zb::warmUp(seconds);
+    const auto end = warm + std::chrono::duration_cast<zb::Clock::duration>(
+                                std::chrono::duration<double>(seconds));
+    for (;;) {
+        const auto due = zb::Clock::now() + std::chrono::milliseconds(ms);
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch());
+        const timespec t{static_cast<time_t>(ns.count() / 1'000'000'000),
+                         static_cast<long>(ns.count() % 1'000'000'000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {
+        }
+        const auto at = zb::Clock::now();
+        if (at >= warm)
+            record.tick(at, due);
+        if (at >= end)
+            break;
+    }
+    record.print(ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string which = argc > 1 ? argv[1] : "";
+    if (which == "sleep" && argc > 3) {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+        runSleep(std::atoi(argv[2]), std::atof(argv[3]));
+        return 0;
+    }
+    QApplication app(argc, argv);
+    zb::installProbe([which](QMainWindow&, const zb::Mode& m) {
+        const int ms = static_cast<int>(m.args.at(0));
+        const double seconds = m.args.at(1);
+        if (which == "qtclock")
+            runClock<zdrhacek::qt::QtClock>(ms, seconds);
+#ifdef __linux__
+        else if (which == "timerfd")
+            runClock<zdrhacek::qt::TimerFdClock>(ms, seconds);
+#endif
+        else
+            std::_Exit(2);
+    });
+    zb::BareWindow window;
+    window.show();
+    return QApplication::exec();
+}

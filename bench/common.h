@@ -1,0 +1,117 @@
+// Helpers shared by the benchmark programs: time, CPU, memory, statistics and figure lines.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
+
+namespace zdrhacek::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double toMs(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// CLOCK_MONOTONIC in nanoseconds: comparable across processes, so a parent can
+// hand its start time to a child.
+inline long long monotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+// User and system time of the whole process (every thread), in ms.
+inline double cpuMs() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
+           (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
+// Peak resident memory so far (VmHWM), in MB.
+inline double peakRssMb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return static_cast<double>(r.ru_maxrss) / 1024.0;
+}
+
+// The value below which a fraction p of the samples lie (nearest rank).
+inline double percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(rank, v.size() - 1)];
+}
+
+inline double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// How long a clock runs before its ticks count: 100 ms, less for very short runs.
+inline Clock::duration warmUp(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::min(0.1, seconds / 4)));
+}
+
+// One result line of a measuring program, read back by the driver.
+inline void figure(const char* name, double value) {
+    std::printf("%s: %.6g\n", name, value);
+}
+
+// What a run of a clock measured: one entry per tick after the warm-up.
+class TickRecord {
+public:
+    // A tick that came at `at`, due at `due`.
+    void tick(Clock::time_point at, Clock::time_point due) {
+        if (ticks_.empty())
+            cpuAtFirst_ = cpuMs();
+        ticks_.push_back(at);
+        lateMs_.push_back(toMs(at - due));
+    }
+    void paint(double us) {
+        if (!ticks_.empty())
+            paintUs_.push_back(us);
+    }
+    std::size_t ticks() const { return ticks_.size(); }
+    double span() const { return ticks_.size() < 2 ? 0 : toMs(ticks_.back() - ticks_.front()); }
+
+    // Prints the figures of this run at interval `ms`.
+    void print(int ms) const {
+        const double spanMs = span();
+        const double cpu = cpuMs() - cpuAtFirst_;
+        figure("ticks", static_cast<double>(ticks_.size()));
+        // Achieved ticks per second over the ideal 1000 / interval.
+        figure("ticks_of_ideal", spanMs > 0 ? (ticks_.size() - 1) * ms / spanMs : 0);
+        figure("late_median_ms", percentile(lateMs_, 0.5));
+        figure("late_p99_ms", percentile(lateMs_, 0.99));
+        figure("cpu_ms_per_s", spanMs > 0 ? cpu / spanMs * 1000 : 0);
+        figure("paints_per_s", spanMs > 0 ? paintUs_.size() / spanMs * 1000 : 0);
+        figure("paint_us", percentile(paintUs_, 0.5));
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<Clock::time_point> ticks_;
+    std::vector<double> lateMs_;
+    std::vector<double> paintUs_;
+    double cpuAtFirst_ = 0;
+};
+
+} // namespace zdrhacek::bench

@@ -1,0 +1,118 @@
+// The first-paint probe, the start-up and full-repaint measurements, and the paint timer.
+#include "bench/probe.h"
+
+#include "bench/common.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdlib>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace zdrhacek::bench {
+
+namespace {
+
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<void(QMainWindow&)> then) : then_(std::move(then)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || !then_)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        auto* main = qobject_cast<QMainWindow*>(widget->parentWidget());
+        if (!main || main->centralWidget() != widget)
+            return false;
+        // Paint now, so that what follows is the end of the paint.
+        static_cast<QObject*>(widget)->event(event); // QObject::event is public
+        QCoreApplication::instance()->removeEventFilter(this);
+        auto then = std::move(then_);
+        then_ = nullptr;
+        deleteLater();
+        then(*main);
+        return true;
+    }
+
+private:
+    std::function<void(QMainWindow&)> then_;
+};
+
+void measureFullRepaints(QMainWindow& window, int count) {
+    QWidget* scene = window.centralWidget();
+    std::vector<double> us;
+    for (int i = 0; i < count; ++i) {
+        const auto t0 = Clock::now();
+        scene->repaint();
+        us.push_back(toMs(Clock::now() - t0) * 1000);
+    }
+    figure("full_paint_us", median(us));
+    finish();
+}
+
+} // namespace
+
+Mode mode() {
+    Mode m;
+    const char* text = std::getenv("ZDRHACEK_BENCH");
+    if (!text)
+        return m;
+    std::stringstream in(text);
+    std::getline(in, m.name, ':');
+    for (std::string part; std::getline(in, part, ':');)
+        m.args.push_back(std::stod(part));
+    return m;
+}
+
+void installProbe(std::function<void(QMainWindow&, const Mode&)> then) {
+    const Mode m = mode();
+    if (m.name.empty())
+        return;
+    new FirstPaint([m, then](QMainWindow& window) {
+        if (m.name == "startup") {
+            const char* t0 = std::getenv("ZDRHACEK_BENCH_T0");
+            figure("first_paint_ms", t0 ? (monotonicNs() - std::atoll(t0)) / 1e6 : -1);
+            figure("peak_rss_mb", peakRssMb());
+            finish();
+        }
+        if (m.name == "paint") {
+            // Let the first frame settle (the window system's expose) first.
+            const int count = m.args.empty() ? 100 : static_cast<int>(m.args[0]);
+            QTimer::singleShot(100, &window,
+                               [&window, count] { measureFullRepaints(window, count); });
+            return;
+        }
+        then(window, m);
+    });
+}
+
+void finish() {
+    std::fflush(stdout);
+    _exit(0);
+}
+
+PaintTimer::PaintTimer(QWidget* widget, std::function<void(double)> record)
+    : widget_(widget), record_(std::move(record)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+PaintTimer::~PaintTimer() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool PaintTimer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != widget_ || event->type() != QEvent::Paint)
+        return false;
+    const auto t0 = Clock::now();
+    static_cast<QObject*>(widget_)->event(event);
+    record_(toMs(Clock::now() - t0) * 1000);
+    return true;
+}
+
+} // namespace zdrhacek::bench
