@@ -10,9 +10,9 @@ namespace zdrhacek::qt {
 QtClock::QtClock(std::function<void()> onTick, QObject* parent)
     : QObject(parent), onTick_(std::move(onTick)) {
 #ifdef __linux__
-    // The kernel may wake a sleeping thread up to its timer slack (50 µs by
-    // default) late; at 1 ms that is a twentieth of the tick. The slack is the
-    // thread's own, and the clock runs on this one.
+    // The kernel may wake a sleeping thread as much as its timer slack late
+    // (50 µs by default, a twentieth of a 1 ms tick). The slack belongs to the
+    // calling thread, whose event loop runs this clock.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
 #endif
     // A coarse timer may fire up to 5 % early or late; at 1 ms that is the
