@@ -17,8 +17,7 @@
 
 #include <QApplication>
 
-#include <cstring>
-#include <memory>
+#include <cstdlib>
 #include <string>
 
 #include <sys/prctl.h>
@@ -27,27 +26,37 @@ namespace zb = zdrhacek::bench;
 
 namespace {
 
-template <class C> void runClock(int ms, double seconds) {
-    auto* record = new zb::TickRecord;
-    const auto warm = zb::Clock::now() + zb::warmUp(seconds);
-    const auto end = warm + std::chrono::duration_cast<zb::Clock::duration>(
-                                std::chrono::duration<double>(seconds));
-    auto* due = new zb::Clock::time_point;
-    auto** clock = new C*;
-    *clock = new C([=] {
+// A clock whose handler restarts the count in every tick, and what it measured.
+template <class C> class ClockRun {
+public:
+    ClockRun(int ms, double seconds)
+        : ms_(ms), warm_(zb::Clock::now() + zb::warmUp(seconds)),
+          end_(warm_ + std::chrono::duration_cast<zb::Clock::duration>(
+                           std::chrono::duration<double>(seconds))) {
+        restart();
+    }
+
+private:
+    void tick() {
         const auto at = zb::Clock::now();
-        if (at >= warm)
-            record->tick(at, *due);
-        if (at >= end) {
-            record->print(ms);
+        if (at >= warm_)
+            record_.tick(at, due_);
+        if (at >= end_) {
+            record_.print(ms_);
             zb::finish();
         }
-        (*clock)->SetInterval(ms);
-        *due = *(*clock)->due();
-    });
-    (*clock)->SetInterval(ms);
-    *due = *(*clock)->due();
-}
+        restart();
+    }
+    void restart() {
+        clock_.SetInterval(ms_);
+        due_ = *clock_.due();
+    }
+
+    int ms_;
+    zb::Clock::time_point warm_, end_, due_;
+    zb::TickRecord record_;
+    C clock_{[this] { tick(); }};
+};
 
 void runSleep(int ms, double seconds) {
     zb::TickRecord record;
@@ -85,10 +94,10 @@ int main(int argc, char** argv) {
         const int ms = static_cast<int>(m.args.at(0));
         const double seconds = m.args.at(1);
         if (which == "qtclock")
-            runClock<zdrhacek::qt::QtClock>(ms, seconds);
+            new ClockRun<zdrhacek::qt::QtClock>(ms, seconds);
 #ifdef __linux__
         else if (which == "timerfd")
-            runClock<zdrhacek::qt::TimerFdClock>(ms, seconds);
+            new ClockRun<zdrhacek::qt::TimerFdClock>(ms, seconds);
 #endif
         else
             std::_Exit(2);

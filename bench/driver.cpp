@@ -76,13 +76,11 @@ Figures run(const std::vector<std::string>& argv, std::vector<std::string> env,
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    env.push_back("");
     for (auto& e : env)
         envp.push_back(e.data());
-    envp.back() = nullptr;
     // The child's start is measured from here: the last thing before the spawn.
     std::string t0 = "ZDRHACEK_BENCH_T0=" + std::to_string(zb::monotonicNs());
-    envp.back() = t0.data();
+    envp.push_back(t0.data());
     envp.push_back(nullptr);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
@@ -168,15 +166,10 @@ private:
     std::map<std::string, std::vector<double>> values_;
 };
 
+// Four significant digits: enough to tell 0.9946 from a goal of 0.995.
 std::string number(double v) {
     char buf[32];
-    const double a = std::fabs(v);
-    std::snprintf(buf, sizeof buf,
-                  a >= 100  ? "%.0f"
-                  : a >= 10 ? "%.1f"
-                  : a >= 1  ? "%.2f"
-                            : "%.3f",
-                  v);
+    std::snprintf(buf, sizeof buf, std::fabs(v) >= 10000 ? "%.0f" : "%.4g", v);
     return buf;
 }
 
@@ -381,9 +374,15 @@ int main(int argc, char** argv) {
     if (s.on("offscreen"))
         measurePlatform({"offscreen", with(env, "QT_QPA_PLATFORM=offscreen")}, s, prog);
     if (s.on("xvfb") && (s.wants("startup") || s.wants("paint") || s.wants("clock"))) {
-        zdrhacek::x11::XSession x;
-        measurePlatform({"xvfb", with(with(env, "QT_QPA_PLATFORM=xcb"), "DISPLAY=" + x.display())},
-                        s, prog);
+        try {
+            zdrhacek::x11::XSession x;
+            measurePlatform(
+                {"xvfb", with(with(env, "QT_QPA_PLATFORM=xcb"), "DISPLAY=" + x.display())}, s,
+                prog);
+        } catch (const std::exception& e) {
+            std::cerr << "zdrhacek-bench: no Xvfb figures: " << e.what() << "\n";
+            failed = true;
+        }
     }
     rmdir(runtimeDir);
     return failed ? 1 : 0;

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -26,8 +25,9 @@ public:
         warm_ = zb::Clock::now() + zb::warmUp(seconds);
         end_ = warm_ + std::chrono::duration_cast<zb::Clock::duration>(
                            std::chrono::duration<double>(seconds));
-        // After the main window's own filter, so this one is asked first and
-        // the window's filter still sees every event it cares about.
+        // Installed after the main window's own filter, so Qt asks this one
+        // first. It takes over only the scene's paints and the clock's events,
+        // which the window's filter ignores anyway.
         QCoreApplication::instance()->installEventFilter(this);
         state_.Rychlost = static_cast<std::int16_t>(ms);
         window.game().Form_Load();
@@ -52,7 +52,7 @@ protected:
             return true; // not a tick
         if (at >= warm_)
             record_.tick(at, *due);
-        if (state_.Mrize(before) < zdrhacek::PlneOkno)
+        if (before >= 0 && state_.Mrize(before) < zdrhacek::PlneOkno)
             window_.game().Okna_Click(static_cast<std::int16_t>(before));
         if (at >= end_) {
             record_.print(ms_);
