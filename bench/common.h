@@ -102,6 +102,7 @@ public:
         figure("late_median_ms", percentile(lateMs_, 0.5));
         figure("late_p99_ms", percentile(lateMs_, 0.99));
         figure("cpu_ms_per_s", spanMs > 0 ? cpu / spanMs * 1000 : 0);
+        figure("cpu_us_per_tick", ticks_.size() > 1 ? cpu / (ticks_.size() - 1) * 1000 : 0);
         figure("paints_per_s", spanMs > 0 ? paintUs_.size() / spanMs * 1000 : 0);
         figure("paint_us", percentile(paintUs_, 0.5));
         std::fflush(stdout);

@@ -300,6 +300,9 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
                      bare("late_median_ms"));
                 line(name + "cpu_ms_per_s", x.median(a + "cpu_ms_per_s"), bare("cpu_ms_per_s"),
                      std::string(alt) == "timerfd" ? Goal::RatioAtMost : Goal::None, 1.2);
+                // More ticks cost more CPU: per tick it shows whether a clock spins.
+                line(name + "cpu_us_per_tick", x.median(a + "cpu_us_per_tick"),
+                     bare("cpu_us_per_tick"));
             }
             const std::string q = "paint." + P + ".1ms.";
             line(q + "paints_per_s", x.median("game.1ms.paints_per_s"),
