@@ -37,9 +37,10 @@ namespace {
 using Figures = std::map<std::string, double>;
 
 struct Settings {
-    int clockRuns = 3;
-    double clockSeconds = 0.8; // per run at 1, 2 and 10 ms
-    double slowSeconds = 1.6;  // per run at 100 ms
+    // Many short runs: a burst of load from elsewhere spoils one run, not the median.
+    int clockRuns = 5;
+    double clockSeconds = 0.5; // per run at 1, 2 and 10 ms
+    double slowSeconds = 1.0;  // per run at 100 ms
     int startupRuns = 11;
     int paintRuns = 3;
     int paintCount = 200;
@@ -335,7 +336,7 @@ int main(int argc, char** argv) {
             s.platform = argv[++i];
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             s.clockRuns = s.paintRuns = s.pictureRuns = std::max(1, std::atoi(argv[++i]));
-            s.startupRuns = std::max(1, 4 * s.clockRuns - 1);
+            s.startupRuns = std::max(1, 2 * s.clockRuns + 1);
         } else {
             std::cerr << "usage: zdrhacek-bench [--quick] [--runs N] [--only pictures|startup|"
                          "paint|clock] [--platform offscreen|xvfb]\n";
