@@ -16,8 +16,8 @@ inline constexpr int PaneSize = 57;
 
 // Window picture k: the frame and the first k bars of the bar order.
 Image windowPicture(int k);
-// Window picture k with `photo` (57 x 57) in place of the pane.
-Image prisonerPicture(int k, const Image& photo);
+// A window picture with `photo` (57 x 57) in place of its pane.
+Image prisonerPicture(const Image& window, const Image& photo);
 
 Image portrait();
 Image gate();

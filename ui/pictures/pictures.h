@@ -32,8 +32,12 @@ struct PictureSet {
 // Draws every picture. Cheap (well under a millisecond); call once at start-up.
 PictureSet drawPictures();
 
-// The one fixed palette of both icon images (see icon.cpp for its make-up).
+// The one fixed palette of both icon images: a 6 x 6 x 6 colour cube, a ramp
+// of 39 greys and the cheek pink (255, 180, 180).
 const std::array<Rgb, 256>& iconPalette();
+// The index of the palette colour nearest to `c` (least squared RGB distance;
+// the first of equals).
+std::uint8_t nearestIconColour(Rgb c);
 
 // The program icon for a square icon size of a desktop theme, by whole-number
 // nearest-neighbour enlargement only, so every pixel stays a palette colour:

@@ -6,8 +6,10 @@
 #include "ui/pictures/drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace zdrhacek::drawing {
 namespace {
@@ -39,22 +41,33 @@ double smooth(double e0, double e1, double x) {
     return t * t * (3 - 2 * t);
 }
 
-std::uint32_t hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
+// A 64 x 64 tile of random values in [-1, 1], made at compile time from an
+// integer hash. Each seed reads the tile at its own offset.
+constexpr int Tile = 64;
+constexpr std::array<double, Tile * Tile> makeTile() {
+    std::array<double, Tile * Tile> t{};
+    for (int i = 0; i < Tile * Tile; ++i) {
+        std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761u + 0x9e3779b9u;
+        h = (h ^ (h >> 15)) * 2246822519u;
+        h = (h ^ (h >> 13)) * 3266489917u;
+        h ^= h >> 16;
+        t[i] = static_cast<double>(h & 0xffff) / 32767.5 - 1.0;
+    }
+    return t;
 }
+constexpr std::array<double, Tile* Tile> RandomTile = makeTile();
+
 // Uniform in [-1, 1] per lattice point.
 double white(int x, int y, int seed) {
-    return (hash(x, y, seed) & 0xffff) / 32767.5 - 1.0;
+    return RandomTile[((y + 23 * seed) & (Tile - 1)) * Tile + ((x + 41 * seed) & (Tile - 1))];
 }
 // Smooth value noise in [-1, 1].
 double noise(double x, double y, int seed) {
-    const double fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    const double tx = smooth(0, 1, x - fx), ty = smooth(0, 1, y - fy);
+    const int ix = static_cast<int>(x) - (x < static_cast<int>(x) ? 1 : 0); // floor
+    const int iy = static_cast<int>(y) - (y < static_cast<int>(y) ? 1 : 0);
+    const double fx = ix, fy = iy;
+    const double tx = (x - fx) * (x - fx) * (3 - 2 * (x - fx));
+    const double ty = (y - fy) * (y - fy) * (3 - 2 * (y - fy));
     const double top = white(ix, iy, seed) + (white(ix + 1, iy, seed) - white(ix, iy, seed)) * tx;
     const double bottom =
         white(ix, iy + 1, seed) + (white(ix + 1, iy + 1, seed) - white(ix, iy + 1, seed)) * tx;
@@ -63,28 +76,43 @@ double noise(double x, double y, int seed) {
 
 // An ellipse, optionally turned by the angle whose cosine and sine are given.
 struct Ellipse {
-    double cx, cy, rx, ry, cosA = 1, sinA = 0;
+    double cx, cy, rx, ry, cosA, sinA;
+    double irx, iry, reach; // 1/rx, 1/ry, and the radius of a circle round it
+
+    constexpr Ellipse(double cx_, double cy_, double rx_, double ry_, double cosA_ = 1,
+                      double sinA_ = 0)
+        : cx(cx_), cy(cy_), rx(rx_), ry(ry_), cosA(cosA_), sinA(sinA_), irx(1 / rx_), iry(1 / ry_),
+          reach(rx_ > ry_ ? rx_ : ry_) {}
 
     // Position in the ellipse's own frame, scaled so that its edge is at length 1.
     void local(double x, double y, double& u, double& v) const {
         const double dx = x - cx, dy = y - cy;
-        u = (cosA * dx + sinA * dy) / rx;
-        v = (-sinA * dx + cosA * dy) / ry;
+        u = (cosA * dx + sinA * dy) * irx;
+        v = (-sinA * dx + cosA * dy) * iry;
+    }
+    // Whether (x, y) lies further than `margin` outside the circle round the ellipse.
+    bool beyond(double x, double y, double margin) const {
+        const double dx = x - cx, dy = y - cy, r = reach + margin;
+        return dx * dx + dy * dy > r * r;
     }
     // Approximate signed distance in pixels, negative inside.
     double distance(double x, double y) const {
-        const double dx = x - cx, dy = y - cy;
-        const double px = cosA * dx + sinA * dy, py = -sinA * dx + cosA * dy;
-        const double k0 = std::sqrt(px * px / (rx * rx) + py * py / (ry * ry));
-        const double k1 = std::sqrt(px * px / (rx * rx * rx * rx) + py * py / (ry * ry * ry * ry));
+        double u, v;
+        local(x, y, u, v);
+        const double k0 = std::sqrt(u * u + v * v);
+        const double k1 = std::sqrt(u * u * irx * irx + v * v * iry * iry);
         return k1 > 0 ? k0 * (k0 - 1) / k1 : -std::min(rx, ry);
     }
     // Coverage 0..1 with an edge `soft` pixels wide.
     double cover(double x, double y, double soft = 1.0) const {
+        if (beyond(x, y, soft))
+            return 0;
         return clamp01(0.5 - distance(x, y) / soft);
     }
     // 1 at the centre falling to 0 at the edge: for soft blushes and shadows.
     double falloff(double x, double y) const {
+        if (beyond(x, y, 0))
+            return 0;
         double u, v;
         local(x, y, u, v);
         const double t = clamp01(1 - (u * u + v * v));
@@ -92,6 +120,8 @@ struct Ellipse {
     }
     // A bell: 1 at the centre, easing out smoothly to 0 at the edge.
     double bell(double x, double y) const {
+        if (beyond(x, y, 0))
+            return 0;
         double u, v;
         local(x, y, u, v);
         return smooth(1.0, 0.0, std::sqrt(u * u + v * v));
@@ -115,14 +145,17 @@ constexpr Ellipse NoseShadow{18.6, 36.4, 2.8, 1.0};
 constexpr Ellipse NoseSide{20.8, 32.0, 1.3, 4.2};
 constexpr Ellipse NoseLight{17.2, 33.6, 1.2, 2.0};
 constexpr Ellipse UnderCheekbone{31.5, 39.5, 5.0, 3.5};
-constexpr Ellipse NearCheek{28.5, 35.0, 5.4, 4.6};
+constexpr Ellipse NearCheek{28.3, 35.0, 5.8, 4.6};
 constexpr Ellipse FarCheek{11.8, 35.0, 2.0, 2.6};
 constexpr Ellipse ChinLight{18.0, 47.5, 3.0, 1.6};
 constexpr Ellipse Crown{26.0, 8.5, 10.0, 4.0};
+constexpr Ellipse HeadShadow{Skull.cx + 4, Skull.cy + 2, Skull.rx, Skull.ry}; // on the wall
+constexpr Ellipse ChinShadow{20, 51, 7, 2.5};                                 // on the collar
+constexpr Ellipse BehindEar{44.5, 31.5, 2, 5};
 
 constexpr Colour WallLeft{143, 144, 109};
 constexpr Colour WallRight{124, 127, 92};
-constexpr Colour Wood{102, 53, 14};
+constexpr Colour Wood{99, 52, 12};
 constexpr Colour HairDark{20, 17, 9};
 constexpr Colour SkinLight{224, 196, 194};
 constexpr Colour SkinMid{196, 157, 152};
@@ -158,12 +191,12 @@ Colour wall(double x, double y) {
     Colour c = mix(WallLeft, WallRight, x / 57);
     c = lighter(c, 5 * noise(x / 9, y / 9, 1) + 2 * noise(x / 3, y / 3, 2));
     // The flash throws the head's shadow a little to the right onto the wall.
-    const double shadow = Ellipse{Skull.cx + 4, Skull.cy + 2, Skull.rx, Skull.ry}.cover(x, y, 5.0);
+    const double shadow = HeadShadow.cover(x, y, 5.0);
     return c * (1 - 0.22 * shadow);
 }
 
 Colour panel(double x, double y) {
-    const double grain = noise(x * 1.1, y / 10, 3) * 12 + noise(x * 2.5, y / 4, 4) * 5;
+    const double grain = noise(x * 1.7, y / 12, 3) * 14 + noise(x * 3.1, y / 5, 4) * 6;
     Colour c = lighter(Wood, grain);
     c = c * (1 - 0.35 * (1 - smooth(PanelTop, PanelTop + 3, y)));       // under the moulding
     c = lighter(c, 26 * smooth(panelEdge(y) - 3, panelEdge(y) - 1, x)); // its lit edge
@@ -173,14 +206,14 @@ Colour panel(double x, double y) {
 }
 
 Colour clothes(double x, double y) {
-    Colour c = mix(Colour{50, 74, 114}, Colour{32, 60, 100}, smooth(4, 50, x));
+    Colour c = mix(Colour{45, 69, 108}, Colour{32, 61, 102}, smooth(4, 50, x));
     c = lighter(c, 8 * noise(x / 5, y / 2.5, 5) + 3 * noise(x / 2, y / 2, 13));
     c = lighter(c, 12 * (1 - smooth(0, 2.5, y - shoulderLine(x)))); // lit shoulder tops
     // The ribbed collar round the neck, and the shadow the chin throws on it.
     const double collar =
         clamp01(1.2 - std::abs(y - CollarY - 1.0)) * clamp01(7 - std::abs(x - 31) / 1.3);
     c = lighter(c, 12 * collar);
-    return c * (1 - 0.25 * Ellipse{20, 51, 7, 2.5}.falloff(x, y));
+    return c * (1 - 0.25 * ChinShadow.falloff(x, y));
 }
 
 Colour hair(double x, double y) {
@@ -221,102 +254,136 @@ Colour skin(double x, double y) {
     return c + Colour{5, 2, 2} * blotch + Colour{3, -2, -2} * noise(x / 4, y / 4, 10);
 }
 
+// The face with its features, before the fringe falls over it.
+Colour face(double x, double y) {
+    Colour f = skin(x, y);
+    f = f * (1 - 0.17 * (FarSocket.falloff(x, y) + NearSocket.falloff(x, y)));
+    f = f * (1 - 0.40 * NoseShadow.falloff(x, y)) * (1 - 0.28 * NoseSide.falloff(x, y));
+    f = f * (1 - 0.15 * UnderCheekbone.falloff(x, y));
+    f = f * (1 - 0.22 * clamp01(1 - (jawLine(x) - y) / 2.5) * clamp01(x - 20)); // jaw
+    f = lighter(f, 22 * NoseLight.falloff(x, y) + 10 * ChinLight.falloff(x, y));
+    f = mix(f, Blush, NearCheek.bell(x, y) + 0.35 * FarCheek.falloff(x, y));
+    // Brows, just below the fringe.
+    const double farBrow = clamp01(1 - std::abs(y - 23.9 - 0.02 * (x - 14.4) * (x - 14.4)) / 0.7) *
+                           clamp01(3.2 - std::abs(x - 14.4));
+    const double nearBrow =
+        clamp01(1 - std::abs(y - 23.6 - 0.02 * (x - 25.6) * (x - 25.6)) / 0.75) *
+        clamp01(3.8 - std::abs(x - 25.6));
+    f = mix(f, Brow, 0.75 * std::max(farBrow, nearBrow));
+    // Smile lines from the sides of the nose to the corners of the mouth.
+    auto fold = [&](double x0, double y0, double x1, double y1) {
+        const double t = clamp01(((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) /
+                                 ((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)));
+        const double ex = x0 + t * (x1 - x0) - x, ey = y0 + t * (y1 - y0) - y;
+        return clamp01(1 - std::sqrt(ex * ex + ey * ey) / 1.1) * (1 - std::abs(2 * t - 1) * 0.6);
+    };
+    f = f * (1 - 0.16 * fold(22.0, 35.5, 27.5, 40.5)) * (1 - 0.12 * fold(13.8, 36.0, 12.2, 40.0));
+    // Smiling eyes: dark crescents under a shadowed lid.
+    f = mix(f, EyeDark, 0.95 * std::max(FarEye.cover(x, y), NearEye.cover(x, y)));
+    // The smile: teeth above, the dark of the mouth below, the lower lip under it.
+    {
+        const double dx = x - 19.5;
+        const double mid = 41.6 - 0.045 * dx * dx;
+        const double open = 2.3 * clamp01(1 - dx * dx / 45);
+        const double inMouth =
+            clamp01(open / 2 + 0.5 - std::abs(y - mid)) * clamp01(7.2 - std::abs(dx));
+        f = mix(f, mix(Teeth, MouthDark, smooth(mid - 0.5, mid + 0.9, y)), inMouth);
+        f = mix(f, Lip,
+                0.45 * clamp01(1 - std::abs(y - mid - open / 2 - 0.9)) * clamp01(5 - std::abs(dx)));
+        f = f * (1 - 0.25 * clamp01(1 - std::abs(y - mid - open / 2 - 2.6)) *
+                         clamp01(3 - std::abs(dx) / 1.5)); // under the lip
+    }
+    return f;
+}
+
+// Everything behind the face: wall, panel, hair, clothes, neck and ear, back to
+// front. A layer is worked out only where it shows.
+Colour behindFace(double x, double y) {
+    const double onClothes = clamp01(y - shoulderLine(x) + 0.5);
+    Colour c;
+    if (onClothes >= 1) {
+        c = clothes(x, y);
+    } else {
+        const double onHair = hairCover(x, y);
+        if (onHair >= 1) {
+            c = hair(x, y);
+        } else {
+            c = wall(x, y);
+            const double onPanel = clamp01(panelEdge(y) - x + 0.5) * clamp01(y - PanelTop + 0.5);
+            if (onPanel > 0)
+                c = mix(c, panel(x, y), onPanel);
+            if (onHair > 0)
+                c = mix(c, hair(x, y), onHair);
+        }
+        if (onClothes > 0)
+            c = mix(c, clothes(x, y), onClothes);
+    }
+
+    // The neck, in the jaw's shadow, down to the collar.
+    if (const double onNeck = Neck.cover(x, y) * clamp01(CollarY - y + 0.5); onNeck > 0)
+        c = mix(c, mix(SkinShadow * 0.7, SkinShadow * 1.05, smooth(41, 50, y)), onNeck);
+
+    // The ear, its top hidden under the hair, with its hollow.
+    const double onEar = Ear.cover(x, y);
+    if (onEar > 0) {
+        const Colour ear =
+            mix(Colour{196, 138, 128}, Colour{132, 84, 76}, EarHollow.cover(x, y, 1.4));
+        c = mix(c, ear, onEar * clamp01(y - 25.2));
+    }
+    return c * (1 - 0.3 * BehindEar.falloff(x, y) * (1 - onEar));
+}
+
 } // namespace
 
 Image portrait() {
     Image img(PaneSize, PaneSize);
-    Colour pixels[PaneSize][PaneSize];
+    std::vector<Colour> pixels(PaneSize * PaneSize);
+    double fringeY[PaneSize];
+    for (int px = 0; px < PaneSize; ++px)
+        fringeY[px] = fringeLine(px + 0.5);
     for (int py = 0; py < PaneSize; ++py)
         for (int px = 0; px < PaneSize; ++px) {
             const double x = px + 0.5, y = py + 0.5;
-            Colour c = wall(x, y);
-            const double onPanel = clamp01(panelEdge(y) - x + 0.5) * clamp01(y - PanelTop + 0.5);
-            c = mix(c, panel(x, y), onPanel);
-            c = mix(c, hair(x, y), hairCover(x, y));
-            c = mix(c, clothes(x, y), clamp01(y - shoulderLine(x) + 0.5));
-
-            // The neck, in the jaw's shadow, down to the collar.
-            const Colour neck = mix(SkinShadow * 0.7, SkinShadow * 1.05, smooth(41, 50, y));
-            c = mix(c, neck, Neck.cover(x, y) * clamp01(CollarY - y + 0.5));
-
-            // The ear, its top hidden under the hair, with its hollow.
-            const Colour ear =
-                mix(Colour{196, 138, 128}, Colour{132, 84, 76}, EarHollow.cover(x, y, 1.4));
-            c = mix(c, ear, Ear.cover(x, y) * clamp01(y - 25.2));
-            c = c * (1 - 0.3 * Ellipse{44.5, 31.5, 2, 5}.falloff(x, y) * (1 - Ear.cover(x, y)));
-
             // The face, and the cheek and jaw between it and the ear.
             const double cheek = clamp01(40.0 - x) * clamp01(x - 21) * clamp01(y - 20);
             const double onFace = std::max(Face.cover(x, y), cheek) * clamp01(jawLine(x) - y + 0.5);
-            Colour f = skin(x, y);
-            f = f * (1 - 0.17 * (FarSocket.falloff(x, y) + NearSocket.falloff(x, y)));
-            f = f * (1 - 0.40 * NoseShadow.falloff(x, y)) * (1 - 0.28 * NoseSide.falloff(x, y));
-            f = f * (1 - 0.15 * UnderCheekbone.falloff(x, y));
-            f = f * (1 - 0.22 * clamp01(1 - (jawLine(x) - y) / 2.5) * clamp01(x - 20)); // jaw
-            f = lighter(f, 22 * NoseLight.falloff(x, y) + 10 * ChinLight.falloff(x, y));
-            f = mix(f, Blush, NearCheek.bell(x, y) + 0.35 * FarCheek.falloff(x, y));
-            // Brows, just below the fringe.
-            const double farBrow =
-                clamp01(1 - std::abs(y - 23.9 - 0.02 * (x - 14.4) * (x - 14.4)) / 0.7) *
-                clamp01(3.2 - std::abs(x - 14.4));
-            const double nearBrow =
-                clamp01(1 - std::abs(y - 23.6 - 0.02 * (x - 25.6) * (x - 25.6)) / 0.75) *
-                clamp01(3.8 - std::abs(x - 25.6));
-            f = mix(f, Brow, 0.75 * std::max(farBrow, nearBrow));
-            // Smile lines from the sides of the nose to the corners of the mouth.
-            auto fold = [&](double x0, double y0, double x1, double y1) {
-                const double t = clamp01(((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) /
-                                         ((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)));
-                const double ex = x0 + t * (x1 - x0) - x, ey = y0 + t * (y1 - y0) - y;
-                return clamp01(1 - std::sqrt(ex * ex + ey * ey) / 1.1) *
-                       (1 - std::abs(2 * t - 1) * 0.6);
-            };
-            f = f * (1 - 0.16 * fold(22.0, 35.5, 27.5, 40.5)) *
-                (1 - 0.12 * fold(13.8, 36.0, 12.2, 40.0));
-            // Smiling eyes: dark crescents under a shadowed lid.
-            f = mix(f, EyeDark, 0.95 * std::max(FarEye.cover(x, y), NearEye.cover(x, y)));
-            // The smile: teeth above, the dark of the mouth below, the lower lip under it.
-            {
-                const double dx = x - 19.5;
-                const double mid = 41.6 - 0.045 * dx * dx;
-                const double open = 2.3 * clamp01(1 - dx * dx / 45);
-                const double inMouth =
-                    clamp01(open / 2 + 0.5 - std::abs(y - mid)) * clamp01(7.2 - std::abs(dx));
-                f = mix(f, mix(Teeth, MouthDark, smooth(mid - 0.5, mid + 0.9, y)), inMouth);
-                f = mix(f, Lip,
-                        0.45 * clamp01(1 - std::abs(y - mid - open / 2 - 0.9)) *
-                            clamp01(5 - std::abs(dx)));
-                f = f * (1 - 0.25 * clamp01(1 - std::abs(y - mid - open / 2 - 2.6)) *
-                                 clamp01(3 - std::abs(dx) / 1.5)); // under the lip
-            }
-            c = mix(c, f, onFace);
+            // The fringe, combed straight down over the forehead.
+            const double aboveFringe = clamp01(fringeY[px] - y + 0.5);
+            const double fringe =
+                aboveFringe > 0 ? aboveFringe * std::max(onFace, Skull.cover(x, y)) : 0.0;
 
-            // The fringe, combed straight down over the forehead, and its shadow.
-            const double onHead = std::max(onFace, Skull.cover(x, y));
-            const double fringe = clamp01(fringeLine(x) - y + 0.5) * onHead;
-            c = mix(c, hair(x, y), fringe);
-            c = c * (1 - 0.3 * onFace * (1 - fringe) * clamp01(1 - (y - fringeLine(x)) / 2.0));
-            pixels[py][px] = c;
+            Colour c;
+            if (fringe >= 1) {
+                c = hair(x, y);
+            } else {
+                c = onFace >= 1 ? face(x, y) : behindFace(x, y);
+                if (onFace > 0 && onFace < 1)
+                    c = mix(c, face(x, y), onFace);
+                if (fringe > 0)
+                    c = mix(c, hair(x, y), fringe);
+                // The fringe's shadow on the forehead.
+                c = c * (1 - 0.3 * onFace * (1 - fringe) * clamp01(1 - (y - fringeY[px]) / 2.0));
+            }
+            pixels[py * PaneSize + px] = c;
         }
 
-    // Soften like a small photograph, then add its grain.
+    // Soften like a small photograph: half of each pixel is kept, half is a
+    // 1-2-1 blur across and down (edges repeated). Then add the film's grain.
+    auto at = [](const std::vector<Colour>& p, int x, int y) {
+        return p[std::clamp(y, 0, PaneSize - 1) * PaneSize + std::clamp(x, 0, PaneSize - 1)];
+    };
+    std::vector<Colour> across(pixels.size());
+    for (int py = 0; py < PaneSize; ++py)
+        for (int px = 0; px < PaneSize; ++px)
+            across[py * PaneSize + px] =
+                (at(pixels, px - 1, py) + at(pixels, px, py) * 2 + at(pixels, px + 1, py)) * 0.25;
+    auto channel = [](double v) { return static_cast<int>(std::clamp(v + 0.5, 0.0, 255.0)); };
     for (int py = 0; py < PaneSize; ++py)
         for (int px = 0; px < PaneSize; ++px) {
-            Colour sum{0, 0, 0};
-            double weight = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int sx = std::clamp(px + dx, 0, PaneSize - 1);
-                    const int sy = std::clamp(py + dy, 0, PaneSize - 1);
-                    const double w = (dx == 0 ? 2 : 1) * (dy == 0 ? 2 : 1);
-                    sum = sum + pixels[sy][sx] * w;
-                    weight += w;
-                }
-            Colour c = mix(pixels[py][px], sum * (1 / weight), 0.5);
+            const Colour blurred =
+                (at(across, px, py - 1) + at(across, px, py) * 2 + at(across, px, py + 1)) * 0.25;
+            Colour c = mix(pixels[py * PaneSize + px], blurred, 0.5);
             c = lighter(c, 3.5 * white(px, py, 11));
-            auto channel = [](double v) {
-                return static_cast<int>(std::clamp(v + 0.5, 0.0, 255.0));
-            };
             img.set(px, py, rgb(channel(c.r), channel(c.g), channel(c.b)));
         }
     return img;

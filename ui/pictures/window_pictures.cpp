@@ -49,8 +49,8 @@ Image windowPicture(int k) {
     return img;
 }
 
-Image prisonerPicture(int k, const Image& photo) {
-    Image img = windowPicture(k);
+Image prisonerPicture(const Image& window, const Image& photo) {
+    Image img = window;
     for (int y = 0; y < PaneSize; ++y)
         for (int x = 0; x < PaneSize; ++x)
             if (img.at(PaneOrigin + x, PaneOrigin + y) == PanePeach)
@@ -84,7 +84,7 @@ PictureSet drawPictures() {
     set.portret = drawing::portrait();
     for (int k = 0; k <= 6; ++k) {
         set.FazeOken[k] = drawing::windowPicture(k);
-        set.FazeZdrhacka[k] = drawing::prisonerPicture(k, set.portret);
+        set.FazeZdrhacka[k] = drawing::prisonerPicture(set.FazeOken[k], set.portret);
     }
     set.Vrata = drawing::gate();
     set.ikona16 = drawing::icon(set.portret, 16);
