@@ -10,7 +10,7 @@ inline constexpr Rgb FrameOrange = rgb(255, 123, 49);
 inline constexpr Rgb PanePeach = rgb(247, 198, 173);
 inline constexpr Rgb BarGrey = rgb(132, 132, 132);
 
-inline constexpr int OknoSize = 65;
+inline constexpr int WindowSize = 65;
 inline constexpr int PaneOrigin = 4; // the pane's first column and row
 inline constexpr int PaneSize = 57;
 

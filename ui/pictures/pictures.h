@@ -29,7 +29,7 @@ struct PictureSet {
     IndexedImage ikona32;              // and 32 x 32
 };
 
-// Draws every picture. Cheap (well under a millisecond); call once at start-up.
+// Draws every picture; call once at start-up. Cheap: bench/pictures_bench.cpp times it.
 PictureSet drawPictures();
 
 // The one fixed palette of both icon images: a 6 x 6 x 6 colour cube, a ramp

@@ -5,47 +5,47 @@ namespace zdrhacek {
 namespace drawing {
 namespace {
 
-enum class Smer { Svisla, Vodorovna };
+enum class Direction { Vertical, Horizontal };
 
-struct Tyc {
-    Smer smer;
+struct Bar {
+    Direction direction;
     int offset; // first column (vertical) or row (horizontal) of the 4 px bar
 };
 
 // The order in which bars appear as k grows; sawing takes them off from the end.
-constexpr Tyc Poradi[6] = {
-    {Smer::Svisla, 30},    // middle vertical
-    {Smer::Vodorovna, 45}, // bottom horizontal
-    {Smer::Svisla, 45},    // right vertical
-    {Smer::Vodorovna, 15}, // top horizontal
-    {Smer::Vodorovna, 30}, // middle horizontal
-    {Smer::Svisla, 15},    // left vertical
+constexpr Bar BarOrder[6] = {
+    {Direction::Vertical, 30},   // middle vertical
+    {Direction::Horizontal, 45}, // bottom horizontal
+    {Direction::Vertical, 45},   // right vertical
+    {Direction::Horizontal, 15}, // top horizontal
+    {Direction::Horizontal, 30}, // middle horizontal
+    {Direction::Vertical, 15},   // left vertical
 };
 
-void drawBar(Image& img, Tyc t) {
+void drawBar(Image& img, Bar b) {
     const int last = PaneOrigin + PaneSize - 1;
     for (int along = PaneOrigin; along <= last; ++along)
         for (int across = 0; across < 4; ++across) {
             const Rgb c = (across == 0 || across == 3) ? Black : BarGrey;
-            if (t.smer == Smer::Svisla)
-                img.set(t.offset + across, along, c);
+            if (b.direction == Direction::Vertical)
+                img.set(b.offset + across, along, c);
             else
-                img.set(along, t.offset + across, c);
+                img.set(along, b.offset + across, c);
         }
 }
 
 } // namespace
 
 Image windowPicture(int k) {
-    Image img(OknoSize, OknoSize, Black);
-    img.fill(1, 1, OknoSize - 2, OknoSize - 2, FrameOrange);
-    img.fill(3, 3, OknoSize - 6, OknoSize - 6, Black);
+    Image img(WindowSize, WindowSize, Black);
+    img.fill(1, 1, WindowSize - 2, WindowSize - 2, FrameOrange);
+    img.fill(3, 3, WindowSize - 6, WindowSize - 6, Black);
     img.fill(PaneOrigin, PaneOrigin, PaneSize, PaneSize, PanePeach);
     // Vertical bars go in front at crossings, so they are drawn last.
-    for (Smer pass : {Smer::Vodorovna, Smer::Svisla})
+    for (Direction pass : {Direction::Horizontal, Direction::Vertical})
         for (int i = 0; i < k; ++i)
-            if (Poradi[i].smer == pass)
-                drawBar(img, Poradi[i]);
+            if (BarOrder[i].direction == pass)
+                drawBar(img, BarOrder[i]);
     return img;
 }
 
