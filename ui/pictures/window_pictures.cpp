@@ -22,16 +22,15 @@ constexpr Bar BarOrder[6] = {
     {Direction::Vertical, 15},   // left vertical
 };
 
+// A bar across the whole pane: black edge, two columns (or rows) of grey core, black edge.
 void drawBar(Image& img, Bar b) {
-    const int last = PaneOrigin + PaneSize - 1;
-    for (int along = PaneOrigin; along <= last; ++along)
-        for (int across = 0; across < 4; ++across) {
-            const Rgb c = (across == 0 || across == 3) ? Black : BarGrey;
-            if (b.direction == Direction::Vertical)
-                img.set(b.offset + across, along, c);
-            else
-                img.set(along, b.offset + across, c);
-        }
+    const int widths[3] = {1, 2, 1};
+    const Rgb colours[3] = {Black, BarGrey, Black};
+    for (int i = 0, at = b.offset; i < 3; at += widths[i], ++i)
+        if (b.direction == Direction::Vertical)
+            img.fill(at, PaneOrigin, widths[i], PaneSize, colours[i]);
+        else
+            img.fill(PaneOrigin, at, PaneSize, widths[i], colours[i]);
 }
 
 } // namespace
