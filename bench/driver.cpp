@@ -357,6 +357,7 @@ int main(int argc, char** argv) {
         for (int r = 0; r < s.pictureRuns; ++r)
             pics.add("", run({prog.pictures}, env));
         line("pictures.draw_ms", pics.median("draw_ms"), std::nullopt, Goal::AtMost, 1.0);
+        line("pictures.best_draw_ms", pics.median("best_draw_ms"), std::nullopt);
         line("pictures.first_draw_ms", pics.median("first_draw_ms"), std::nullopt, Goal::AtMost,
              1.0);
     }
