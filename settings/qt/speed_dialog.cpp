@@ -177,6 +177,7 @@ void QtSpeedDialog::keyPressEvent(QKeyEvent* e) {
 
 void QtSpeedDialog::closeEvent(QCloseEvent* e) {
     // Every close stores, and the close is never refused; frmNastaveni stores only once.
+    form_.Form_Unload();
     QDialog::closeEvent(e);
 }
 
