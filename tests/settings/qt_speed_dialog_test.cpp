@@ -1,5 +1,7 @@
-// The Qt speed dialog with real key events: closing and storing, keys that must do nothing,
-// the 4-character box, focus and tab order, and the design's places and texts.
+// The Qt speed dialog driven by real key events, offscreen.
+//
+// Closing and storing, keys that must do nothing, the 4-character box, focus and tab
+// order, and the design's places and texts.
 #include "settings/design.h"
 #include "settings/qt/speed_dialog.h"
 #include "settings/qt/speed_dialog_opener.h"
