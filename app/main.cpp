@@ -1,4 +1,5 @@
 // zdrhacek: the game on Qt 6 Widgets.
+#include "settings/qt/speed_dialog_opener.h"
 #include "ui/qt/qt_main_window.h"
 
 #include <QApplication>
@@ -10,22 +11,10 @@
 #include <sys/prctl.h>
 #endif
 
-namespace {
-
-// Placeholder until the speed dialog lands.
-class NoDialog : public zdrhacek::SpeedDialogOpener {
-public:
-    void Load() override {}
-    void ShowModal() override {}
-    void Hide() override {}
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
 #ifdef __linux__
-    // Let the kernel wake the clock within 50 µs instead of the default 50 µs..
-    // slack; a 1 ms game clock needs every tick close to its due time.
+    // The kernel may wake a timer up to 50 µs late by default; a 1 ms game
+    // clock wants every tick as close to its due time as it can get.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
 #endif
     QApplication app(argc, argv);
@@ -37,8 +26,8 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
 
     zdrhacek::mdoModule state;
-    zdrhacek::qt::QtMainWindow window(state, [](QWidget*, const QIcon&) {
-        return std::make_unique<NoDialog>();
+    zdrhacek::qt::QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
+        return std::make_unique<zdrhacek::QtSpeedDialogOpener>(state, owner, icon);
     });
     QObject::connect(&window, &zdrhacek::qt::QtMainWindow::endRequested, &app,
                      [] { QCoreApplication::exit(0); });
