@@ -1,0 +1,12 @@
+// UTF-8 to UTF-16 for every text the Win32 front end hands to the system.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zdrhacek::win32 {
+
+std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view utf16);
+
+} // namespace zdrhacek::win32
