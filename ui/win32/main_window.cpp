@@ -2,54 +2,18 @@
 #include "ui/win32/main_window.h"
 
 #include "game/texts.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/icon.h"
 #include "ui/win32/menu_bar.h"
 #include "ui/win32/text.h"
 
 #include <windowsx.h>
 
-#include <algorithm>
-#include <cstring>
-
 namespace zdrhacek::win32 {
 
 namespace {
 
 constexpr wchar_t ClassName[] = L"ZdrhacekFrmMain";
-
-// Newer systems have per-window DPI; older ones get the screen's.
-template <typename Fn> Fn user32(const char* name) {
-    FARPROC p = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-    Fn fn = nullptr;
-    static_assert(sizeof fn == sizeof p);
-    std::memcpy(&fn, &p, sizeof fn);
-    return fn;
-}
-
-UINT windowDpi(HWND hwnd) {
-    static const auto getDpiForWindow = user32<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
-    if (getDpiForWindow)
-        if (const UINT dpi = getDpiForWindow(hwnd))
-            return dpi;
-    HDC dc = GetDC(hwnd);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    ReleaseDC(hwnd, dc);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
-
-// The outer size for a client area of w x h with the menu bar, at `dpi`.
-SIZE outerSize(int w, int h, UINT dpi) {
-    static const auto adjustForDpi =
-        user32<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
-    RECT r{0, 0, w, h};
-    if (!adjustForDpi || !adjustForDpi(&r, MainWindow::Style, TRUE, 0, dpi))
-        AdjustWindowRectEx(&r, MainWindow::Style, TRUE, 0);
-    return {r.right - r.left, r.bottom - r.top};
-}
-
-int scaleFor(UINT dpi) {
-    return std::max(1, static_cast<int>(dpi / 96));
-}
 
 void showMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
     MessageBoxW(owner, text.c_str(), title.c_str(), style);
@@ -142,9 +106,9 @@ bool MainWindow::TranslateShortcut(MSG& msg) const {
 // Sizes the frame for the client area at this DPI and centres it: on the
 // screen's work area at start-up, on the system's suggestion after a DPI change.
 void MainWindow::resizeFor(UINT dpi, const RECT* suggested) {
-    scale_ = scaleFor(dpi);
+    scale_ = scaleForDpi(dpi);
     const int cw = scene::Width * scale_, ch = scene::Height * scale_;
-    SIZE outer = outerSize(cw, ch, dpi);
+    SIZE outer = outerSize(cw, ch, Style, 0, true, dpi);
     RECT area{};
     if (suggested) {
         area = *suggested;
