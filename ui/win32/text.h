@@ -7,6 +7,5 @@
 namespace zdrhacek::win32 {
 
 std::wstring widen(std::string_view utf8);
-std::string narrow(std::wstring_view utf16);
 
 } // namespace zdrhacek::win32
