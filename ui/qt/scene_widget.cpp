@@ -66,14 +66,28 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
                       frame_);
 }
 
-void SceneWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
+int SceneWidget::slotAt(const QMouseEvent& event) const {
     const qreal ratio = devicePixelRatioF();
     const scene::Placement pl = placement();
-    const QPointF p = event->position() * ratio;
-    const int slot = scene::hitTest(pl.toSceneX(static_cast<int>(std::floor(p.x()))),
-                                    pl.toSceneY(static_cast<int>(std::floor(p.y()))));
+    const QPointF p = event.position() * ratio;
+    return scene::hitTest(pl.toSceneX(static_cast<int>(std::floor(p.x()))),
+                          pl.toSceneY(static_cast<int>(std::floor(p.y()))));
+}
+
+void SceneWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        clicks_.Press(slotAt(*event));
+}
+
+void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        clicks_.DoubleClick();
+}
+
+void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int slot = clicks_.Release(slotAt(*event));
     if (slot >= 0)
         onSlotClick_(slot);
 }

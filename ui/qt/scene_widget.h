@@ -1,6 +1,7 @@
 // The widget that shows the whole scene from the pictures and turns clicks into slot numbers.
 #pragma once
 
+#include "ui/click.h"
 #include "ui/placement.h"
 #include "ui/scene.h"
 
@@ -29,12 +30,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // The second press of a double click does nothing: a double click counts once.
-    void mouseDoubleClickEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Qt's default turns the second press of a double click into a press; it
+    // counts for nothing here.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     const PictureSet& pictures_;
+    int slotAt(const QMouseEvent& event) const;
+
     std::function<void(int)> onSlotClick_;
+    SlotClicks clicks_;
     scene::SlotViews views_{};
     Image image_;
     QImage frame_; // shares image_'s pixels

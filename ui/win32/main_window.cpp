@@ -166,24 +166,23 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 1; // the scene covers the whole client area
     case WM_LBUTTONDOWN:
         SetCapture(hwnd_);
-        pressedSlot_ = slotAt(lParam);
+        clicks_.Press(slotAt(lParam));
         return 0;
     case WM_LBUTTONDBLCLK:
         // The second press of a double click: nothing, and its release counts for nothing.
         SetCapture(hwnd_);
-        pressedSlot_ = -1;
+        clicks_.DoubleClick();
         return 0;
     case WM_LBUTTONUP: {
-        const int slot = pressedSlot_;
-        pressedSlot_ = -1;
+        const int slot = clicks_.Release(slotAt(lParam));
         if (GetCapture() == hwnd_)
             ReleaseCapture();
-        if (slot >= 0 && slotAt(lParam) == slot)
+        if (slot >= 0)
             game_.Okna_Click(static_cast<std::int16_t>(slot));
         return 0;
     }
     case WM_CAPTURECHANGED:
-        pressedSlot_ = -1;
+        clicks_.Cancel();
         return 0;
     case WM_COMMAND: {
         const int index = menuIndex(LOWORD(wParam));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/frm_main.h"
+#include "ui/click.h"
 #include "ui/menu.h"
 #include "ui/pictures/pictures.h"
 #include "ui/scene.h"
@@ -101,7 +102,7 @@ private:
     HBRUSH background_ = nullptr;
     HWND ownDialog_ = nullptr;
     int scale_ = 1;
-    int pressedSlot_ = -1; // the slot under the left button's press, until its release
+    SlotClicks clicks_;
 
     scene::SlotViews views_{};
     Image scene_;
