@@ -16,6 +16,8 @@ struct IndexedImage {
     std::array<Rgb, 256> palette{};    // one fixed palette shared by both icon images
 
     Image toRgb() const;
+    // Each pixel as a factor x factor block: nearest-neighbour enlargement.
+    IndexedImage enlarged(int factor) const;
 };
 
 struct PictureSet {
@@ -27,7 +29,20 @@ struct PictureSet {
     IndexedImage ikona32;              // and 32 x 32
 };
 
-// Draws every picture. Cheap (well under a millisecond); call once at start-up.
+// Draws every picture; call once at start-up. Cheap: bench/pictures_bench.cpp times it.
 PictureSet drawPictures();
+
+// The one fixed palette of both icon images: a 6 x 6 x 6 colour cube, a ramp
+// of 39 greys and the cheek pink (255, 180, 180).
+const std::array<Rgb, 256>& iconPalette();
+// The index of the palette colour nearest to `c` (least squared RGB distance;
+// the first of equals).
+std::uint8_t nearestIconColour(Rgb c);
+
+// The program icon for a square icon size of a desktop theme, by whole-number
+// nearest-neighbour enlargement only, so every pixel stays a palette colour:
+// sizes that are a multiple of 32 enlarge the 32 px image, other multiples of
+// 16 (16, 48, 80, ...) the 16 px one. Any other size gives an empty image.
+IndexedImage iconAtSize(const PictureSet& set, int size);
 
 } // namespace zdrhacek

@@ -1,7 +1,63 @@
-// Placeholder drawing until the full picture set lands: frame, pane and bars only.
-#include "ui/pictures/pictures.h"
+// The barred window pictures and the prisoner pictures: one frame, six bar places, one bar order.
+#include "ui/pictures/drawing.h"
 
 namespace zdrhacek {
+namespace drawing {
+namespace {
+
+enum class Direction { Vertical, Horizontal };
+
+struct Bar {
+    Direction direction;
+    int offset; // first column (vertical) or row (horizontal) of the 4 px bar
+};
+
+// The order in which bars appear as k grows; sawing takes them off from the end.
+constexpr Bar BarOrder[6] = {
+    {Direction::Vertical, 30},   // middle vertical
+    {Direction::Horizontal, 45}, // bottom horizontal
+    {Direction::Vertical, 45},   // right vertical
+    {Direction::Horizontal, 15}, // top horizontal
+    {Direction::Horizontal, 30}, // middle horizontal
+    {Direction::Vertical, 15},   // left vertical
+};
+
+// A bar across the whole pane: black edge, two columns (or rows) of grey core, black edge.
+void drawBar(Image& img, Bar b) {
+    const int widths[3] = {1, 2, 1};
+    const Rgb colours[3] = {Black, BarGrey, Black};
+    for (int i = 0, at = b.offset; i < 3; at += widths[i], ++i)
+        if (b.direction == Direction::Vertical)
+            img.fill(at, PaneOrigin, widths[i], PaneSize, colours[i]);
+        else
+            img.fill(PaneOrigin, at, PaneSize, widths[i], colours[i]);
+}
+
+} // namespace
+
+Image windowPicture(int k) {
+    Image img(WindowSize, WindowSize, Black);
+    img.fill(1, 1, WindowSize - 2, WindowSize - 2, FrameOrange);
+    img.fill(3, 3, WindowSize - 6, WindowSize - 6, Black);
+    img.fill(PaneOrigin, PaneOrigin, PaneSize, PaneSize, PanePeach);
+    // Vertical bars go in front at crossings, so they are drawn last.
+    for (Direction pass : {Direction::Horizontal, Direction::Vertical})
+        for (int i = 0; i < k; ++i)
+            if (BarOrder[i].direction == pass)
+                drawBar(img, BarOrder[i]);
+    return img;
+}
+
+Image prisonerPicture(const Image& window, const Image& photo) {
+    Image img = window;
+    for (int y = 0; y < PaneSize; ++y)
+        for (int x = 0; x < PaneSize; ++x)
+            if (img.at(PaneOrigin + x, PaneOrigin + y) == PanePeach)
+                img.set(PaneOrigin + x, PaneOrigin + y, photo.at(x, y));
+    return img;
+}
+
+} // namespace drawing
 
 Image IndexedImage::toRgb() const {
     Image out(width, height);
@@ -10,18 +66,28 @@ Image IndexedImage::toRgb() const {
     return out;
 }
 
+IndexedImage IndexedImage::enlarged(int factor) const {
+    IndexedImage out = *this;
+    out.width = width * factor;
+    out.height = height * factor;
+    out.indices.resize(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.indices[static_cast<std::size_t>(y) * out.width + x] =
+                indices[static_cast<std::size_t>(y / factor) * width + x / factor];
+    return out;
+}
+
 PictureSet drawPictures() {
     PictureSet set;
+    set.portret = drawing::portrait();
     for (int k = 0; k <= 6; ++k) {
-        Image w(65, 65, rgb(0, 0, 0));
-        w.fill(1, 1, 63, 63, rgb(255, 123, 49));
-        w.fill(3, 3, 59, 59, rgb(0, 0, 0));
-        w.fill(4, 4, 57, 57, rgb(247, 198, 173));
-        set.FazeOken[k] = w;
-        set.FazeZdrhacka[k] = w;
+        set.FazeOken[k] = drawing::windowPicture(k);
+        set.FazeZdrhacka[k] = drawing::prisonerPicture(set.FazeOken[k], set.portret);
     }
-    set.Vrata = Image(145, 89, rgb(156, 66, 16));
-    set.portret = Image(57, 57, rgb(188, 155, 151));
+    set.Vrata = drawing::gate();
+    set.ikona16 = drawing::icon(set.portret, 16);
+    set.ikona32 = drawing::icon(set.portret, 32);
     return set;
 }
 
