@@ -66,14 +66,20 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
                       frame_);
 }
 
+int SceneWidget::slotAt(QPointF position) const {
+    const qreal ratio = devicePixelRatioF();
+    const scene::Placement pl = placement();
+    // The platform delivers device pixel d as d / ratio, which times ratio can
+    // come back a hair below d (7 / 1.75 * 1.75 < 7): nudge before rounding down.
+    const QPointF device = position * ratio + QPointF(1e-6, 1e-6);
+    return scene::hitTest(pl.toSceneX(static_cast<int>(std::floor(device.x()))),
+                          pl.toSceneY(static_cast<int>(std::floor(device.y()))));
+}
+
 void SceneWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const qreal ratio = devicePixelRatioF();
-    const scene::Placement pl = placement();
-    const QPointF p = event->position() * ratio;
-    const int slot = scene::hitTest(pl.toSceneX(static_cast<int>(std::floor(p.x()))),
-                                    pl.toSceneY(static_cast<int>(std::floor(p.y()))));
+    const int slot = slotAt(event->position());
     if (slot >= 0)
         onSlotClick_(slot);
 }
