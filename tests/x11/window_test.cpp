@@ -1,26 +1,10 @@
 // The real game on a real X server: window size and hints, and the scene on screen.
-#include "ui/scene.h"
-#include "x11/x_session.h"
+#include "x11/scene_reading.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace zdrhacek::x11 {
 namespace {
-
-// Which picture a 65 x 65 slot of a captured scene shows, if any.
-std::optional<scene::SlotView> identify(const Image& shot, int slot, const PictureSet& pictures) {
-    Image part(65, 65);
-    for (int y = 0; y < 65; ++y)
-        for (int x = 0; x < 65; ++x)
-            part.set(x, y, shot.at(scene::Okna[slot].x + x, scene::Okna[slot].y + y));
-    for (bool prisoner : {false, true})
-        for (int k = 0; k <= 6; ++k)
-            if (scene::picture(pictures, {prisoner, k}) == part)
-                return scene::SlotView{prisoner, k};
-    return std::nullopt;
-}
 
 TEST(RealX, WindowHasAFixedClientAreaAndShowsTheSceneExactly) {
     XSession x;
@@ -35,18 +19,20 @@ TEST(RealX, WindowHasAFixedClientAreaAndShowsTheSceneExactly) {
     EXPECT_NE(hints.find("minimum size: " + size), std::string::npos) << hints;
     EXPECT_NE(hints.find("maximum size: " + size), std::string::npos) << hints;
 
+    // A capture can catch a repaint half done; a tick comes only every 500 ms.
     const PictureSet pictures = drawPictures();
-    const Image shot = x.captureScene();
-    scene::SlotViews views{};
-    int prisoners = 0;
-    for (int i = 0; i < N; ++i) {
-        const auto v = identify(shot, i, pictures);
-        ASSERT_TRUE(v) << "slot " << i << " shows no picture of the set";
-        views[i] = *v;
-        prisoners += v->zdrhacek;
+    const auto views = waitForScene(x, pictures, [](const scene::SlotViews& v) {
+        int prisoners = 0;
+        for (const scene::SlotView& s : v)
+            prisoners += s.zdrhacek;
+        return prisoners == 1;
+    });
+    if (!views) {
+        const Image shot = x.captureScene();
+        for (int i = 0; i < N; ++i)
+            EXPECT_TRUE(identify(shot, i, pictures)) << "slot " << i << " shows no picture";
+        FAIL() << "the client area never showed the scene with one prisoner";
     }
-    EXPECT_EQ(prisoners, 1);
-    EXPECT_TRUE(shot == scene::compose(pictures, views)) << "wall, sky, gaps or gate differ";
     EXPECT_FALSE(game.exited());
 }
 
