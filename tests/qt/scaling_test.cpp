@@ -25,9 +25,10 @@ public:
     void Hide() override {}
 };
 
+// CTest sets the ratio; a run without it would test ratio 1 under every name.
 double requestedRatio() {
     const char* factor = std::getenv("QT_SCALE_FACTOR");
-    return factor ? std::atof(factor) : 1.0;
+    return factor ? std::atof(factor) : 0.0;
 }
 
 class Scaled : public ::testing::Test {
@@ -61,6 +62,7 @@ protected:
 
 TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginIsWall) {
     const double ratio = requestedRatio();
+    ASSERT_GE(ratio, 1.0) << "QT_SCALE_FACTOR is not set";
     ASSERT_DOUBLE_EQ(widget().devicePixelRatioF(), ratio) << "QT_SCALE_FACTOR took no effect";
     const int k = static_cast<int>(std::floor(ratio));
     const scene::Placement pl = widget().placement();
