@@ -1,4 +1,4 @@
-// Rectangle fills and copies for Image.
+// Rectangle fills, copies and enlargement for Image.
 #include "ui/pictures/image.h"
 
 #include <algorithm>
@@ -19,11 +19,18 @@ void Image::blit(const Image& src, int x, int y) {
     if (x1 <= x0)
         return;
     for (int yy = y0; yy < y1; ++yy) {
-        const auto from = src.pixels.begin() +
-                          static_cast<std::ptrdiff_t>(yy - y) * src.width + (x0 - x);
-        std::copy_n(from, x1 - x0,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(yy) * width + x0);
+        const auto from =
+            src.pixels.begin() + static_cast<std::ptrdiff_t>(yy - y) * src.width + (x0 - x);
+        std::copy_n(from, x1 - x0, pixels.begin() + static_cast<std::ptrdiff_t>(yy) * width + x0);
     }
+}
+
+Image Image::enlarged(int factor) const {
+    Image out(width * factor, height * factor);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.set(x, y, at(x / factor, y / factor));
+    return out;
 }
 
 } // namespace zdrhacek

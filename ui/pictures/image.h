@@ -14,9 +14,15 @@ constexpr Rgb rgb(int r, int g, int b) {
     return 0xff000000u | (static_cast<Rgb>(r) << 16) | (static_cast<Rgb>(g) << 8) |
            static_cast<Rgb>(b);
 }
-constexpr int red(Rgb c) { return static_cast<int>((c >> 16) & 0xff); }
-constexpr int green(Rgb c) { return static_cast<int>((c >> 8) & 0xff); }
-constexpr int blue(Rgb c) { return static_cast<int>(c & 0xff); }
+constexpr int red(Rgb c) {
+    return static_cast<int>((c >> 16) & 0xff);
+}
+constexpr int green(Rgb c) {
+    return static_cast<int>((c >> 8) & 0xff);
+}
+constexpr int blue(Rgb c) {
+    return static_cast<int>(c & 0xff);
+}
 
 struct Image {
     int width = 0;
@@ -33,6 +39,8 @@ struct Image {
     void fill(int x, int y, int w, int h, Rgb c);
     // Copy `src` with its top-left corner at (x, y), clipped to the image.
     void blit(const Image& src, int x, int y);
+    // Each pixel as a factor x factor block: nearest-neighbour enlargement.
+    Image enlarged(int factor) const;
 
     bool operator==(const Image&) const = default;
 };

@@ -16,6 +16,8 @@ struct IndexedImage {
     std::array<Rgb, 256> palette{};    // one fixed palette shared by both icon images
 
     Image toRgb() const;
+    // Each pixel as a factor x factor block: nearest-neighbour enlargement.
+    IndexedImage enlarged(int factor) const;
 };
 
 struct PictureSet {
@@ -29,5 +31,14 @@ struct PictureSet {
 
 // Draws every picture. Cheap (well under a millisecond); call once at start-up.
 PictureSet drawPictures();
+
+// The one fixed palette of both icon images (see icon.cpp for its make-up).
+const std::array<Rgb, 256>& iconPalette();
+
+// The program icon for a square icon size of a desktop theme, by whole-number
+// nearest-neighbour enlargement only, so every pixel stays a palette colour:
+// sizes that are a multiple of 32 enlarge the 32 px image, other multiples of
+// 16 (16, 48, 80, ...) the 16 px one. Any other size gives an empty image.
+IndexedImage iconAtSize(const PictureSet& set, int size);
 
 } // namespace zdrhacek
