@@ -1,5 +1,5 @@
-// The generated icon files: sizes, whole-number enlargement and the picture set's own pixels.
-#include "packaging/icon_sizes.h"
+// The installed icon files: every hicolor size a whole-number enlargement of the 16 or 32 px image.
+#include "ui/pictures/pictures.h"
 
 #include <QImage>
 #include <QString>
@@ -9,45 +9,35 @@
 namespace zdrhacek::test {
 namespace {
 
-TEST(IconEnlarge, EverySourcePixelBecomesAWholeBlock) {
-    Image source(2, 3);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 2; ++x)
-            source.set(x, y, rgb(10 * x, 20 * y, 7));
-    const Image big = icons::enlarge(source, 3);
-    ASSERT_EQ(big.width, 6);
-    ASSERT_EQ(big.height, 9);
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(big.at(x, y), source.at(x / 3, y / 3)) << x << "," << y;
-}
-
-TEST(IconSizes, EachSizeIsAWholeMultipleOfItsSource) {
-    for (const icons::IconSize& s : icons::kSizes) {
-        EXPECT_TRUE(s.source == 16 || s.source == 32) << s.size;
-        EXPECT_EQ(s.source * s.factor, s.size);
-    }
-}
-
-TEST(IconFiles, HoldThePictureSetsIconAtEachSize) {
+TEST(IconFiles, EachSizeIsAWholeBlockEnlargementOfTheIconImage) {
     const PictureSet pictures = drawPictures();
-    if (pictures.ikona16.width == 0 || pictures.ikona32.width == 0)
-        GTEST_SKIP() << "this picture set has no icon images yet";
-    for (const icons::IconSize& s : icons::kSizes) {
+    struct Size {
+        int size;
+        const IndexedImage& source;
+    } sizes[] = {{16, pictures.ikona16},
+                 {32, pictures.ikona32},
+                 {48, pictures.ikona16},
+                 {64, pictures.ikona32},
+                 {128, pictures.ikona32}};
+    for (const Size& s : sizes) {
         SCOPED_TRACE(s.size);
+        ASSERT_GT(s.source.width, 0);
+        ASSERT_EQ(s.size % s.source.width, 0);
+        const int factor = s.size / s.source.width;
         const QString file =
             QStringLiteral(ZDRHACEK_ICON_DIR "/%1x%1/apps/" ZDRHACEK_APP_ID ".png").arg(s.size);
-        const QImage png = QImage(file).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(png.isNull()) << file.toStdString();
+        const QImage loaded(file);
+        ASSERT_FALSE(loaded.isNull()) << file.toStdString();
+        EXPECT_FALSE(loaded.hasAlphaChannel()) << "the icon has no transparent pixel";
+        const QImage png = loaded.convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(png.width(), s.size);
         ASSERT_EQ(png.height(), s.size);
-        EXPECT_FALSE(QImage(file).hasAlphaChannel()) << "the icon has no transparent pixel";
-        const Image want = icons::iconAt(pictures, s);
+        const Image source = s.source.toRgb();
         long long wrong = 0;
         for (int y = 0; y < s.size; ++y)
             for (int x = 0; x < s.size; ++x)
-                wrong += (png.pixel(x, y) | 0xff000000u) != want.at(x, y);
-        EXPECT_EQ(wrong, 0);
+                wrong += (png.pixel(x, y) | 0xff000000u) != source.at(x / factor, y / factor);
+        EXPECT_EQ(wrong, 0) << "pixels that are not their source pixel's block";
     }
 }
 
