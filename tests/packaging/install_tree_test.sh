@@ -7,7 +7,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$root" "${CMAKE:-cmake}" --install "$build" --prefix /usr >/dev/null
 appstreamcli validate-tree --no-net "$root"
 
 share="$root/usr/share"
