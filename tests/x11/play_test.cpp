@@ -94,9 +94,11 @@ TEST_F(Playing, F1ShowsTheHelpBoxAndTheSceneStandsStillUntilItCloses) {
     ASSERT_FALSE(help.empty()) << "no help box appeared";
     // Out of the way, so that every slot of the scene can be seen.
     x.move(help, 0, 0);
-    const Geometry box = x.geometry(help), main = x.geometry();
-    ASSERT_TRUE(box.x + box.width <= main.x || box.y + box.height <= main.y)
-        << "the help box still covers the main window";
+    const Geometry main = x.geometry();
+    ASSERT_TRUE(waitFor([&] {
+        const Geometry box = x.geometry(help);
+        return box.x + box.width <= main.x || box.y + box.height <= main.y;
+    })) << "the help box still covers the main window";
     EXPECT_TRUE(staysFrozen(2000ms, 10s)) << "the game ran under the help box";
     EXPECT_TRUE(x.viewable(help));
 

@@ -232,7 +232,8 @@ bool XSession::viewable(const std::string& window) const {
 
 bool XSession::activate(const std::string& window) const {
     int status = -1;
-    run("xdotool windowactivate --sync " + window, &status);
+    // --sync waits for as long as the window manager does not comply: bounded.
+    run("timeout 10 xdotool windowactivate --sync " + window, &status);
     if (status != 0)
         return false;
     // --sync waits for the active-window property; keys follow the input focus.
@@ -243,7 +244,8 @@ bool XSession::activate(const std::string& window) const {
 }
 
 void XSession::move(const std::string& window, int x, int y) const {
-    run("xdotool windowmove --sync " + window + " " + std::to_string(x) + " " + std::to_string(y));
+    run("timeout 10 xdotool windowmove --sync " + window + " " + std::to_string(x) + " " +
+        std::to_string(y));
 }
 
 Child XSession::startGame(const std::string& binary, const std::vector<std::string>& extraEnv) {
