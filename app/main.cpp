@@ -13,11 +13,13 @@
 
 int main(int argc, char** argv) {
 #ifdef __linux__
-    // The kernel may wake a timer up to 50 µs late by default; a 1 ms game
-    // clock wants every tick as close to its due time as it can get.
+    // Timer slack of 1 ns instead of the default 50 µs: a 1 ms game clock
+    // needs every tick close to its due time.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
 #endif
     QApplication app(argc, argv);
+    // Wayland finds the window's icon and entry through the desktop file's name.
+    QGuiApplication::setDesktopFileName(QLatin1String(ZDRHACEK_APP_ID));
 
     // Qt's own standard texts (context menus, buttons) in Czech.
     QTranslator qtTexts;

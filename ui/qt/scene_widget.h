@@ -26,6 +26,8 @@ public:
     const Image& image() const { return image_; }
     // Where the scene stands in the widget's device pixels.
     scene::Placement placement() const;
+    // The slot under a point in the widget's logical coordinates, or -1.
+    int slotAt(QPointF position) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,8 +39,6 @@ protected:
 
 private:
     const PictureSet& pictures_;
-    int slotAt(const QMouseEvent& event) const;
-
     std::function<void(int)> onSlotClick_;
     SlotClicks clicks_;
     scene::SlotViews views_{};
