@@ -492,7 +492,7 @@ TEST(EventSequences, EveryRuleHoldsAfterEveryEvent) {
         for (std::size_t i = 0; i < counts.size(); ++i)
             counts[i] += s.counts()[i];
         if (!failure.empty())
-            ADD_FAILURE() << failure;
+            ADD_FAILURE() << failure << (longMode ? " ZDRHACEK_LONG=1" : "");
     }
     std::printf("%zu seeds, %lld events, %lld ticks, %lld escapes;", seeds.size(), events, ticks,
                 escapes);
