@@ -1,5 +1,4 @@
-// The speed dialog's design values: its caption and client size, and each control's place and
-// settings.
+// The speed dialog's design values: caption, client size, and each control's place and settings.
 //
 // Every front end builds the dialog from these, so two front ends cannot drift apart.
 // Places are in pixels at 96 dpi (15 twips each), from the top-left corner of the

@@ -1,6 +1,7 @@
-// Fake controls for the speed dialog that keep the control contract: a text box with a
-// caret, a selection and a 4-unit limit, and a scroll bar that raises its change only
-// when its value really changes.
+// Fake speed-dialog controls that keep the control contract, for the toolkit-free tests.
+//
+// The text box has a caret, a selection and the 4-unit limit; the scroll bar raises
+// its change only when its value really changes.
 #pragma once
 
 #include "settings/design.h"
