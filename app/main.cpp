@@ -1,4 +1,7 @@
 // zdrhacek: the game on Qt 6 Widgets.
+// The opener keeps a QPointer to the dialog, whose class must be complete where it is made.
+#include "settings/qt/speed_dialog.h"
+#include "settings/qt/speed_dialog_opener.h"
 #include "ui/qt/qt_main_window.h"
 
 #include <QApplication>
@@ -9,18 +12,6 @@
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
-
-namespace {
-
-// Placeholder until the speed dialog lands.
-class NoDialog : public zdrhacek::SpeedDialogOpener {
-public:
-    void Load() override {}
-    void ShowModal() override {}
-    void Hide() override {}
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
 #ifdef __linux__
@@ -37,8 +28,8 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
 
     zdrhacek::mdoModule state;
-    zdrhacek::qt::QtMainWindow window(state, [](QWidget*, const QIcon&) {
-        return std::make_unique<NoDialog>();
+    zdrhacek::qt::QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
+        return std::make_unique<zdrhacek::QtSpeedDialogOpener>(state, owner, icon);
     });
     QObject::connect(&window, &zdrhacek::qt::QtMainWindow::endRequested, &app,
                      [] { QCoreApplication::exit(0); });

@@ -1,10 +1,13 @@
 // zdrhacek-soak: the real Qt game at a 1 ms clock for a bounded time, with random clicks,
-// now and then a menu command, and every message box answered; reports escapes, ticks and
-// resident memory, and fails when memory grows after the warm-up or a rule breaks.
+// now and then a menu command, every message box answered and the speed dialog closed at
+// 1 ms again; reports escapes, ticks and resident memory, and fails when memory grows
+// after the warm-up or a rule breaks.
 //
 // Usage: zdrhacek-soak [--seconds S] [--warmup W] [--seed N] [--max-growth-kib K]
 //                      [--no-memory-check]
 #include "game/texts.h"
+#include "settings/qt/speed_dialog.h"
+#include "settings/qt/speed_dialog_opener.h"
 #include "ui/qt/qt_clock.h"
 #include "ui/qt/qt_main_window.h"
 #include "ui/qt/qt_text.h"
@@ -13,7 +16,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -34,14 +40,6 @@
 namespace {
 
 using namespace zdrhacek;
-
-// The speed dialog is not part of this run: the settings command is never chosen.
-class NoDialog : public SpeedDialogOpener {
-public:
-    void Load() override {}
-    void ShowModal() override {}
-    void Hide() override {}
-};
 
 // The offscreen platform warns on every fixed-size window it shows (each message box);
 // that says nothing about the game, and would bury the report.
@@ -125,10 +123,10 @@ public:
         const double s = elapsed_.elapsed() / 1000.0;
         const long long ticks = clock_.ticks() - ticksAtStart_;
         std::printf("soak: %.1f s at %d ms: %lld ticks (%.0f/s), %lld escapes, %lld clicks "
-                    "(%lld while a box was open), %lld help or about boxes, %lld pauses, "
-                    "%lld new games\n",
+                    "(%lld while a box was open), %lld help or about boxes, %lld speed dialogs, "
+                    "%lld pauses, %lld new games\n",
                     s, static_cast<int>(state_.Rychlost), ticks, ticks / s, escapes_, clickCount_,
-                    clicksUnderBox_, boxes_, pauses_, newGames_);
+                    clicksUnderBox_, boxes_, dialogs_, pauses_, newGames_);
         std::printf("soak: RSS %lld KiB at start, %lld KiB after the %.0f s warm-up, %lld KiB at "
                     "the end (%+lld KiB since the warm-up), highest %lld KiB\n",
                     rssStart_, rssWarm_, o_.warmup, rssEnd_, rssEnd_ - rssWarm_, rssPeak_);
@@ -158,16 +156,23 @@ public:
 private:
     // Inside a box's own event loop, or just after it was answered but before its exec()
     // returned, the game is in the middle of a handler: no rule is due to hold there.
-    static bool atTopLevel() { return QThread::currentThread()->loopLevel() == 1 && !openBox(); }
+    static bool atTopLevel() { return QThread::currentThread()->loopLevel() == 1 && !modal(); }
 
-    static QMessageBox* openBox() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        return box && box->isVisible() ? box : nullptr;
+    static QWidget* modal() {
+        QWidget* w = QApplication::activeModalWidget();
+        return w && w->isVisible() ? w : nullptr;
     }
+    static QMessageBox* openBox() { return qobject_cast<QMessageBox*>(modal()); }
+    static QtSpeedDialog* openDialog() { return qobject_cast<QtSpeedDialog*>(modal()); }
 
     // A click anywhere inside a random slot, through the window system, so that an open box
     // blocks it as it blocks the player.
+    // QTest's click ends by processing pending events, where a box can open and the next
+    // click fall due: a click waits until the one before it has returned.
     void click() {
+        if (clicking_)
+            return;
+        clicking_ = true;
         clicks_.setInterval(std::uniform_int_distribution<int>(0, 3)(rng_));
         checkState();
         const scene::Rect r = scene::Okna[std::uniform_int_distribution<int>(0, N - 1)(rng_)];
@@ -175,13 +180,18 @@ private:
                              r.y + std::uniform_int_distribution<int>(0, r.h - 1)(rng_));
         const QPoint inWindow = window_.sceneWidget().mapTo(&window_, inScene);
         ++clickCount_;
-        if (openBox())
+        if (modal())
             ++clicksUnderBox_;
         QTest::mouseClick(window_.windowHandle(), Qt::LeftButton, {}, inWindow);
+        clicking_ = false;
     }
 
     // Every box is answered, after 0 to 20 ms, in one of the ways a player closes it.
     void answer() {
+        if (QtSpeedDialog* d = openDialog()) {
+            setSpeedOne(d);
+            return;
+        }
         QMessageBox* box = openBox();
         if (!box) {
             answering_ = nullptr;
@@ -223,25 +233,56 @@ private:
         }
     }
 
+    // In the speed dialog: a text that stores 1 ms again, in one of several forms, and
+    // one of the ways to close it.
+    void setSpeedOne(QtSpeedDialog* d) {
+        if (d == answeringDialog_)
+            return; // closing it is under way
+        answeringDialog_ = d;
+        ++dialogs_;
+        if (d->hscRychlost()->value() != 1 || d->txtRychlost()->text() != QLatin1String("1"))
+            broke("the speed dialog did not open at the speed 1");
+        static const char* const texts[] = {"1", "0", "-", "x", "", "-5", "01", " 1 "};
+        QLineEdit* box = d->txtRychlost();
+        box->selectAll();
+        const char* text =
+            texts[std::uniform_int_distribution<std::size_t>(0, std::size(texts) - 1)(rng_)];
+        if (*text)
+            QTest::keyClicks(box, QLatin1String(text));
+        else
+            QTest::keyClick(box, Qt::Key_Backspace);
+        switch (std::uniform_int_distribution<int>(0, 2)(rng_)) {
+        case 0:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        case 1:
+            QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+            break;
+        default:
+            d->close();
+            break;
+        }
+    }
+
     // Now and then a menu command, as long as no box is open (a box blocks the menus).
+    // Only where the player could act: not under a box, and not inside a handler of the
+    // game (a box's own loop, or the moment between its closing and its exec() returning).
     void command() {
-        if (stopping_ || openBox())
+        if (stopping_ || !atTopLevel())
             return;
+        answeringDialog_ = nullptr;
         if (elapsed_.elapsed() >= o_.seconds * 1000) {
             stopping_ = true;
             return;
         }
         QAction* a = nullptr;
-        switch (std::uniform_int_distribution<int>(0, 5)(rng_)) {
+        switch (std::uniform_int_distribution<int>(0, 6)(rng_)) {
         case 0:
         case 1:
             // Pause, and resume a moment later.
             ++pauses_;
             window_.action(Command::Pauza)->trigger();
-            QTimer::singleShot(std::uniform_int_distribution<int>(1, 50)(rng_), this, [this] {
-                if (!clock_.Enabled() && !openBox())
-                    window_.action(Command::Pauza)->trigger();
-            });
+            resumeSoon();
             return;
         case 2:
             ++newGames_;
@@ -253,10 +294,24 @@ private:
         case 4:
             a = window_.action(Command::OProgramu);
             break;
+        case 5:
+            a = window_.action(Command::Nastaveni);
+            break;
         default:
             return; // nothing this time
         }
         a->trigger();
+    }
+
+    void resumeSoon() {
+        QTimer::singleShot(std::uniform_int_distribution<int>(1, 50)(rng_), this, [this] {
+            if (clock_.Enabled())
+                return;
+            if (atTopLevel())
+                window_.action(Command::Pauza)->trigger();
+            else
+                resumeSoon();
+        });
     }
 
     void checkState() {
@@ -311,10 +366,11 @@ private:
     QElapsedTimer elapsed_;
     QTimer clicks_, answers_, commands_;
     QMessageBox* answering_ = nullptr;
+    QtSpeedDialog* answeringDialog_ = nullptr;
     qint64 answerAt_ = 0, lastSample_ = 0;
-    bool warm_ = false, stopping_ = false;
+    bool warm_ = false, stopping_ = false, clicking_ = false;
     long long ticksAtStart_ = 0, escapes_ = 0, clickCount_ = 0, clicksUnderBox_ = 0, boxes_ = 0,
-              pauses_ = 0, newGames_ = 0, broken_ = 0;
+              pauses_ = 0, newGames_ = 0, dialogs_ = 0, broken_ = 0;
     std::string firstBreak_;
     long long rssStart_ = 0, rssWarm_ = 0, rssEnd_ = 0, rssPeak_ = 0;
     std::vector<long long> rssEvery10s_;
@@ -339,8 +395,9 @@ int main(int argc, char** argv) {
     mdoModule state;
     int status = 0;
     {
-        qt::QtMainWindow window(
-            state, [](QWidget*, const QIcon&) { return std::make_unique<NoDialog>(); });
+        qt::QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
+            return std::make_unique<QtSpeedDialogOpener>(state, owner, icon);
+        });
         QObject::connect(&window, &qt::QtMainWindow::endRequested, &app,
                          [] { QCoreApplication::exit(0); });
         window.showCentred();
