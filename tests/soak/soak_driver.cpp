@@ -128,8 +128,9 @@ public:
                     s, static_cast<int>(state_.Rychlost), ticks, ticks / s, escapes_, clickCount_,
                     clicksUnderBox_, boxes_, dialogs_, pauses_, newGames_);
         std::printf("soak: RSS %lld KiB at start, %lld KiB after the %.0f s warm-up, %lld KiB at "
-                    "the end (%+lld KiB since the warm-up), highest %lld KiB\n",
-                    rssStart_, rssWarm_, o_.warmup, rssEnd_, rssEnd_ - rssWarm_, rssPeak_);
+                    "the end (%+lld KiB since the warm-up), highest %lld KiB%s\n",
+                    rssStart_, rssWarm_, o_.warmup, rssEnd_, rssEnd_ - rssWarm_, rssPeak_,
+                    o_.memoryCheck ? "" : " (not checked)");
         std::printf("soak: RSS every 10 s (KiB):");
         for (long long k : rssEvery10s_)
             std::printf(" %lld", k);
