@@ -8,7 +8,10 @@ QtClock::QtClock(std::function<void()> onTick, QObject* parent)
     // A coarse timer may fire up to 5 % early or late; at 1 ms that is the
     // whole tick. QTimer::start() restarts the count, as the game wants.
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { onTick_(); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        ++ticks_;
+        onTick_();
+    });
 }
 
 } // namespace zdrhacek::qt

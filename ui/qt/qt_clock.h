@@ -15,6 +15,9 @@ class QtClock : public QObject, public Presun {
 public:
     explicit QtClock(std::function<void()> onTick, QObject* parent = nullptr);
 
+    // Ticks raised so far, for soak runs and benchmarks.
+    long long ticks() const { return ticks_; }
+
 protected:
     void arm(int ms) override { timer_.start(ms); }
     void disarm() override { timer_.stop(); }
@@ -22,6 +25,7 @@ protected:
 private:
     QTimer timer_;
     std::function<void()> onTick_;
+    long long ticks_ = 0;
 };
 
 } // namespace zdrhacek::qt
