@@ -1,4 +1,5 @@
 // zdrhacek: the game on Qt 6 Widgets.
+#include "settings/qt/speed_dialog_opener.h"
 #include "ui/qt/qt_main_window.h"
 
 #include <QApplication>
@@ -6,20 +7,10 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace {
-
-// Placeholder until the speed dialog lands.
-class NoDialog : public zdrhacek::SpeedDialogOpener {
-public:
-    void Load() override {}
-    void ShowModal() override {}
-    void Hide() override {}
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Wayland finds the window's icon and entry through the desktop file's name.
+    QGuiApplication::setDesktopFileName(QLatin1String(ZDRHACEK_APP_ID));
 
     // Qt's own standard texts (context menus, buttons) in Czech.
     QTranslator qtTexts;
@@ -28,8 +19,8 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
 
     zdrhacek::mdoModule state;
-    zdrhacek::qt::QtMainWindow window(state, [](QWidget*, const QIcon&) {
-        return std::make_unique<NoDialog>();
+    zdrhacek::qt::QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
+        return std::make_unique<zdrhacek::QtSpeedDialogOpener>(state, owner, icon);
     });
     QObject::connect(&window, &zdrhacek::qt::QtMainWindow::endRequested, &app,
                      [] { QCoreApplication::exit(0); });

@@ -1,9 +1,11 @@
 // The Qt main window under the offscreen platform: pixels, clicks, menus, boxes, activation.
 #include "game/texts.h"
+#include "settings/qt/speed_dialog_opener.h"
 #include "support/qt_helpers.h"
 #include "ui/qt/qt_main_window.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -316,6 +318,40 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
         EXPECT_EQ(pauseCaption(), "Pauza");
         EXPECT_EQ(window.game().Host().Clock().Interval(), 321);
     }
+}
+
+// The real speed dialog over the real main window, driven with real keys.
+TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
+    mdoModule state;
+    QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
+        return std::make_unique<QtSpeedDialogOpener>(state, owner, icon);
+    });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(becomesActive(&window));
+    window.game().mnuHraPauza_Click(); // paused before: ends running all the same
+    state.Mrize.set(2, 3);
+    bool seen = false;
+    whenModalOpens<QDialog>(
+        [&](QDialog* d) {
+            seen = true;
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Nastavení"));
+            EXPECT_FALSE(window.game().Host().Clock().Enabled());
+            auto* box = d->findChild<QLineEdit*>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), "500");
+            box->selectAll();
+            QTest::keyClicks(box, "2500");
+        },
+        [](QDialog* d) { QTest::keyClick(d->findChild<QLineEdit*>(), Qt::Key_Return); });
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(state.Rychlost, 2500);
+    EXPECT_EQ(window.game().Host().Clock().Interval(), 2500);
+    EXPECT_EQ(state.Mrize(2), 6) << "a new game";
+    EXPECT_TRUE(window.game().Host().Clock().Enabled());
+    EXPECT_EQ(window.action(Command::Pauza)->text(), "Pauza");
+    EXPECT_EQ(window.findChildren<QDialog*>().size(), 0) << "nothing of the dialog remains";
 }
 
 } // namespace

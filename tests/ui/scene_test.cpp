@@ -1,8 +1,11 @@
 // The scene's layout, hit test, redraw rule and stacking.
 #include "support/fake_host.h"
+#include "ui/click.h"
 #include "ui/scene.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace zdrhacek::scene {
 namespace {
@@ -69,6 +72,36 @@ TEST(Scene, ComposedSceneColoursAndStacking) {
     for (int y = 0; y < 89; ++y)
         for (int x = 0; x < 145; ++x)
             ASSERT_EQ(s.at(168 + x, 232 + y), pictures.Vrata.at(x, y));
+}
+
+TEST(Clicks, APressAndItsReleaseOverTheSameSlotCountOnceADoubleClickOnce) {
+    struct Case {
+        const char* what;
+        const char* events; // p3 = press over slot 3, r3 = release over 3, d = double-click press
+        std::vector<int> clicked;
+    } cases[] = {
+        {"a click", "p3 r3", {3}},
+        {"released over another slot", "p3 r4", {}},
+        {"pressed over the wall", "p-1 r3", {}},
+        {"a double click as X delivers it", "p3 r3 d r3", {3}},
+        {"rapid clicking counts every other press", "p3 r3 d r3 p3 r3 d r3 p3 r3", {3, 3, 3}},
+        {"a release with no press", "r5", {}},
+    };
+    for (const Case& c : cases) {
+        SlotClicks clicks;
+        std::vector<int> got;
+        std::istringstream in(c.events);
+        for (std::string e; in >> e;) {
+            const int slot = e.size() > 1 ? std::stoi(e.substr(1)) : -1;
+            if (e[0] == 'p')
+                clicks.Press(slot);
+            else if (e[0] == 'd')
+                clicks.DoubleClick();
+            else if (int s = clicks.Release(slot); s >= 0)
+                got.push_back(s);
+        }
+        EXPECT_EQ(got, c.clicked) << c.what;
+    }
 }
 
 } // namespace

@@ -1,26 +1,15 @@
 // The real game on a real X server: window size and hints, and the scene on screen.
-#include "ui/scene.h"
-#include "x11/x_session.h"
+#include "x11/scene_reading.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace zdrhacek::x11 {
 namespace {
-
-// Which picture a 65 x 65 slot of a captured scene shows, if any.
-std::optional<scene::SlotView> identify(const Image& shot, int slot, const PictureSet& pictures) {
-    Image part(65, 65);
-    for (int y = 0; y < 65; ++y)
-        for (int x = 0; x < 65; ++x)
-            part.set(x, y, shot.at(scene::Okna[slot].x + x, scene::Okna[slot].y + y));
-    for (bool prisoner : {false, true})
-        for (int k = 0; k <= 6; ++k)
-            if (scene::picture(pictures, {prisoner, k}) == part)
-                return scene::SlotView{prisoner, k};
-    return std::nullopt;
-}
 
 TEST(RealX, WindowHasAFixedClientAreaAndShowsTheSceneExactly) {
     XSession x;
@@ -35,20 +24,92 @@ TEST(RealX, WindowHasAFixedClientAreaAndShowsTheSceneExactly) {
     EXPECT_NE(hints.find("minimum size: " + size), std::string::npos) << hints;
     EXPECT_NE(hints.find("maximum size: " + size), std::string::npos) << hints;
 
+    // A capture can catch a repaint half done; a tick comes only every 500 ms.
     const PictureSet pictures = drawPictures();
-    const Image shot = x.captureScene();
-    scene::SlotViews views{};
-    int prisoners = 0;
-    for (int i = 0; i < N; ++i) {
-        const auto v = identify(shot, i, pictures);
-        ASSERT_TRUE(v) << "slot " << i << " shows no picture of the set";
-        views[i] = *v;
-        prisoners += v->zdrhacek;
+    const auto views = waitForScene(x, pictures, [](const scene::SlotViews& v) {
+        int prisoners = 0;
+        for (const scene::SlotView& s : v)
+            prisoners += s.zdrhacek;
+        return prisoners == 1;
+    });
+    if (!views) {
+        const Image shot = x.captureScene();
+        for (int i = 0; i < N; ++i)
+            EXPECT_TRUE(identify(shot, i, pictures)) << "slot " << i << " shows no picture";
+        FAIL() << "the client area never showed the scene with one prisoner";
     }
-    EXPECT_EQ(prisoners, 1);
-    EXPECT_TRUE(shot == scene::compose(pictures, views)) << "wall, sky, gaps or gate differ";
     EXPECT_FALSE(game.exited());
 }
+
+// The real window at a device pixel ratio: the widget can start at a half
+// device pixel below the menu bar, which an offscreen grab never shows.
+class ScaledRealX : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScaledRealX, TheClientAreaShowsWholeBlocksOnWall) {
+    const double ratio = std::atof(GetParam());
+    const int k = static_cast<int>(std::floor(ratio));
+    XSession x;
+    Child game = x.startGame(ZDRHACEK_BINARY, {std::string("QT_SCALE_FACTOR=") + GetParam()});
+    const int areaWidth = static_cast<int>(std::lround(scene::Width * ratio));
+    const int areaHeight = static_cast<int>(std::lround(scene::Height * ratio));
+    const PictureSet pictures = drawPictures();
+
+    // The scene's top-left corner in a capture, if the capture shows it as
+    // whole k x k blocks there. The widget may start half a device pixel
+    // into a row, so the rows around the expected one are tried too.
+    Image shot;
+    auto sceneTop = [&](int left, int top) -> std::optional<int> {
+        for (int y0 = top - 1; y0 <= top + 1; ++y0) {
+            Image at(scene::Width, scene::Height);
+            bool blocks = true;
+            for (int y = 0; y < scene::Height * k && blocks; ++y)
+                for (int x0 = 0; x0 < scene::Width * k && blocks; ++x0) {
+                    const Rgb c = shot.at(left + x0, y0 + y);
+                    if (x0 % k == 0 && y % k == 0)
+                        at.set(x0 / k, y / k, c);
+                    else
+                        blocks = c == at.at(x0 / k, y / k);
+                }
+            if (blocks && readScene(at, pictures))
+                return y0;
+        }
+        return std::nullopt;
+    };
+    const int left = (areaWidth - scene::Width * k) / 2;
+    int areaTop = 0, top = 0;
+    std::optional<int> y0;
+    // A capture taken during a repaint shows no whole scene; the next one will.
+    waitFor(
+        [&] {
+            shot = x.capture();
+            areaTop = shot.height - areaHeight;
+            top = areaTop + (areaHeight - scene::Height * k) / 2;
+            y0 = shot.width == areaWidth && areaTop > 0 ? sceneTop(left, top) : std::nullopt;
+            return y0.has_value();
+        },
+        std::chrono::seconds(10));
+    ASSERT_EQ(shot.width, areaWidth);
+    ASSERT_TRUE(y0) << "no whole-block scene near (" << left << ", " << top << ")";
+
+    // Everything of the client area around the scene is wall.
+    long long notWall = 0;
+    for (int y = areaTop + 1; y < shot.height; ++y)
+        for (int x0 = 0; x0 < shot.width; ++x0) {
+            const bool inScene = x0 >= left && x0 < left + scene::Width * k && y >= *y0 &&
+                                 y < *y0 + scene::Height * k;
+            notWall += !inScene && shot.at(x0, y) != scene::Zed;
+        }
+    EXPECT_EQ(notWall, 0);
+    EXPECT_FALSE(game.exited());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ScaledRealX, ::testing::Values("1.25", "1.5", "1.75", "2"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 c = c == '.' ? '_' : c;
+                             return "dpr" + name;
+                         });
 
 } // namespace
 } // namespace zdrhacek::x11

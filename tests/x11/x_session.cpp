@@ -35,8 +35,8 @@ std::string shellQuote(const std::string& s) {
 }
 
 std::uint32_t be32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-           (std::uint32_t(p[2]) << 8) | p[3];
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
 }
 
 int shiftOf(std::uint32_t mask) {
@@ -109,7 +109,9 @@ Child& Child::operator=(Child&& other) noexcept {
     return *this;
 }
 
-Child::~Child() { kill(); }
+Child::~Child() {
+    kill();
+}
 
 bool Child::exited() {
     if (pid_ < 0 || status_)
@@ -154,7 +156,7 @@ XSession::XSession(bool windowManager) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
-    server_ = Child({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    server_ = Child({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
                      "-nolisten", "tcp", "-noreset"},
                     env);
     close(fds[1]);
@@ -169,8 +171,10 @@ XSession::XSession(bool windowManager) {
     if (windowManager) {
         windowManager_ = Child({"openbox"}, environment());
         // openbox owns the WM_S0 selection once it manages the screen.
-        waitFor([this] { return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                                std::string::npos; });
+        waitFor([this] {
+            return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                   std::string::npos;
+        });
     }
 }
 
@@ -207,47 +211,86 @@ std::string XSession::run(const std::string& command, int* exitCode) const {
     return out;
 }
 
-std::string XSession::waitForWindow(const std::string& name) const {
+std::string XSession::waitForWindow(const std::string& name,
+                                    std::chrono::milliseconds deadline) const {
     std::string id;
-    waitFor([&] {
-        id = run("xdotool search --onlyvisible --name " + shellQuote("^" + name + "$") +
-                 " | head -n 1");
-        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-            id.pop_back();
-        return !id.empty();
-    });
+    waitFor(
+        [&] {
+            id = run("xdotool search --onlyvisible --name " + shellQuote("^" + name + "$") +
+                     " | head -n 1");
+            while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+                id.pop_back();
+            return !id.empty();
+        },
+        deadline);
     return id;
 }
 
-Child XSession::startGame(const std::string& binary) {
-    Child game({binary}, environment());
+bool XSession::viewable(const std::string& window) const {
+    return run("xwininfo -id " + window).find("Map State: IsViewable") != std::string::npos;
+}
+
+bool XSession::activate(const std::string& window) const {
+    int status = -1;
+    // --sync waits for as long as the window manager does not comply: bounded.
+    run("timeout 10 xdotool windowactivate --sync " + window, &status);
+    if (status != 0)
+        return false;
+    // --sync waits for the active-window property; keys follow the input focus.
+    return waitFor([&] {
+        const std::string focus = run("xdotool getwindowfocus");
+        return std::atol(focus.c_str()) == std::atol(window.c_str());
+    });
+}
+
+void XSession::move(const std::string& window, int x, int y) const {
+    run("timeout 10 xdotool windowmove --sync " + window + " " + std::to_string(x) + " " +
+        std::to_string(y));
+}
+
+Child XSession::startGame(const std::string& binary, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env = environment();
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    Child game({binary}, env);
     window_ = waitForWindow("Hlídej si svého Zdrháčka");
     if (window_.empty())
         throw std::runtime_error("the game's window did not appear");
-    // Mapped is not yet painted: wait until the scene's wall shows.
-    waitFor([&] {
+    // Mapped is not yet painted: wait until the wall shows in the bottom-left
+    // corner, a scene pixel at ratio 1 and 2 and the margin in between.
+    const bool painted = waitFor([&] {
         try {
-            return captureScene().at(0, 321) == rgb(207, 40, 38);
+            const Image all = capture();
+            return all.height > 0 && all.at(0, all.height - 1) == rgb(207, 40, 38);
         } catch (const std::exception&) {
             return false;
         }
     });
+    if (!painted)
+        throw std::runtime_error("the game's window was never painted");
     return game;
 }
 
-Geometry XSession::geometry() const {
-    const std::string info = run("xwininfo -id " + window_);
+std::string XSession::property(const std::string& name) const {
+    return run("xprop -id " + window_ + " " + name);
+}
+
+Geometry XSession::geometry(const std::string& window) const {
+    const std::string info = run("xwininfo -id " + window);
     auto number = [&](const char* label) {
         const auto at = info.find(label);
         return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
     };
-    return {number("Absolute upper-left X:"), number("Absolute upper-left Y:"),
-            number("Width:"), number("Height:")};
+    return {number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+            number("Height:")};
 }
 
-std::string XSession::sizeHints() const { return run("xprop -id " + window_ + " WM_NORMAL_HINTS"); }
+std::string XSession::sizeHints() const {
+    return run("xprop -id " + window_ + " WM_NORMAL_HINTS");
+}
 
-Image XSession::capture() const { return parseXwd(run("xwd -silent -id " + window_)); }
+Image XSession::capture() const {
+    return parseXwd(run("xwd -silent -id " + window_));
+}
 
 Image XSession::captureScene() const {
     const Image all = capture();

@@ -56,21 +56,31 @@ public:
     // Runs a shell command on this display; returns its standard output.
     std::string run(const std::string& command, int* exitCode = nullptr) const;
 
-    // Starts the game (the path of the zdrhacek binary) and waits for its window.
-    Child startGame(const std::string& binary);
+    // Starts the game (the path of the zdrhacek binary), with these extra
+    // environment entries, and waits until its window is mapped and painted.
+    Child startGame(const std::string& binary, const std::vector<std::string>& extraEnv = {});
     std::string windowId() const { return window_; }
 
-    Geometry geometry() const;                 // xwininfo of the game's window
-    std::string sizeHints() const;             // xprop WM_NORMAL_HINTS
-    Image capture() const;                     // xwd of the game's window
+    Geometry geometry() const { return geometry(window_); } // xwininfo of the game's window
+    Geometry geometry(const std::string& window) const;
+    std::string sizeHints() const;                       // xprop WM_NORMAL_HINTS
+    std::string property(const std::string& name) const; // xprop of the game's window
+    Image capture() const;                               // xwd of the game's window
     // The client area below the menu bar: the window's bottom 481 x 322 pixels.
     Image captureScene() const;
 
-    void click(int sceneX, int sceneY) const;  // a real left click at a scene pixel
-    void key(const std::string& keys) const;   // e.g. "ctrl+p", "F1", "Return"
+    void click(int sceneX, int sceneY) const; // a real left click at a scene pixel
+    void key(const std::string& keys) const;  // e.g. "ctrl+p", "F1", "Return", to the focus
     void type(const std::string& text) const;
-    // Waits until a top-level window with this exact name is mapped; its id.
-    std::string waitForWindow(const std::string& name) const;
+    // Asks the window manager to activate the window and waits until it has.
+    bool activate(const std::string& window) const;
+    void move(const std::string& window, int x, int y) const;
+    // Waits until a top-level window with this exact name is mapped; its id,
+    // or empty when none appeared before the deadline.
+    std::string waitForWindow(const std::string& name,
+                              std::chrono::milliseconds deadline = std::chrono::seconds(20)) const;
+    // Whether a window with this id is still mapped.
+    bool viewable(const std::string& window) const;
 
 private:
     std::string display_;

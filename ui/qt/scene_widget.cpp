@@ -90,14 +90,30 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
                       frame_);
 }
 
-void SceneWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
+int SceneWidget::slotAt(QPointF position) const {
     const qreal ratio = devicePixelRatioF();
     const scene::Placement pl = placement();
-    const QPointF p = event->position() * ratio;
-    const int slot = scene::hitTest(pl.toSceneX(static_cast<int>(std::floor(p.x()))),
-                                    pl.toSceneY(static_cast<int>(std::floor(p.y()))));
+    // The platform delivers device pixel d as d / ratio, which times ratio can
+    // come back a hair below d (7 / 1.75 * 1.75 < 7): nudge before rounding down.
+    const QPointF device = position * ratio + QPointF(1e-6, 1e-6);
+    return scene::hitTest(pl.toSceneX(static_cast<int>(std::floor(device.x()))),
+                          pl.toSceneY(static_cast<int>(std::floor(device.y()))));
+}
+
+void SceneWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        clicks_.Press(slotAt(event->position()));
+}
+
+void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        clicks_.DoubleClick();
+}
+
+void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int slot = clicks_.Release(slotAt(event->position()));
     if (slot >= 0)
         onSlotClick_(slot);
 }

@@ -1,6 +1,7 @@
 // The widget that shows the whole scene from the pictures and turns clicks into slot numbers.
 #pragma once
 
+#include "ui/click.h"
 #include "ui/placement.h"
 #include "ui/scene.h"
 
@@ -27,12 +28,16 @@ public:
     const Image& image() const;
     // Where the scene stands in the widget's device pixels.
     scene::Placement placement() const;
+    // The slot under a point in the widget's logical coordinates, or -1.
+    int slotAt(QPointF position) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // The second press of a double click does nothing: a double click counts once.
-    void mouseDoubleClickEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Qt's default turns the second press of a double click into a press; it
+    // counts for nothing here.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // Copies the pictures of the slots changed since the last paint into image_.
@@ -40,6 +45,7 @@ private:
 
     const PictureSet& pictures_;
     std::function<void(int)> onSlotClick_;
+    SlotClicks clicks_;
     scene::SlotViews views_{};
     // Composed when painted, not in the redraw: the tick itself copies no
     // pixels, and a slot whose picture changes twice in one tick is copied once.

@@ -1,0 +1,145 @@
+// The scene at the device pixel ratio that QT_SCALE_FACTOR sets: whole blocks, wall margin, clicks.
+//
+// CTest runs this once per ratio. grab() renders at device resolution; the
+// offscreen screen grab would return only a crop under a scale factor.
+#include "support/qt_helpers.h"
+#include "ui/qt/qt_main_window.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zdrhacek::test {
+namespace {
+
+using qt::QtMainWindow;
+
+class NoDialog : public SpeedDialogOpener {
+public:
+    void Load() override {}
+    void ShowModal() override {}
+    void Hide() override {}
+};
+
+// CTest sets the ratio; a run without it would test ratio 1 under every name.
+double requestedRatio() {
+    const char* factor = std::getenv("QT_SCALE_FACTOR");
+    return factor ? std::atof(factor) : 0.0;
+}
+
+class Scaled : public ::testing::Test {
+protected:
+    Scaled() : window(state, [](QWidget*, const QIcon&) { return std::make_unique<NoDialog>(); }) {
+        window.show();
+        // Freeze the game, so the scene cannot change between grab and compare.
+        window.game().mnuHraPauza_Click();
+    }
+
+    qt::SceneWidget& widget() { return window.sceneWidget(); }
+
+    // Sends what the platform delivers for a press on device pixel (dx, dy)
+    // of the widget: the pixel's top-left corner in logical coordinates, or
+    // a point further inside the pixel.
+    void pressDevicePixel(int dx, int dy, double within = 0.0) {
+        const double r = widget().devicePixelRatioF();
+        const QPointF local((dx + within) / r, (dy + within) / r);
+        const QPointF global = widget().mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&widget(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&widget(), &release);
+    }
+
+    mdoModule state;
+    QtMainWindow window;
+};
+
+TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginIsWall) {
+    const double ratio = requestedRatio();
+    ASSERT_GE(ratio, 1.0) << "QT_SCALE_FACTOR is not set";
+    ASSERT_DOUBLE_EQ(widget().devicePixelRatioF(), ratio) << "QT_SCALE_FACTOR took no effect";
+    const int k = static_cast<int>(std::floor(ratio));
+    const scene::Placement pl = widget().placement();
+    ASSERT_EQ(pl.k, k);
+
+    const QPixmap pixmap = widget().grab();
+    EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), ratio);
+    const QImage shot = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.width(), std::lround(scene::Width * ratio));
+    ASSERT_EQ(shot.height(), std::lround(scene::Height * ratio));
+    // Centred: the two margins of an axis differ by at most one device pixel.
+    EXPECT_LE(std::abs((shot.width() - scene::Width * k) - 2 * pl.offsetX), 1);
+    EXPECT_LE(std::abs((shot.height() - scene::Height * k) - 2 * pl.offsetY), 1);
+
+    const Image want = scene::compose(drawPictures(), widget().views());
+    long long wrongBlocks = 0, wrongMargin = 0;
+    for (int dy = 0; dy < shot.height(); ++dy) {
+        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(dy));
+        for (int dx = 0; dx < shot.width(); ++dx) {
+            const int sx = pl.toSceneX(dx), sy = pl.toSceneY(dy);
+            const bool inScene = sx >= 0 && sy >= 0 && sx < scene::Width && sy < scene::Height;
+            const Rgb expected = inScene ? want.at(sx, sy) : scene::Zed;
+            if ((line[dx] | 0xff000000u) != expected)
+                ++(inScene ? wrongBlocks : wrongMargin);
+        }
+    }
+    EXPECT_EQ(wrongBlocks, 0) << "device pixels inside the scene that differ from their block";
+    EXPECT_EQ(wrongMargin, 0) << "device pixels around the scene that are not wall";
+}
+
+TEST_F(Scaled, EveryDevicePixelMapsBackToThePicturePixelDrawnThere) {
+    const double r = widget().devicePixelRatioF();
+    const scene::Placement pl = widget().placement();
+    const int w = static_cast<int>(std::lround(scene::Width * r));
+    const int h = static_cast<int>(std::lround(scene::Height * r));
+    long long wrong = 0;
+    for (int dy = 0; dy < h; ++dy)
+        for (int dx = 0; dx < w; ++dx) {
+            const int want = scene::hitTest(pl.toSceneX(dx), pl.toSceneY(dy));
+            // What the platform reports for the pixel: its corner, and its middle.
+            wrong += widget().slotAt(QPointF(dx / r, dy / r)) != want;
+            wrong += widget().slotAt(QPointF((dx + 0.5) / r, (dy + 0.5) / r)) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Scaled, AClickOnTheDevicePixelsOfASlotsEdgeHitsThatSlot) {
+    const scene::Placement pl = widget().placement();
+    // Clicks count only while the clock runs; the slowest speed keeps ticks out of the way.
+    state.Rychlost = 5000;
+    window.game().Form_Load();
+    ASSERT_TRUE(window.game().Host().Clock().Enabled());
+    for (int i = 0; i < N; ++i)
+        state.Mrize.set(i, 1);
+    int expected = 0;
+    for (int i = 0; i < N; ++i) {
+        const scene::Rect r = scene::Okna[i];
+        // The outermost device pixels of the slot's top-left and bottom-right
+        // picture pixels, pressed at their corner and at their middle.
+        const int left = pl.offsetX + r.x * pl.k, top = pl.offsetY + r.y * pl.k;
+        const int right = pl.offsetX + (r.x + r.w) * pl.k - 1;
+        const int bottom = pl.offsetY + (r.y + r.h) * pl.k - 1;
+        pressDevicePixel(left, top);
+        pressDevicePixel(right, bottom, 0.5);
+        pressDevicePixel(right, top);
+        EXPECT_EQ(state.Mrize(i), 4) << "slot " << i;
+        // Just outside the slot: one device pixel left and one below.
+        pressDevicePixel(left - 1, top, 0.5);
+        pressDevicePixel(left, bottom + 1);
+        EXPECT_EQ(state.Mrize(i), 4) << "slot " << i << ": the wall next to it";
+        expected += 4;
+    }
+    int total = 0;
+    for (int i = 0; i < N; ++i)
+        total += state.Mrize(i);
+    EXPECT_EQ(total, expected) << "a click reached a neighbouring slot";
+}
+
+} // namespace
+} // namespace zdrhacek::test

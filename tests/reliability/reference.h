@@ -1,0 +1,142 @@
+// Reference models that the randomised tests check the real code against: the speed box's
+// text-to-number rule, the speed box's two change steps, and the pause table.
+//
+// Each model is written from the rules, not from the code it checks, and in a different way
+// (library algorithms where the code loops by hand, a closed form where the code nests
+// change notifications, a transcribed table where the code tests flags). Standard library
+// only, so the fuzz target can use it too.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zdrhacek::reference {
+
+// The accepted form: spaces, an optional sign, one or more ASCII digits, spaces; the value
+// must fit a signed 16-bit number. Anything else is no number.
+inline std::optional<int> Prevod(std::u16string_view text) {
+    const auto first = text.find_first_not_of(u' ');
+    if (first == std::u16string_view::npos)
+        return std::nullopt;
+    const auto last = text.find_last_not_of(u' ');
+    std::u16string_view core = text.substr(first, last - first + 1);
+    int sign = 1;
+    if (core.front() == u'+' || core.front() == u'-') {
+        sign = core.front() == u'-' ? -1 : 1;
+        core.remove_prefix(1);
+    }
+    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    if (core.empty() || !std::all_of(core.begin(), core.end(), isDigit))
+        return std::nullopt;
+    const auto significant = core.find_first_not_of(u'0');
+    if (significant == std::u16string_view::npos)
+        return 0;
+    core.remove_prefix(significant);
+    if (core.size() > 5) // 32768 has five digits; more cannot fit
+        return std::nullopt;
+    std::string ascii(core.begin(), core.end());
+    int magnitude = 0;
+    std::from_chars(ascii.data(), ascii.data() + ascii.size(), magnitude);
+    const int value = sign * magnitude;
+    if (value < INT16_MIN || value > INT16_MAX)
+        return std::nullopt;
+    return value;
+}
+
+inline std::u16string Digits(int value) {
+    const std::string s = std::to_string(value);
+    return {s.begin(), s.end()};
+}
+
+// The speed box at rest after each input: its text and the scroll bar's value. A change of
+// the text moves the bar to the text's number (the minimum for no number), clamped; a move
+// of the bar writes its number into a non-empty box, and that written number, being in
+// range, moves nothing further.
+struct SpeedBox {
+    static constexpr int Min = 1, Max = 5000, MaxLength = 4;
+
+    std::u16string text; // empty when created
+    int bar = 1;         // the design value
+
+    // The box's content became `t` by any means; equal text is no change.
+    void textBecomes(std::u16string t) {
+        if (t == text)
+            return;
+        text = std::move(t);
+        const auto v = Prevod(text);
+        const int target = v ? std::clamp(*v, Min, Max) : Min;
+        if (target != bar)
+            barBecomes(target);
+    }
+    void barBecomes(int v) {
+        bar = v;
+        if (!text.empty())
+            text = Digits(v);
+    }
+
+    // The load step writes the speed as digits.
+    void load(int speed) { textBecomes(Digits(speed)); }
+    // The player, with the caret at the end and nothing selected, types a key: a full box
+    // refuses it.
+    void append(char16_t key) {
+        if (text.size() < MaxLength)
+            textBecomes(text + key);
+    }
+    // With everything selected: a key replaces the whole text, a paste too (cut to fit).
+    void replaceAll(std::u16string_view with) {
+        textBecomes(std::u16string(with.substr(0, MaxLength)));
+    }
+    void drag(int v) {
+        v = std::clamp(v, Min, Max);
+        if (v != bar)
+            barBecomes(v);
+    }
+};
+
+// The pause control as pairs of (clock, caption), and how each event moves them.
+enum class Pause { S0, R, P, RS, Impossible };
+
+struct PauseState {
+    bool enabled;
+    std::string_view caption;
+};
+
+inline PauseState Shows(Pause p) {
+    switch (p) {
+    case Pause::S0:
+        return {true, "&Pauza"};
+    case Pause::R:
+        return {true, "Pauza"};
+    case Pause::P:
+        return {false, "Spustit"};
+    case Pause::RS:
+        return {true, "Spustit"};
+    case Pause::Impossible:
+        break;
+    }
+    return {false, "<impossible>"};
+}
+
+enum class PauseEvent { Toggle, Deactivate, Activate, NewGame, Escape };
+
+// Rows: the events above; columns: from S0, R, P, RS.
+inline constexpr std::array<std::array<Pause, 4>, 5> kPauseTable{{
+    {Pause::P, Pause::P, Pause::R, Pause::P},            // toggle
+    {Pause::P, Pause::P, Pause::P, Pause::P},            // deactivate, pause-around before
+    {Pause::S0, Pause::R, Pause::R, Pause::RS},          // activate, pause-around after
+    {Pause::S0, Pause::R, Pause::RS, Pause::RS},         // new game from the command
+    {Pause::S0, Pause::R, Pause::Impossible, Pause::RS}, // escape with its new game
+}};
+
+inline Pause After(Pause from, PauseEvent e) {
+    if (from == Pause::Impossible)
+        return from;
+    return kPauseTable[static_cast<int>(e)][static_cast<int>(from)];
+}
+
+} // namespace zdrhacek::reference

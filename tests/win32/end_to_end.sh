@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Plays zdrhacek.exe under wine with real X input and checks screenshots of its client area.
+# Usage: end_to_end.sh ZDRHACEK.exe SCENE_CHECK.exe WORKDIR   (needs DISPLAY and a wine prefix)
+set -euo pipefail
+exe=$(realpath "$1") check=$(realpath "$2") work=$3
+mkdir -p "$work"
+cd "$work"
+rm -f shot*.xwd client*.ppm
+
+pid=
+cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+wine "$exe" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
+[[ -n "$wid" ]] || { echo "main window not found" >&2; exit 1; }
+echo "window $wid"
+sleep 0.3 # the first paint
+
+# Client coordinates come from the checker: a first look finds the client area.
+state() { wine "$check" "$1" "$2" | tr -d '\r'; }
+xwd -silent -id "$wid" >shot0.xwd
+s0=$(state shot0.xwd client0.ppm) || { echo "start scene is not the composed scene" >&2; exit 1; }
+read -r _ dx dy <<<"$(grep '^offset' <<<"$s0")"
+distinct=$(awk '/^distinct/ {print $2}' <<<"$s0")
+
+# A click on the wall does nothing in the game but gives the window the keyboard.
+xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
+sleep 1.2 # two ticks at the start speed of 500 ms
+xdotool key ctrl+p # pause: the scene stands still
+sleep 0.3
+xwd -silent -id "$wid" >shot1.xwd
+s1=$(state shot1.xwd client1.ppm) || { echo "paused scene is not the composed scene" >&2; exit 1; }
+read -r -a bars1 <<<"$(awk '/^bars/ {$1=""; print}' <<<"$s1")"
+echo "paused: prisoner $(awk '/^prisoner/ {print $2}' <<<"$s1"), bars ${bars1[*]}"
+
+# A damaged slot to repair (any slot when the pictures cannot tell bars apart).
+slot=0
+for i in "${!bars1[@]}"; do
+  if ((bars1[i] < 6)); then slot=$i; break; fi
+done
+slotX=(8 88 168 248 328 408 8 88 168 248 328 408 8 88 328 408)
+x=$((dx + slotX[slot] + 32))
+y=$((dy + 72 + 80 * (slot < 12 ? slot / 6 : 2) + 32))
+# Resume, click, pause: far quicker than the 500 ms the resume gives until the next tick.
+xdotool key ctrl+p mousemove --window "$wid" "$x" "$y" click 1 key ctrl+p
+sleep 0.3
+xwd -silent -id "$wid" >shot2.xwd
+s2=$(state shot2.xwd client2.ppm) || { echo "scene after the click is not the composed scene" >&2; exit 1; }
+read -r -a bars2 <<<"$(awk '/^bars/ {$1=""; print}' <<<"$s2")"
+echo "after a click on slot $slot: bars ${bars2[*]}"
+
+want=("${bars1[@]}")
+if [[ "$distinct" == 1 ]]; then
+  if ((bars1[slot] < 6)); then want[slot]=$((bars1[slot] + 1)); fi
+else
+  echo "note: the pictures do not tell bar counts apart, so the click cannot show"
+fi
+[[ "${bars2[*]}" == "${want[*]}" ]] || { echo "expected bars ${want[*]}" >&2; exit 1; }
+[[ "$(grep '^prisoner' <<<"$s2")" == "$(grep '^prisoner' <<<"$s1")" ]] ||
+  { echo "the prisoner moved while paused" >&2; exit 1; }
+
+# Ctrl+K ends the program at once, with exit code 0.
+xdotool key ctrl+k
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$pid" 2>/dev/null; then echo "Ctrl+K did not end the program" >&2; exit 1; fi
+rc=0
+wait "$pid" || rc=$?
+pid=
+[[ $rc == 0 ]] || { echo "exit code $rc" >&2; exit 1; }
+echo "end-to-end: passed"

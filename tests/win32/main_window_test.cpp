@@ -1,0 +1,503 @@
+// The Win32 main window, driven with real messages: frame, menus, shortcut keys, scene pixels,
+// clicks, boxes, activation.
+#include "game/texts.h"
+#include "tests/win32/pump.h"
+#include "ui/win32/icon.h"
+#include "ui/win32/menu_bar.h"
+#include "ui/win32/text.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zdrhacek::win32 {
+namespace {
+
+struct Box {
+    HWND owner;
+    std::wstring text, title;
+    UINT style;
+    bool clockEnabled; // while the box was open
+};
+
+struct FakeDialog : SpeedDialogOpener {
+    std::vector<std::string> calls;
+    std::function<void()> whileShown;
+    void Load() override { calls.push_back("Load"); }
+    void ShowModal() override {
+        calls.push_back("ShowModal");
+        if (whileShown)
+            whileShown();
+    }
+    void Hide() override { calls.push_back("Hide"); }
+};
+
+Image capture(HWND hwnd) {
+    UpdateWindow(hwnd);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = r.right;
+    bmi.bmiHeader.biHeight = -r.bottom;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    HDC wdc = GetDC(hwnd);
+    HDC mdc = CreateCompatibleDC(wdc);
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(wdc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mdc, bmp);
+    BitBlt(mdc, 0, 0, r.right, r.bottom, wdc, 0, 0, SRCCOPY);
+    GdiFlush();
+    Image out(r.right, r.bottom);
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = p[i] | 0xff000000u;
+    SelectObject(mdc, old);
+    DeleteObject(bmp);
+    DeleteDC(mdc);
+    ReleaseDC(hwnd, wdc);
+    return out;
+}
+
+// Where two images first differ, for a readable failure.
+std::string firstDifference(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height)
+        return "size " + std::to_string(a.width) + "x" + std::to_string(a.height) + " vs " +
+               std::to_string(b.width) + "x" + std::to_string(b.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y))
+                return "first difference at " + std::to_string(x) + "," + std::to_string(y);
+    return "equal";
+}
+
+LPARAM at(int x, int y) {
+    return MAKELPARAM(x, y);
+}
+LPARAM slotCentre(int i) {
+    const scene::Rect& s = scene::Okna[static_cast<std::size_t>(i)];
+    return at(s.x + 32, s.y + 32);
+}
+
+// The main window as the program makes it, with boxes answered at once and
+// the game slowed down so that no tick comes during a test.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.Rychlost = 5000;
+        window.quitOnDestroy = false;
+        window.messageBox = [this](HWND owner, const std::wstring& text, const std::wstring& title,
+                                   UINT style) {
+            boxes.push_back({owner, text, title, style, window.GameClock().Enabled()});
+            if (duringBox)
+                duringBox();
+        };
+        window.onEnd = [this] { ++ends; };
+        window.onOwnActivation = [this](bool on) { activations.push_back(on); };
+        window.Create();
+        window.Show(SW_SHOWNORMAL);
+        test::pump(20, &window);
+    }
+
+    // A slot other than the prisoner's.
+    int quietSlot() const { return state.AktivniOkno == 0 ? 1 : 0; }
+
+    void shortcut(WORD vk, bool ctrl) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageW(window.Hwnd(), WM_KEYDOWN, vk, 1);
+        PostMessageW(window.Hwnd(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+        test::pump(10, &window);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    }
+    void command(const char* item) {
+        SendMessageW(window.Hwnd(), WM_COMMAND,
+                     MAKEWPARAM(menuId(static_cast<std::size_t>(menuIndex(item))), 0), 0);
+    }
+    void click(LPARAM where) {
+        SendMessageW(window.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessageW(window.Hwnd(), WM_LBUTTONUP, 0, where);
+    }
+    std::wstring menuString(UINT id) {
+        wchar_t buf[128] = {};
+        GetMenuStringW(window.Menu(), id, buf, 128, MF_BYCOMMAND);
+        return buf;
+    }
+    std::wstring pauseText() {
+        return menuString(menuId(static_cast<std::size_t>(menuIndex("mnuHraPauza"))));
+    }
+    Image expectedScene() const { return scene::compose(pictures, scene::Prekreslit(state)); }
+    // Whether exactly `slot`'s rectangle waits to be painted (-1: nothing does).
+    bool onlyInvalid(int slot) {
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        const int kind = GetUpdateRgn(window.Hwnd(), rgn, FALSE);
+        bool same = false;
+        if (slot < 0) {
+            same = kind == NULLREGION;
+        } else {
+            const scene::Rect& s = scene::Okna[static_cast<std::size_t>(slot)];
+            HRGN want = CreateRectRgn(s.x, s.y, s.x + s.w, s.y + s.h);
+            same = EqualRgn(rgn, want) != 0;
+            DeleteObject(want);
+        }
+        DeleteObject(rgn);
+        return same;
+    }
+
+    mdoModule state;
+    PictureSet pictures = drawPictures();
+    FakeDialog dialog;
+    MainWindow window{GetModuleHandleW(nullptr), state, dialog, pictures};
+    std::vector<Box> boxes;
+    std::vector<bool> activations;
+    std::function<void()> duringBox;
+    int ends = 0;
+};
+
+TEST_F(MainWindowTest, FrameTitleSizeAndPlacement) {
+    RECT client;
+    GetClientRect(window.Hwnd(), &client);
+    EXPECT_EQ(client.right, 481);
+    EXPECT_EQ(client.bottom, 322);
+    EXPECT_EQ(window.Scale(), 1) << "wine runs at 96 dpi";
+
+    const LONG_PTR style = GetWindowLongPtrW(window.Hwnd(), GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+    EXPECT_EQ(GetClassLongPtrW(window.Hwnd(), GCL_STYLE) & CS_DBLCLKS, CS_DBLCLKS);
+
+    wchar_t title[64] = {};
+    GetWindowTextW(window.Hwnd(), title, 64);
+    EXPECT_STREQ(title, L"Hlídej si svého Zdrháčka");
+
+    RECT frame;
+    GetWindowRect(window.Hwnd(), &frame);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    GetMonitorInfoW(MonitorFromWindow(window.Hwnd(), MONITOR_DEFAULTTOPRIMARY), &mi);
+    EXPECT_NEAR(frame.left + frame.right, mi.rcWork.left + mi.rcWork.right, 1);
+    EXPECT_NEAR(frame.top + frame.bottom, mi.rcWork.top + mi.rcWork.bottom, 1);
+
+    EXPECT_EQ(GetMenu(window.Hwnd()), window.Menu());
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window.Hwnd(), GCLP_HICON)),
+              window.BigIcon());
+    EXPECT_EQ(window.BigIcon() != nullptr, pictures.ikona32.width > 0);
+    EXPECT_EQ(window.SmallIcon() != nullptr, pictures.ikona16.width > 0);
+}
+
+TEST_F(MainWindowTest, MenuCaptionsShortcutTextsAndStructure) {
+    HMENU bar = window.Menu();
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    wchar_t buf[64];
+    GetMenuStringW(bar, 0, buf, 64, MF_BYPOSITION);
+    EXPECT_STREQ(buf, L"&Hra");
+    GetMenuStringW(bar, 1, buf, 64, MF_BYPOSITION);
+    EXPECT_STREQ(buf, L"Nápo&věda");
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 0)), 4);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 1)), 2);
+
+    const std::pair<const char*, const wchar_t*> items[] = {
+        {"mnuHraNovaHra", L"&Nová hra\tCtrl+N"},   {"mnuHraNastaveni", L"Na&stavení...\tCtrl+S"},
+        {"mnuHraPauza", L"&Pauza\tCtrl+P"},        {"mnuHraKonec", L"&Konec\tCtrl+K"},
+        {"mnuNapovedaNapoveda", L"&Nápověda\tF1"}, {"mnuNapovedaOProgramu", L"&O programu..."},
+    };
+    for (auto [name, text] : items) {
+        const UINT id = menuId(static_cast<std::size_t>(menuIndex(name)));
+        EXPECT_EQ(menuString(id), text) << name;
+        EXPECT_EQ(GetMenuState(bar, id, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED | MF_SEPARATOR), 0u)
+            << name;
+    }
+
+    ACCEL table[16];
+    const int n = CopyAcceleratorTableW(window.Accelerators(), table, 16);
+    ASSERT_EQ(n, 5);
+    const std::tuple<BYTE, WORD, const char*> wanted[] = {
+        {FVIRTKEY | FCONTROL, 'N', "mnuHraNovaHra"}, {FVIRTKEY | FCONTROL, 'S', "mnuHraNastaveni"},
+        {FVIRTKEY | FCONTROL, 'P', "mnuHraPauza"},   {FVIRTKEY | FCONTROL, 'K', "mnuHraKonec"},
+        {FVIRTKEY, VK_F1, "mnuNapovedaNapoveda"},
+    };
+    for (int i = 0; i < n; ++i) {
+        auto [virt, key, name] = wanted[i];
+        EXPECT_EQ(table[i].fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT), virt) << name;
+        EXPECT_EQ(table[i].key, key) << name;
+        EXPECT_EQ(table[i].cmd, menuId(static_cast<std::size_t>(menuIndex(name)))) << name;
+    }
+}
+
+TEST_F(MainWindowTest, StartSceneIsTheComposedSceneToThePixel) {
+    const Image shown = capture(window.Hwnd());
+    const Image want = expectedScene();
+    EXPECT_TRUE(shown == want) << firstDifference(shown, want);
+    EXPECT_TRUE(window.Scene() == want);
+}
+
+TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
+    const int j = quietSlot();
+    UpdateWindow(window.Hwnd());
+    state.Mrize.set(j, 3);
+    window.Prekreslit();
+    EXPECT_TRUE(onlyInvalid(j));
+    Image shown = capture(window.Hwnd());
+    EXPECT_TRUE(shown == expectedScene()) << firstDifference(shown, expectedScene());
+
+    window.Prekreslit();
+    EXPECT_TRUE(onlyInvalid(-1)) << "nothing changed, nothing to paint";
+
+    click(slotCentre(j));
+    EXPECT_EQ(state.Mrize(j), 4);
+    EXPECT_TRUE(onlyInvalid(j));
+    shown = capture(window.Hwnd());
+    EXPECT_TRUE(shown == expectedScene()) << firstDifference(shown, expectedScene());
+
+    // The slot's outermost pixels count; the gate, the wall and the sky do not.
+    const scene::Rect& s = scene::Okna[static_cast<std::size_t>(j)];
+    click(at(s.x + 64, s.y + 64));
+    EXPECT_EQ(state.Mrize(j), 5);
+    UpdateWindow(window.Hwnd());
+    for (LPARAM nowhere : {at(200, 250), at(s.x + 65, s.y), at(240, 5), at(40, 30)})
+        click(nowhere);
+    EXPECT_EQ(state.Mrize(j), 5);
+    EXPECT_TRUE(onlyInvalid(-1));
+
+    // A press on one slot released over another is no click.
+    SendMessageW(window.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, slotCentre(j));
+    SendMessageW(window.Hwnd(), WM_LBUTTONUP, 0, slotCentre(j == 0 ? 2 : 3));
+    EXPECT_EQ(state.Mrize(j), 5);
+}
+
+TEST_F(MainWindowTest, ADoubleClickCountsOnce) {
+    const int j = quietSlot();
+    state.Mrize.set(j, 2);
+    const HWND w = window.Hwnd();
+    // What the system sends for a double click: press, release, double click, release.
+    PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, slotCentre(j));
+    PostMessageW(w, WM_LBUTTONUP, 0, slotCentre(j));
+    PostMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, slotCentre(j));
+    PostMessageW(w, WM_LBUTTONUP, 0, slotCentre(j));
+    test::pump(10, &window);
+    EXPECT_EQ(state.Mrize(j), 3);
+}
+
+TEST_F(MainWindowTest, PauseByShortcutStopsClicksAndTogglesTheCaption) {
+    const int j = quietSlot();
+    state.Mrize.set(j, 3);
+    shortcut('P', true);
+    EXPECT_FALSE(window.GameClock().Enabled());
+    EXPECT_EQ(pauseText(), L"Spustit\tCtrl+P");
+    click(slotCentre(j));
+    EXPECT_EQ(state.Mrize(j), 3);
+
+    shortcut('P', false);
+    EXPECT_FALSE(window.GameClock().Enabled()) << "P alone is no shortcut";
+    shortcut('P', true);
+    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_EQ(pauseText(), L"Pauza\tCtrl+P");
+    click(slotCentre(j));
+    EXPECT_EQ(state.Mrize(j), 4);
+}
+
+TEST_F(MainWindowTest, ShortcutKeysRunTheirCommands) {
+    // Ctrl+N: a new game, every window fully barred again.
+    state.Mrize.set(quietSlot(), 2);
+    const int before = state.AktivniOkno;
+    shortcut('N', true);
+    EXPECT_EQ(state.Mrize(quietSlot()), 6);
+    EXPECT_NE(state.AktivniOkno, before);
+    EXPECT_TRUE(boxes.empty());
+
+    // Ctrl+S: the speed dialog, loaded, run and hidden, then a new game.
+    state.Mrize.set(quietSlot(), 2);
+    dialog.whileShown = [&] { EXPECT_FALSE(window.GameClock().Enabled()); };
+    shortcut('S', true);
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
+    EXPECT_EQ(state.Mrize(quietSlot()), 6);
+    EXPECT_TRUE(window.GameClock().Enabled());
+
+    // F1: the help box, information icon, owned by the main window, game paused meanwhile.
+    shortcut(VK_F1, false);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, window.Hwnd());
+    EXPECT_EQ(boxes[0].text, widen(texts::NapovedaText()));
+    EXPECT_EQ(boxes[0].title, L"Nápověda");
+    EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
+    EXPECT_EQ(boxes[0].style, 64u);
+    EXPECT_FALSE(boxes[0].clockEnabled);
+    EXPECT_TRUE(window.GameClock().Enabled());
+
+    // Ctrl+K: the end.
+    EXPECT_EQ(ends, 0);
+    shortcut('K', true);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(activations.empty());
+}
+
+TEST_F(MainWindowTest, AboutBoxFromTheMenu) {
+    command("mnuNapovedaOProgramu");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, window.Hwnd());
+    EXPECT_EQ(boxes[0].text, widen(texts::OProgramuText()));
+    EXPECT_EQ(boxes[0].title, L"O programu...");
+    EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_OK));
+    EXPECT_FALSE(boxes[0].clockEnabled);
+    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_EQ(pauseText(), L"Pauza\tCtrl+P");
+}
+
+TEST_F(MainWindowTest, EscapeBoxShowsTheSawnWindowEmpty) {
+    const int w = state.AktivniOkno;
+    state.Mrize.set(w, 1);
+    Image during;
+    duringBox = [&] { during = capture(window.Hwnd()); };
+    window.Game().Presun_Timer();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Byl jsi sproštěn funkce, protože ti utekl Zdrháček.");
+    EXPECT_EQ(boxes[0].title, L"Hlídej si svého Zdrháčka");
+    EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+    EXPECT_EQ(boxes[0].style, 16u);
+    EXPECT_FALSE(boxes[0].clockEnabled);
+
+    // While it is open the window shows the escape's own redraw.
+    mdoModule escaped;
+    for (int i = 0; i < N; ++i)
+        escaped.Mrize.set(i, i == w ? 0 : 6);
+    const Image want = scene::compose(pictures, scene::Prekreslit(escaped));
+    EXPECT_TRUE(during == want) << firstDifference(during, want);
+
+    EXPECT_EQ(state.Mrize(w), 6);
+    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_EQ(pauseText(), L"&Pauza\tCtrl+P");
+}
+
+TEST_F(MainWindowTest, OnlyActivationFromAndToOurOwnDialogCounts) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ZdrhacekOtherWindow";
+    RegisterClassW(&wc);
+    HWND other = CreateWindowExW(0, wc.lpszClassName, L"other", WS_OVERLAPPED, 0, 0, 50, 50,
+                                 nullptr, nullptr, wc.hInstance, nullptr);
+    HWND dialogLike = CreateWindowExW(0, wc.lpszClassName, L"dialog", WS_OVERLAPPED, 0, 0, 50, 50,
+                                      window.Hwnd(), nullptr, wc.hInstance, nullptr);
+    window.SetOwnDialog(dialogLike);
+    const HWND w = window.Hwnd();
+
+    // Another program's window, or none at all: the game keeps running.
+    SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(other));
+    SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_TRUE(window.GameClock().Enabled());
+    SendMessageW(w, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other));
+    EXPECT_TRUE(activations.empty());
+
+    SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(dialogLike));
+    EXPECT_EQ(activations, std::vector<bool>{false});
+    EXPECT_FALSE(window.GameClock().Enabled());
+    EXPECT_EQ(pauseText(), L"Spustit\tCtrl+P");
+    SendMessageW(w, WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(dialogLike));
+    EXPECT_EQ(activations, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_EQ(pauseText(), L"Pauza\tCtrl+P");
+
+    window.SetOwnDialog(nullptr);
+    DestroyWindow(dialogLike);
+    DestroyWindow(other);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+}
+
+// The system's own message box: found by its title, read, and closed from another thread.
+struct RealBox {
+    std::wstring text;
+    HWND owner = nullptr;
+    bool ownerEnabled = true;
+    bool found = false;
+};
+
+std::thread answerBox(const wchar_t* title, RealBox& seen) {
+    return std::thread([title, &seen] {
+        for (int i = 0; i < 500 && !seen.found; ++i) {
+            if (HWND box = FindWindowW(L"#32770", title)) {
+                wchar_t buf[512] = {};
+                GetDlgItemTextW(box, 0xFFFF, buf, 512);
+                seen.text = buf;
+                seen.owner = GetWindow(box, GW_OWNER);
+                seen.ownerEnabled = seen.owner && IsWindowEnabled(seen.owner);
+                seen.found = true;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(10);
+        }
+    });
+}
+
+TEST_F(MainWindowTest, RealMessageBoxesAreOwnedModalAndNoActivationOfOurs) {
+    window.messageBox =
+        MessageBoxFn([](HWND owner, const std::wstring& text, const std::wstring& title,
+                        UINT style) { MessageBoxW(owner, text.c_str(), title.c_str(), style); });
+    // The escape box: a change of activation through Form_Activate would
+    // resume through the toggle and set the caption "Pauza".
+    state.Mrize.set(state.AktivniOkno, 1);
+    RealBox escape;
+    std::thread t = answerBox(L"Hlídej si svého Zdrháčka", escape);
+    window.Game().Presun_Timer();
+    t.join();
+    ASSERT_TRUE(escape.found);
+    EXPECT_EQ(escape.text, L"Byl jsi sproštěn funkce, protože ti utekl Zdrháček.");
+    EXPECT_TRUE(activations.empty());
+    EXPECT_EQ(pauseText(), L"&Pauza\tCtrl+P");
+    EXPECT_TRUE(window.GameClock().Enabled());
+
+    RealBox help;
+    t = answerBox(L"Nápověda", help);
+    shortcut(VK_F1, false);
+    t.join();
+    ASSERT_TRUE(help.found);
+    EXPECT_EQ(help.owner, window.Hwnd());
+    EXPECT_FALSE(help.ownerEnabled) << "the main window takes no input meanwhile";
+    EXPECT_NE(help.text.find(L"Cílem hry je nenechat zločince Zdrháčka"), std::wstring::npos);
+    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(activations.empty());
+}
+
+TEST(Win32Icon, OpaquePixelsFromThePalette) {
+    IndexedImage img;
+    img.width = img.height = 16;
+    for (int i = 0; i < 256; ++i)
+        img.palette[static_cast<std::size_t>(i)] = rgb(i, 255 - i, (i * 7) & 255);
+    for (int i = 0; i < 256; ++i)
+        img.indices.push_back(static_cast<std::uint8_t>((i * 37) & 255));
+    HICON icon = makeIcon(img);
+    ASSERT_NE(icon, nullptr);
+
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = 16;
+    bmi.bmiHeader.biHeight = -16;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    SelectObject(dc, bmp);
+    auto* p = static_cast<std::uint32_t*>(bits);
+    std::fill(p, p + 256, 0x00ff00ffu); // magenta would show through a transparent pixel
+    DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    const Image want = img.toRgb();
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(p[i] & 0xffffffu, want.pixels[static_cast<std::size_t>(i)] & 0xffffffu) << i;
+    DeleteDC(dc);
+    DeleteObject(bmp);
+    DestroyIcon(icon);
+
+    EXPECT_EQ(makeIcon(IndexedImage{}), nullptr);
+}
+
+} // namespace
+} // namespace zdrhacek::win32

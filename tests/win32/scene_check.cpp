@@ -1,0 +1,165 @@
+// Reads an X screenshot (xwd) of the main window and checks its client area against the composed
+// scene.
+//
+// Usage: win32_scene_check SHOT.xwd [CLIENT.ppm]
+// Finds the client area inside the frame, tells from each slot's pixels which
+// picture it shows, and requires the whole client area to equal the scene
+// composed from those pictures, to the pixel. Prints what it found:
+//   offset DX DY        where the client area starts inside the shot
+//   distinct 0|1        whether the pictures tell every bar count apart
+//   prisoner P          the slot showing the prisoner, -1 for none
+//   bars K0 ... K15     each slot's bar count (the lowest that fits when not distinct)
+// Exit code 0 when the client area is the composed scene, 1 otherwise.
+#include "ui/scene.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace zdrhacek;
+
+std::uint32_t be32(const std::vector<unsigned char>& d, std::size_t at) {
+    return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
+           (std::uint32_t{d[at + 2]} << 8) | d[at + 3];
+}
+
+int shiftOf(std::uint32_t mask) {
+    int s = 0;
+    while (mask && !(mask & 1u)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+// A 24- or 32-bit TrueColor ZPixmap, as xwd writes it from a 24-bit server.
+std::optional<Image> readXwd(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+    if (d.size() < 100)
+        return std::nullopt;
+    auto field = [&](int i) { return be32(d, static_cast<std::size_t>(i) * 4); };
+    const std::uint32_t headerSize = field(0), format = field(2), width = field(4),
+                        height = field(5), byteOrder = field(7), bpp = field(11),
+                        bytesPerLine = field(12), redMask = field(14), greenMask = field(15),
+                        blueMask = field(16), ncolors = field(19);
+    if (field(1) != 7 || format != 2 || (bpp != 32 && bpp != 24)) {
+        std::fprintf(stderr, "unsupported xwd: version %u format %u bpp %u\n", field(1), format,
+                     bpp);
+        return std::nullopt;
+    }
+    const std::size_t start = headerSize + std::size_t{ncolors} * 12;
+    if (d.size() < start + std::size_t{bytesPerLine} * height)
+        return std::nullopt;
+    Image img(static_cast<int>(width), static_cast<int>(height));
+    const int bytes = static_cast<int>(bpp / 8);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = start + std::size_t{y} * bytesPerLine + std::size_t{x} * bytes;
+            std::uint32_t p = 0;
+            for (int b = 0; b < bytes; ++b) {
+                const std::uint32_t byte = d[at + static_cast<std::size_t>(b)];
+                p |= byteOrder == 0 ? byte << (8 * b) : byte << (8 * (bytes - 1 - b));
+            }
+            img.set(static_cast<int>(x), static_cast<int>(y),
+                    rgb(static_cast<int>((p & redMask) >> shiftOf(redMask)),
+                        static_cast<int>((p & greenMask) >> shiftOf(greenMask)),
+                        static_cast<int>((p & blueMask) >> shiftOf(blueMask))));
+        }
+    return img;
+}
+
+Image crop(const Image& src, int x0, int y0, int w, int h) {
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.set(x, y, src.at(x0 + x, y0 + y));
+    return out;
+}
+
+bool regionIs(const Image& shot, const scene::Rect& r, const Image& picture) {
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            if (shot.at(r.x + x, r.y + y) != picture.at(x, y))
+                return false;
+    return true;
+}
+
+void writePpm(const Image& img, const char* path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << img.width << " " << img.height << "\n255\n";
+    for (Rgb c : img.pixels) {
+        const char px[3] = {static_cast<char>(red(c)), static_cast<char>(green(c)),
+                            static_cast<char>(blue(c))};
+        out.write(px, 3);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: win32_scene_check SHOT.xwd [CLIENT.ppm]\n", stderr);
+        return 2;
+    }
+    const auto shot = readXwd(argv[1]);
+    if (!shot) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const PictureSet pictures = drawPictures();
+
+    std::vector<scene::SlotView> all;
+    for (int k = 0; k <= PlneOkno; ++k)
+        for (bool z : {false, true})
+            all.push_back({z, k});
+    bool distinct = true;
+    for (std::size_t a = 0; a < all.size(); ++a)
+        for (std::size_t b = a + 1; b < all.size(); ++b)
+            if (scene::picture(pictures, all[a]) == scene::picture(pictures, all[b]))
+                distinct = false;
+
+    // Every place the client area could start; the first where the whole
+    // area is the composed scene of the pictures its slots show.
+    for (int dy = 0; dy + scene::Height <= shot->height; ++dy)
+        for (int dx = 0; dx + scene::Width <= shot->width; ++dx) {
+            if (shot->at(dx, dy) != scene::Nebe)
+                continue;
+            const Image client = crop(*shot, dx, dy, scene::Width, scene::Height);
+            scene::SlotViews views{};
+            bool fits = true;
+            for (int i = 0; i < N && fits; ++i) {
+                fits = false;
+                for (const scene::SlotView& v : all)
+                    if (regionIs(client, scene::Okna[static_cast<std::size_t>(i)],
+                                 scene::picture(pictures, v))) {
+                        views[static_cast<std::size_t>(i)] = v;
+                        fits = true;
+                        break;
+                    }
+            }
+            if (!fits || !(client == scene::compose(pictures, views)))
+                continue;
+            if (argc > 2)
+                writePpm(client, argv[2]);
+            int prisoner = -1;
+            for (int i = 0; i < N; ++i)
+                if (views[static_cast<std::size_t>(i)].zdrhacek)
+                    prisoner = i;
+            std::printf("offset %d %d\ndistinct %d\nprisoner %d\nbars", dx, dy, distinct ? 1 : 0,
+                        prisoner);
+            for (const scene::SlotView& v : views)
+                std::printf(" %d", v.k);
+            std::printf("\n");
+            return 0;
+        }
+    std::fprintf(stderr, "no place in the %dx%d shot shows the composed scene\n", shot->width,
+                 shot->height);
+    return 1;
+}

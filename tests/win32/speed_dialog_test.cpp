@@ -1,0 +1,344 @@
+// The Win32 speed dialog over the real main window: controls, keys, scroll bar, modality,
+// activation, store on close.
+#include "settings/win32/speed_dialog.h"
+#include "tests/win32/pump.h"
+#include "ui/win32/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zdrhacek::win32 {
+namespace {
+
+using Id = SpeedDialog;
+
+std::wstring textOf(HWND hwnd) {
+    wchar_t buf[128] = {};
+    GetWindowTextW(hwnd, buf, 128);
+    return buf;
+}
+
+std::wstring classOf(HWND hwnd) {
+    wchar_t buf[64] = {};
+    GetClassNameW(hwnd, buf, 64);
+    return buf;
+}
+
+struct Place {
+    int left, top, width, height;
+    bool operator==(const Place&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Place& p) {
+        return os << "{" << p.left << "," << p.top << "," << p.width << "," << p.height << "}";
+    }
+};
+
+// A control's rectangle in its dialog's client coordinates.
+Place placeOf(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// The game with its speed dialog, as the program wires them; every box fails the test.
+class SpeedDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.quitOnDestroy = false;
+        window.messageBox = [](HWND, const std::wstring& text, const std::wstring&, UINT) {
+            ADD_FAILURE() << "unexpected message box: " << narrowed(text);
+        };
+        window.onOwnActivation = [this](bool on) { activations.push_back(on); };
+        window.Create();
+        dialog.SetOwner(window.Hwnd(), [this](HWND h) { window.SetOwnDialog(h); });
+        window.Show(SW_SHOWNORMAL);
+        test::pump(20, &window);
+    }
+
+    static std::string narrowed(const std::wstring& w) { return {w.begin(), w.end()}; }
+
+    // Runs the settings command; `steps` runs while the dialog is shown and must close it.
+    void withDialog(const std::function<void()>& steps) {
+        dialog.onShown = [&] {
+            shown = true;
+            steps();
+            if (!dialog.Closed()) {
+                ADD_FAILURE() << "the steps left the dialog open";
+                SendMessageW(dialog.Hwnd(), WM_CLOSE, 0, 0);
+            }
+        };
+        SendMessageW(window.Hwnd(), WM_COMMAND,
+                     MAKEWPARAM(menuId(static_cast<std::size_t>(menuIndex("mnuHraNastaveni"))), 0),
+                     0);
+        EXPECT_TRUE(shown);
+    }
+
+    // The dialog's own message loop, for a moment.
+    void pumpDialog(DWORD ms = 10) {
+        const ULONGLONG end = GetTickCount64() + ms;
+        do {
+            MSG msg;
+            while (!dialog.Closed() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (!dialog.Translate(msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                }
+            }
+            if (dialog.Closed())
+                return;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+        } while (GetTickCount64() < end);
+    }
+    void key(HWND target, WORD vk) {
+        PostMessageW(target, WM_KEYDOWN, vk, 1);
+        PostMessageW(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+        pumpDialog();
+    }
+    void type(wchar_t c) {
+        PostMessageW(edit(), WM_CHAR, c, 1);
+        pumpDialog();
+    }
+    void selectAll() { SendMessageW(edit(), EM_SETSEL, 0, -1); }
+
+    HWND edit() { return dialog.Control(Id::IdEdit); }
+    HWND bar() { return dialog.Control(Id::IdScrollBar); }
+    HWND ok() { return dialog.Control(Id::IdOk); }
+    int barValue() { return GetScrollPos(bar(), SB_CTL); }
+    std::wstring pauseText() {
+        wchar_t buf[64] = {};
+        GetMenuStringW(window.Menu(), menuId(static_cast<std::size_t>(menuIndex("mnuHraPauza"))),
+                       buf, 64, MF_BYCOMMAND);
+        return buf;
+    }
+
+    mdoModule state;
+    PictureSet pictures = drawPictures();
+    SpeedDialog dialog{GetModuleHandleW(nullptr), state};
+    MainWindow window{GetModuleHandleW(nullptr), state, dialog, pictures};
+    std::vector<bool> activations;
+    bool shown = false;
+};
+
+TEST_F(SpeedDialogTest, WindowAndControlsAsDesigned) {
+    withDialog([&] {
+        const HWND d = dialog.Hwnd();
+        EXPECT_EQ(textOf(d), L"Nastavení");
+        RECT client;
+        GetClientRect(d, &client);
+        EXPECT_EQ(client.right, 216);
+        EXPECT_EQ(client.bottom, 113);
+        const LONG_PTR style = GetWindowLongPtrW(d, GWL_STYLE);
+        EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME),
+                  WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+        EXPECT_EQ(GetWindowLongPtrW(d, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0) << "no task-bar button";
+        EXPECT_EQ(GetWindow(d, GW_OWNER), window.Hwnd());
+        EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(d, GCLP_HICON)), window.BigIcon());
+
+        RECT frame, owner;
+        GetWindowRect(d, &frame);
+        GetWindowRect(window.Hwnd(), &owner);
+        EXPECT_NEAR(frame.left + frame.right, owner.left + owner.right, 1) << "centred over it";
+        EXPECT_NEAR(frame.top + frame.bottom, owner.top + owner.bottom, 1);
+
+        struct Want {
+            int id;
+            const wchar_t* cls;
+            Place place;
+            const wchar_t* text;
+        };
+        const Want controls[] = {
+            {Id::IdRychlost, L"Static", {8, 8, 137, 17}, L"Rychlost pohybu Zdrháčka:"},
+            {Id::IdScrollBar, L"ScrollBar", {8, 32, 161, 17}, L""},
+            {Id::IdEdit, L"Edit", {176, 32, 33, 19}, L"500"},
+            {Id::IdOk, L"Button", {80, 80, 57, 25}, L"OK"},
+            {Id::IdMin, L"Static", {8, 48, 81, 17}, L"1 = rychlý"},
+            {Id::IdMax, L"Static", {96, 48, 73, 17}, L"pomalý = 5000"},
+        };
+        for (const Want& w : controls) {
+            HWND c = dialog.Control(w.id);
+            ASSERT_NE(c, nullptr) << w.id;
+            EXPECT_EQ(_wcsicmp(classOf(c).c_str(), w.cls), 0) << narrowed(classOf(c));
+            EXPECT_EQ(placeOf(c), w.place) << narrowed(w.text);
+            EXPECT_EQ(textOf(c), w.text);
+        }
+        EXPECT_EQ(GetWindowLongPtrW(dialog.Control(Id::IdMin), GWL_STYLE) & SS_TYPEMASK, SS_LEFT);
+        EXPECT_EQ(GetWindowLongPtrW(dialog.Control(Id::IdMax), GWL_STYLE) & SS_TYPEMASK, SS_RIGHT);
+        EXPECT_EQ(GetWindowLongPtrW(bar(), GWL_STYLE) & SBS_VERT, 0);
+        EXPECT_EQ(GetWindowLongPtrW(ok(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON)
+            << "not a default button";
+
+        int lo = 0, hi = 0;
+        GetScrollRange(bar(), SB_CTL, &lo, &hi);
+        EXPECT_EQ(lo, 1);
+        EXPECT_EQ(hi, 5000);
+        EXPECT_EQ(barValue(), 500) << "the first game's speed";
+        EXPECT_EQ(SendMessageW(edit(), EM_GETLIMITTEXT, 0, 0), 4);
+
+        // Tab walks scroll bar, text box, OK; the labels take no focus.
+        EXPECT_EQ(GetFocus(), edit()) << "activation puts the focus into the box";
+        EXPECT_EQ(GetNextDlgTabItem(d, bar(), FALSE), edit());
+        EXPECT_EQ(GetNextDlgTabItem(d, edit(), FALSE), ok());
+        EXPECT_EQ(GetNextDlgTabItem(d, ok(), FALSE), bar());
+        key(edit(), VK_TAB);
+        EXPECT_EQ(GetFocus(), ok());
+        key(ok(), VK_TAB);
+        EXPECT_EQ(GetFocus(), bar());
+
+        // Modal over a paused game; the main window's deactivation came from the dialog.
+        EXPECT_FALSE(IsWindowEnabled(window.Hwnd()));
+        EXPECT_FALSE(window.GameClock().Enabled());
+        EXPECT_EQ(activations, std::vector<bool>{false});
+
+        // The frame resizes; the controls stay where they are.
+        SetWindowPos(d, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+        pumpDialog();
+        EXPECT_EQ(placeOf(ok()), (Place{80, 80, 57, 25}));
+        EXPECT_EQ(placeOf(edit()), (Place{176, 32, 33, 19}));
+
+        SendMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); // the close box
+    });
+    EXPECT_EQ(state.Rychlost, 500);
+    EXPECT_EQ(dialog.Hwnd(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(window.Hwnd()));
+    EXPECT_EQ(activations, (std::vector<bool>{false, true})) << "activation returned to the game";
+    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_EQ(pauseText(), L"Pauza\tCtrl+P");
+}
+
+TEST_F(SpeedDialogTest, TypingMovesTheScrollBarAndEnterStores) {
+    withDialog([&] {
+        selectAll();
+        const std::pair<wchar_t, int> steps[] = {{L'2', 2}, {L'5', 25}, {L'0', 250}, {L'0', 2500}};
+        for (auto [c, value] : steps) {
+            type(c);
+            EXPECT_EQ(barValue(), value) << "after " << char(c);
+        }
+        EXPECT_EQ(textOf(edit()), L"2500");
+        type(L'7');
+        EXPECT_EQ(textOf(edit()), L"2500") << "a fifth character is refused";
+        key(edit(), VK_RETURN);
+        EXPECT_TRUE(dialog.Closed()) << "Enter in the box runs OK";
+    });
+    EXPECT_EQ(state.Rychlost, 2500);
+    // The new game that follows runs at the stored speed.
+    EXPECT_EQ(window.GameClock().Interval(), 2500);
+    for (int i = 0; i < N; ++i)
+        EXPECT_EQ(state.Mrize(i), 6);
+}
+
+TEST_F(SpeedDialogTest, TextsOutsideTheRangeOrNoNumber) {
+    withDialog([&] {
+        struct Case {
+            const wchar_t* typed;
+            int value;
+            const wchar_t* shown;
+        };
+        // Each typed over a selected box, in this order (the bar's value carries over).
+        const Case cases[] = {
+            {L"0", 1, L"1"}, // below the range, the bar moves: replaced
+            {L"0", 1, L"0"}, // the bar is at 1 already: no change, the text stays
+            {L"3000", 3000, L"3000"}, {L"x", 1, L"1"}, // a letter over "3000"
+            {L"9999", 5000, L"5000"}, {L"-", 1, L"1"}, // a lone sign converts to nothing
+        };
+        for (const Case& c : cases) {
+            selectAll();
+            for (const wchar_t* p = c.typed; *p; ++p)
+                type(*p);
+            EXPECT_EQ(barValue(), c.value) << narrowed(c.typed);
+            EXPECT_EQ(textOf(edit()), c.shown) << narrowed(c.typed);
+        }
+
+        // Cleared: the bar goes to 1, the box stays empty, also when the bar moves.
+        selectAll();
+        type(L'7');
+        selectAll();
+        key(edit(), VK_DELETE);
+        EXPECT_EQ(textOf(edit()), L"");
+        EXPECT_EQ(barValue(), 1);
+        SetFocus(bar());
+        key(bar(), VK_RIGHT);
+        key(bar(), VK_RIGHT);
+        EXPECT_EQ(barValue(), 3);
+        EXPECT_EQ(textOf(edit()), L"");
+        SendMessageW(ok(), BM_CLICK, 0, 0);
+        EXPECT_TRUE(dialog.Closed());
+    });
+    EXPECT_EQ(state.Rychlost, 3);
+}
+
+TEST_F(SpeedDialogTest, ScrollBarKeysStepByOneAndFollowTheBox) {
+    withDialog([&] {
+        SetFocus(bar());
+        const std::pair<WORD, int> keys[] = {
+            {VK_RIGHT, 501}, {VK_LEFT, 500},  {VK_NEXT, 501}, {VK_PRIOR, 500},
+            {VK_END, 5000},  {VK_LEFT, 4999}, {VK_HOME, 1},   {VK_LEFT, 1},
+        };
+        for (auto [vk, value] : keys) {
+            key(bar(), vk);
+            EXPECT_EQ(barValue(), value) << vk;
+            EXPECT_EQ(textOf(edit()), std::to_wstring(value)) << vk;
+        }
+        // Enter and Escape on the scroll bar, and Escape in the box, do nothing.
+        key(bar(), VK_RETURN);
+        key(bar(), VK_ESCAPE);
+        SetFocus(edit());
+        key(edit(), VK_ESCAPE);
+        EXPECT_FALSE(dialog.Closed());
+        EXPECT_EQ(barValue(), 1);
+        SendMessageW(ok(), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(state.Rychlost, 1);
+}
+
+// What the scroll bar sends its dialog while the player drags the box or
+// uses its ends; the box follows the value.
+TEST_F(SpeedDialogTest, ScrollBarNotificationsMoveTheValue) {
+    withDialog([&] {
+        const std::pair<WPARAM, int> codes[] = {
+            {MAKEWPARAM(SB_THUMBTRACK, 2345), 2345},
+            {MAKEWPARAM(SB_THUMBTRACK, 2400), 2400},
+            {MAKEWPARAM(SB_THUMBPOSITION, 2400), 2400},
+            {SB_ENDSCROLL, 2400},
+            {SB_RIGHT, 5000},
+            {SB_LINERIGHT, 5000},
+            {SB_PAGELEFT, 4999},
+            {SB_LEFT, 1},
+            {SB_PAGELEFT, 1},
+            {SB_PAGERIGHT, 2},
+        };
+        for (auto [code, value] : codes) {
+            SendMessageW(dialog.Hwnd(), WM_HSCROLL, code, reinterpret_cast<LPARAM>(bar()));
+            EXPECT_EQ(barValue(), value) << LOWORD(code);
+            EXPECT_EQ(textOf(edit()), std::to_wstring(value)) << LOWORD(code);
+        }
+        SendMessageW(ok(), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(state.Rychlost, 2);
+}
+
+TEST_F(SpeedDialogTest, EveryCloseStoresExactlyOnce) {
+    withDialog([&] {
+        SetFocus(bar());
+        key(bar(), VK_RIGHT);
+        SendMessageW(dialog.Hwnd(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(dialog.Closed());
+        EXPECT_EQ(state.Rychlost, 501);
+        // Nothing of the dialog may store again once it has closed.
+        state.Rychlost = 1234;
+    });
+    EXPECT_EQ(state.Rychlost, 1234);
+
+    // The next opening shows the stored speed.
+    withDialog([&] {
+        EXPECT_EQ(textOf(edit()), L"1234");
+        EXPECT_EQ(barValue(), 1234);
+        SendMessageW(ok(), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(state.Rychlost, 1234);
+    EXPECT_EQ(activations, (std::vector<bool>{false, true, false, true}));
+}
+
+} // namespace
+} // namespace zdrhacek::win32

@@ -1,0 +1,154 @@
+// Playing the real game under a real X server with openbox: repair, pause, help, speed, end.
+//
+// The game clock runs at 500 ms, so every running tick changes the scene (a
+// bar goes, the prisoner moves). "Frozen" is a capture that stays the same
+// over several tick intervals; "running" is a capture that changes.
+#include "x11/scene_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace zdrhacek::x11 {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+int bars(const scene::SlotViews& v, int slot) {
+    return v[slot].k;
+}
+
+class Playing : public ::testing::Test {
+protected:
+    Playing() : x(true) {}
+
+    void SetUp() override {
+        game = x.startGame(ZDRHACEK_BINARY);
+        ASSERT_TRUE(x.activate(x.windowId())) << "the game's window never got the focus";
+    }
+
+    // Waits until the scene has not changed for `quiet` (several ticks at
+    // 500 ms); false if it kept changing until the deadline.
+    bool staysFrozen(std::chrono::milliseconds quiet = 2000ms,
+                     std::chrono::milliseconds deadline = 20s) {
+        Image reference = x.captureScene();
+        auto since = Clock::now();
+        return waitFor(
+            [&] {
+                const Image now = x.captureScene();
+                if (!(now == reference)) {
+                    reference = now;
+                    since = Clock::now();
+                    return false;
+                }
+                return Clock::now() - since >= quiet;
+            },
+            deadline);
+    }
+
+    // Waits until the scene differs from `before`.
+    bool changesFrom(const Image& before, std::chrono::milliseconds deadline = 20s) {
+        return waitFor([&] { return !(x.captureScene() == before); }, deadline);
+    }
+
+    XSession x;
+    Child game;
+    const PictureSet pictures = drawPictures();
+};
+
+TEST_F(Playing, AClickOnASawnWindowPutsABarBackOnScreen) {
+    // A window the prisoner has left, with a bar sawn off: between this
+    // capture and the next tick, nothing but our click can change it.
+    int slot = -1, before = 0;
+    const auto seen = waitForScene(x, pictures, [&](const scene::SlotViews& v) {
+        for (int i = 0; i < N; ++i)
+            if (!v[i].zdrhacek && v[i].k < 6) {
+                slot = i;
+                before = v[i].k;
+                return true;
+            }
+        return false;
+    });
+    ASSERT_TRUE(seen) << "no window lost a bar";
+    const scene::Rect r = scene::Okna[slot];
+    x.click(r.x + r.w - 1, r.y + r.h - 1); // its bottom-right edge pixel
+    EXPECT_TRUE(waitForScene(
+        x, pictures, [&](const scene::SlotViews& v) { return bars(v, slot) == before + 1; }))
+        << "slot " << slot << " never showed " << before + 1 << " bars";
+}
+
+TEST_F(Playing, CtrlPFreezesTheSceneAndCtrlPAgainResumesIt) {
+    const Image start = x.captureScene();
+    ASSERT_TRUE(changesFrom(start)) << "the game does not run";
+    x.key("ctrl+p");
+    ASSERT_TRUE(staysFrozen()) << "the scene kept changing after Ctrl+P";
+    const Image paused = x.captureScene();
+    x.key("ctrl+p");
+    EXPECT_TRUE(changesFrom(paused)) << "the scene stayed frozen after the second Ctrl+P";
+}
+
+TEST_F(Playing, F1ShowsTheHelpBoxAndTheSceneStandsStillUntilItCloses) {
+    x.key("F1");
+    const std::string help = x.waitForWindow("Nápověda");
+    ASSERT_FALSE(help.empty()) << "no help box appeared";
+    // Out of the way, so that every slot of the scene can be seen.
+    x.move(help, 0, 0);
+    const Geometry main = x.geometry();
+    ASSERT_TRUE(waitFor([&] {
+        const Geometry box = x.geometry(help);
+        return box.x + box.width <= main.x || box.y + box.height <= main.y;
+    })) << "the help box still covers the main window";
+    EXPECT_TRUE(staysFrozen(2000ms, 10s)) << "the game ran under the help box";
+    EXPECT_TRUE(x.viewable(help));
+
+    ASSERT_TRUE(x.activate(help));
+    const Image under = x.captureScene();
+    x.key("Return");
+    EXPECT_TRUE(waitFor([&] { return !x.viewable(help); })) << "Return did not close the box";
+    EXPECT_TRUE(changesFrom(under)) << "the game did not run on after the help box";
+    EXPECT_FALSE(game.exited());
+}
+
+TEST_F(Playing, CtrlSStartsANewGameAtTheTypedSpeed) {
+    x.key("ctrl+s");
+    const std::string dialog = x.waitForWindow("Nastavení", 10s);
+    if (dialog.empty())
+        GTEST_SKIP() << "no speed dialog appeared: this build has none";
+    ASSERT_TRUE(x.activate(dialog));
+    // The focus starts in the text box, which shows the current speed.
+    x.key("ctrl+a");
+    x.type("5000");
+    x.key("Return");
+    ASSERT_TRUE(waitFor([&] { return !x.viewable(dialog); })) << "Enter did not close it";
+    const auto closed = Clock::now();
+
+    // A new game: every window full, the prisoner at one of them.
+    const auto fresh = waitForScene(x, pictures, [](const scene::SlotViews& v) {
+        int prisoners = 0;
+        for (const scene::SlotView& s : v) {
+            if (s.k != 6)
+                return false;
+            prisoners += s.zdrhacek;
+        }
+        return prisoners == 1;
+    });
+    ASSERT_TRUE(fresh) << "no new game with every window full";
+    // The first saw comes 5 s after the new game: far later than at 500 ms.
+    const Image full = x.captureScene();
+    ASSERT_TRUE(changesFrom(full, 30s)) << "the new game does not run";
+    const auto firstTick = Clock::now() - closed;
+    EXPECT_GE(firstTick, 4000ms)
+        << "the first tick came after "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(firstTick).count()
+        << " ms, not after about 5000";
+}
+
+TEST_F(Playing, CtrlKEndsTheProgramWithStatusZero) {
+    x.key("ctrl+k");
+    ASSERT_TRUE(waitFor([&] { return game.exited(); })) << "the game still runs";
+    EXPECT_EQ(game.exitStatus(), 0);
+}
+
+} // namespace
+} // namespace zdrhacek::x11

@@ -1,0 +1,58 @@
+// Reading the game's state back from a captured scene: which picture each slot shows.
+#pragma once
+
+#include "ui/scene.h"
+#include "x11/x_session.h"
+
+#include <optional>
+
+namespace zdrhacek::x11 {
+
+// Which picture a 65 x 65 slot of a captured scene shows, if any.
+inline std::optional<scene::SlotView> identify(const Image& shot, int slot,
+                                               const PictureSet& pictures) {
+    Image part(65, 65);
+    for (int y = 0; y < 65; ++y)
+        for (int x = 0; x < 65; ++x)
+            part.set(x, y, shot.at(scene::Okna[slot].x + x, scene::Okna[slot].y + y));
+    for (bool prisoner : {false, true})
+        for (int k = 0; k <= 6; ++k)
+            if (scene::picture(pictures, {prisoner, k}) == part)
+                return scene::SlotView{prisoner, k};
+    return std::nullopt;
+}
+
+// The slot views of a capture that is exactly a scene of the game: every
+// slot one of the pictures, at most one prisoner, and wall, sky, gaps and
+// gate to the pixel. A capture taken in the middle of a repaint is none.
+inline std::optional<scene::SlotViews> readScene(const Image& shot, const PictureSet& pictures) {
+    scene::SlotViews views{};
+    int prisoners = 0;
+    for (int i = 0; i < N; ++i) {
+        const auto v = identify(shot, i, pictures);
+        if (!v)
+            return std::nullopt;
+        views[i] = *v;
+        prisoners += v->zdrhacek;
+    }
+    if (prisoners > 1 || !(shot == scene::compose(pictures, views)))
+        return std::nullopt;
+    return views;
+}
+
+// Waits for a capture that reads as a scene and satisfies `wanted`.
+inline std::optional<scene::SlotViews>
+waitForScene(const XSession& x, const PictureSet& pictures,
+             const std::function<bool(const scene::SlotViews&)>& wanted,
+             std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+    std::optional<scene::SlotViews> seen;
+    const bool found = waitFor(
+        [&] {
+            seen = readScene(x.captureScene(), pictures);
+            return seen && wanted(*seen);
+        },
+        deadline);
+    return found ? seen : std::nullopt;
+}
+
+} // namespace zdrhacek::x11
