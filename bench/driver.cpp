@@ -41,7 +41,7 @@ struct Settings {
     int clockRuns = 5;
     double clockSeconds = 0.5; // per run at 1, 2 and 10 ms
     double slowSeconds = 1.0;  // per run at 100 ms
-    int startupRuns = 11;
+    int startupRuns = 31;      // a start-up varies by a quarter from one to the next here
     int paintRuns = 3;
     int paintCount = 200;
     int pictureRuns = 3;
@@ -246,6 +246,8 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
              x.median("bare.first_paint_ms"), Goal::RatioAtMost, 1.15);
         line("startup." + P + ".peak_rss_mb", x.median("game.peak_rss_mb"),
              x.median("bare.peak_rss_mb"), Goal::RatioAtMost, 1.10);
+        // Steadier than the wall time, which the machine's other work shakes.
+        line("startup." + P + ".cpu_ms", x.median("game.cpu_ms"), x.median("bare.cpu_ms"));
     }
 
     if (s.wants("paint")) {
@@ -336,7 +338,7 @@ int main(int argc, char** argv) {
             s.platform = argv[++i];
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             s.clockRuns = s.paintRuns = s.pictureRuns = std::max(1, std::atoi(argv[++i]));
-            s.startupRuns = std::max(1, 2 * s.clockRuns + 1);
+            s.startupRuns = std::max(1, 6 * s.clockRuns + 1);
         } else {
             std::cerr << "usage: zdrhacek-bench [--quick] [--runs N] [--only pictures|startup|"
                          "paint|clock] [--platform offscreen|xvfb]\n";

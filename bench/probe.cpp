@@ -79,6 +79,7 @@ void installProbe(std::function<void(QMainWindow&, const Mode&)> then) {
             const char* t0 = std::getenv("ZDRHACEK_BENCH_T0");
             figure("first_paint_ms", t0 ? (monotonicNs() - std::atoll(t0)) / 1e6 : -1);
             figure("peak_rss_mb", peakRssMb());
+            figure("cpu_ms", cpuMs());
             finish();
         }
         if (m.name == "paint") {

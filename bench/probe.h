@@ -4,7 +4,7 @@
 //   startup     right after the first paint of the main window's scene, prints
 //               first_paint_ms, the time since ZDRHACEK_BENCH_T0 (CLOCK_MONOTONIC
 //               ns, taken by the driver just before it started the process),
-//               and peak_rss_mb; then exits
+//               peak_rss_mb and cpu_ms (all threads so far); then exits
 //   paint:N     after the first paint, repaints the whole scene N times and
 //               prints full_paint_us, the median of one repaint
 //   other       handed to the program once the scene has been painted
