@@ -44,7 +44,7 @@ struct Settings {
     int startupRuns = 31;      // a start-up varies by a quarter from one to the next here
     int paintRuns = 3;
     int paintCount = 200;
-    int pictureRuns = 3;
+    int pictureRuns = 9; // some cores of this machine draw half as fast again as others
     std::vector<int> intervals{1, 2, 10, 100};
     std::string only;     // one group: pictures, startup, paint or clock
     std::string platform; // offscreen or xvfb
