@@ -56,10 +56,10 @@ void TimerFdClock::setTimer() {
     // steady_clock is CLOCK_MONOTONIC on Linux, the timerfd's clock. Setting
     // the time also clears an expiry not yet read: the count restarts.
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due_.time_since_epoch());
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(ns.count() / 1'000'000'000);
-    spec.it_value.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
-    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(ns.count() / 1'000'000'000);
+    when.it_value.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
 void TimerFdClock::expired() {
