@@ -94,8 +94,12 @@ void frmMain::Form_Deactivate() {
         mnuHraPauza_Click();
 }
 
-void frmMain::PauseAroundBefore() { Form_Deactivate(); }
+void frmMain::PauseAroundBefore() {
+    Form_Deactivate();
+}
 
-void frmMain::PauseAroundAfter() { Form_Activate(); }
+void frmMain::PauseAroundAfter() {
+    Form_Activate();
+}
 
 } // namespace zdrhacek

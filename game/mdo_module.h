@@ -45,8 +45,8 @@ private:
 // The one instance of shared data (the module `mdoModule`), with program
 // lifetime. The main window and the speed dialog reach its fields directly.
 struct mdoModule {
-    BarTable Mrize;          // bars per window slot, 0..6 during a game
-    int AktivniOkno = -1;    // the prisoner's window, or -1 for none
+    BarTable Mrize;            // bars per window slot, 0..6 during a game
+    int AktivniOkno = -1;      // the prisoner's window, or -1 for none
     std::int16_t Rychlost = 0; // clock interval in ms; 0 until the first game
 };
 

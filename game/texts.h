@@ -6,7 +6,8 @@
 namespace zdrhacek::texts {
 
 inline constexpr std::string_view Titulek = "Hlídej si svého Zdrháčka";
-inline constexpr std::string_view UtekZprava = "Byl jsi sproštěn funkce, protože ti utekl Zdrháček.";
+inline constexpr std::string_view UtekZprava =
+    "Byl jsi sproštěn funkce, protože ti utekl Zdrháček.";
 
 // Captions of the Pause item: the design caption carries an access key; the
 // ones the toggle sets do not.

@@ -81,7 +81,9 @@ void MenuCommands::Run(Command command) {
 }
 
 // A new game and nothing else: no toggle, so the Pause caption stays as it was.
-void MenuCommands::mnuHraNovaHra_Click() { game_.Form_Load(); }
+void MenuCommands::mnuHraNovaHra_Click() {
+    game_.Form_Load();
+}
 
 void MenuCommands::mnuHraNastaveni_Click() {
     dialog_.Load();
@@ -93,7 +95,9 @@ void MenuCommands::mnuHraNastaveni_Click() {
     game_.Form_Load();
 }
 
-void MenuCommands::mnuHraKonec_Click() { game_.Host().End(); }
+void MenuCommands::mnuHraKonec_Click() {
+    game_.Host().End();
+}
 
 void MenuCommands::mnuNapovedaNapoveda_Click() {
     game_.PauseAroundBefore();

@@ -1,4 +1,5 @@
-// Where the scene goes on a screen with a device pixel ratio: whole device pixels per picture pixel.
+// Where the scene goes on a screen with a device pixel ratio: whole device pixels per picture
+// pixel.
 //
 // Pixel art stays crisp only when every picture pixel covers the same whole
 // number of device pixels. The scene is drawn at k = floor(ratio) device

@@ -12,7 +12,7 @@
 
 namespace zdrhacek::scene {
 
-inline constexpr int Width = 481;  // client area, below the menu bar
+inline constexpr int Width = 481; // client area, below the menu bar
 inline constexpr int Height = 322;
 
 inline constexpr Rgb Zed = rgb(207, 40, 38);  // the wall, the window's background
@@ -30,7 +30,9 @@ struct Rect {
 // included, so together they read as one cyan shape.
 inline constexpr Rect NebeRect{0, 0, Width, 17};
 inline constexpr int PocetZubu = 7;
-constexpr Rect Zub(int g) { return {32 + 64 * g, 16, 33, 33}; }
+constexpr Rect Zub(int g) {
+    return {32 + 64 * g, 16, 33, 33};
+}
 
 inline constexpr int SlotSize = 65;
 // Window slots `Okna`, numbered along three rows from the top left; the gate

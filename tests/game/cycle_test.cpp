@@ -16,9 +16,8 @@ TEST(NewGame, StepsInOrderFromProgramStart) {
     r.host.drawWindows({0});
     r.game.Form_Load();
 
-    EXPECT_EQ(r.host.kinds(true),
-              (std::vector<K>{K::Randomize, K::Redraw, K::Disarm, K::Rnd, K::Disarm, K::Redraw,
-                              K::Arm}));
+    EXPECT_EQ(r.host.kinds(true), (std::vector<K>{K::Randomize, K::Redraw, K::Disarm, K::Rnd,
+                                                  K::Disarm, K::Redraw, K::Arm}));
     const auto& c = r.host.calls;
     // First redraw: every window full, nobody shown yet, speed not set yet.
     EXPECT_EQ(c[1].state.bars[0], 6);
@@ -55,8 +54,8 @@ TEST(Choice, TakesTheWholePartOfNTimesRInSinglePrecision) {
         double r;
         int window;
     } cases[] = {
-        {0.0, 0},        {0.0624999, 0},   {0.0625, 1},
-        {0.5, 8},        {0.9375, 15},     {0.99999994, 15}, // largest float below 1
+        {0.0, 0}, {0.0624999, 0}, {0.0625, 1},
+        {0.5, 8}, {0.9375, 15},   {0.99999994, 15}, // largest float below 1
     };
     for (const Case& c : cases) {
         Rig r;
@@ -206,7 +205,7 @@ TEST(Click, PutsABarBackOnlyBelowSixAndWhileTheClockRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "bars " << c.bars << " running " << c.running
-                                        << " prisoner " << c.onPrisoner);
+                                          << " prisoner " << c.onPrisoner);
         Rig r;
         r.host.drawWindows({7});
         r.game.Form_Load();

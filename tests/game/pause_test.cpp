@@ -53,7 +53,7 @@ void enter(Rig& r, St s) {
 
 enum class Ev { Toggle, Deactivate, Before, Activate, After, NewGame, Escape };
 const char* name(Ev e) {
-    static const char* names[] = {"toggle",   "deactivate", "pause-around before",
+    static const char* names[] = {"toggle",   "deactivate",         "pause-around before",
                                   "activate", "pause-around after", "new game",
                                   "escape"};
     return names[static_cast<int>(e)];
@@ -107,8 +107,7 @@ TEST(Pause, EveryStateUnderEveryEvent) {
             EXPECT_EQ(observe(r), row.from[from])
                 << "reached " << name(observe(r)) << ", expected " << name(row.from[from]);
             // "Nothing done" really does nothing: no caption, no restart of the count.
-            if (St(from) == row.from[from] && row.event != Ev::NewGame &&
-                row.event != Ev::Escape) {
+            if (St(from) == row.from[from] && row.event != Ev::NewGame && row.event != Ev::Escape) {
                 EXPECT_TRUE(r.host.calls.empty());
             }
             if (row.event == Ev::Escape) {

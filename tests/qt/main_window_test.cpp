@@ -66,9 +66,7 @@ protected:
     QImage expectedScene() {
         return toQImage(scene::compose(drawPictures(), scene::Prekreslit(state)));
     }
-    QPoint inWindow(int x, int y) {
-        return window.sceneWidget().mapTo(&window, QPoint(x, y));
-    }
+    QPoint inWindow(int x, int y) { return window.sceneWidget().mapTo(&window, QPoint(x, y)); }
     bool running() { return window.game().Host().Clock().Enabled(); }
     QString pauseCaption() { return window.action(Command::Pauza)->text(); }
 
@@ -127,8 +125,15 @@ TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
     auto click = [&](int x, int y, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(&window.sceneWidget(), button, {}, QPoint(x, y));
     };
-    for (auto [x, y] : {std::pair{200, 250}, {168, 232}, {312, 320}, {7, 72}, {73, 100},
-                        {240, 8}, {40, 30}, {0, 0}, {480, 321}})
+    for (auto [x, y] : {std::pair{200, 250},
+                        {168, 232},
+                        {312, 320},
+                        {7, 72},
+                        {73, 100},
+                        {240, 8},
+                        {40, 30},
+                        {0, 0},
+                        {480, 321}})
         click(x, y);
     click(8, 72, Qt::RightButton);
     EXPECT_EQ(bars(), std::vector<int>(N, 1)) << "the gate, the wall and the sky take no clicks";

@@ -18,8 +18,8 @@ namespace zdrhacek::test {
 // Calls `inspect` on the next modal widget of type T that opens, then lets
 // `answer` close it (default: accept). Call before the action that opens it.
 template <class T>
-void whenModalOpens(std::function<void(T*)> inspect,
-                    std::function<void(T*)> answer = [](T* w) { w->close(); }) {
+void whenModalOpens(
+    std::function<void(T*)> inspect, std::function<void(T*)> answer = [](T* w) { w->close(); }) {
     auto* timer = new QTimer;
     timer->setInterval(2);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect, answer] {

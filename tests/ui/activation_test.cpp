@@ -46,10 +46,11 @@ TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
     struct Case {
         double ratio;
         int k, offsetX, offsetY;
-    } cases[] = {{1.0, 1, 0, 0},       {1.25, 1, 60, 40}, {1.5, 1, 120, 80},
+    } cases[] = {{1.0, 1, 0, 0},      {1.25, 1, 60, 40}, {1.5, 1, 120, 80},
                  {1.75, 1, 180, 121}, {2.0, 2, 0, 0},    {1.9999999, 2, 0, 0}};
     for (const Case& c : cases) {
-        const int w = static_cast<int>(481 * c.ratio + 0.5), h = static_cast<int>(322 * c.ratio + 0.5);
+        const int w = static_cast<int>(481 * c.ratio + 0.5),
+                  h = static_cast<int>(322 * c.ratio + 0.5);
         const scene::Placement p = scene::place(c.ratio, w, h);
         EXPECT_EQ(p.k, c.k) << c.ratio;
         EXPECT_EQ(p.offsetX, c.offsetX) << c.ratio;

@@ -119,8 +119,8 @@ TEST(Menu, HelpAndAboutPauseAroundTheBoxAndAlwaysEndRunning) {
 TEST(Menu, SettingsAlwaysStartsANewGameAtTheStoredSpeed) {
     for (bool pausedBefore : {false, true}) {
         for (bool activation : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "paused " << pausedBefore << " activation "
-                                            << activation);
+            SCOPED_TRACE(::testing::Message()
+                         << "paused " << pausedBefore << " activation " << activation);
             MenuRig r;
             r.game.Form_Load();
             r.state.Mrize.set(4, 2);

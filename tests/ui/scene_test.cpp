@@ -11,10 +11,9 @@ namespace zdrhacek::scene {
 namespace {
 
 TEST(Scene, SlotTable) {
-    const int expected[N][2] = {{8, 72},   {88, 72},   {168, 72},  {248, 72},
-                                {328, 72}, {408, 72},  {8, 152},   {88, 152},
-                                {168, 152}, {248, 152}, {328, 152}, {408, 152},
-                                {8, 232},  {88, 232},  {328, 232}, {408, 232}};
+    const int expected[N][2] = {{8, 72},  {88, 72},  {168, 72},  {248, 72},  {328, 72},  {408, 72},
+                                {8, 152}, {88, 152}, {168, 152}, {248, 152}, {328, 152}, {408, 152},
+                                {8, 232}, {88, 232}, {328, 232}, {408, 232}};
     for (int i = 0; i < N; ++i)
         EXPECT_EQ(Okna[i], (Rect{expected[i][0], expected[i][1], 65, 65})) << i;
 }
@@ -22,15 +21,25 @@ TEST(Scene, SlotTable) {
 TEST(Scene, HitTestCountsEdgePixelsAndNothingElse) {
     for (int i = 0; i < N; ++i) {
         const Rect s = Okna[i];
-        for (auto [x, y] : {std::pair{s.x, s.y}, {s.x + 64, s.y}, {s.x, s.y + 64},
-                            {s.x + 64, s.y + 64}, {s.x + 32, s.y + 32}})
+        for (auto [x, y] : {std::pair{s.x, s.y},
+                            {s.x + 64, s.y},
+                            {s.x, s.y + 64},
+                            {s.x + 64, s.y + 64},
+                            {s.x + 32, s.y + 32}})
             EXPECT_EQ(hitTest(x, y), i) << x << "," << y;
-        for (auto [x, y] : {std::pair{s.x - 1, s.y}, {s.x + 65, s.y}, {s.x, s.y - 1},
-                            {s.x, s.y + 65}})
+        for (auto [x, y] :
+             {std::pair{s.x - 1, s.y}, {s.x + 65, s.y}, {s.x, s.y - 1}, {s.x, s.y + 65}})
             EXPECT_EQ(hitTest(x, y), -1) << x << "," << y;
     }
-    for (auto [x, y] : {std::pair{200, 250}, {168, 232}, {312, 320}, {240, 5}, {40, 30},
-                        {0, 0}, {480, 321}, {4, 100}, {78, 100}})
+    for (auto [x, y] : {std::pair{200, 250},
+                        {168, 232},
+                        {312, 320},
+                        {240, 5},
+                        {40, 30},
+                        {0, 0},
+                        {480, 321},
+                        {4, 100},
+                        {78, 100}})
         EXPECT_EQ(hitTest(x, y), -1) << x << "," << y;
 }
 

@@ -20,9 +20,8 @@ namespace {
 
 QPixmap pixmap(const IndexedImage& icon) {
     const Image rgb = icon.toRgb();
-    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(rgb.pixels.data()),
-                                     rgb.width, rgb.height, rgb.width * 4,
-                                     QImage::Format_RGB32)
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(rgb.pixels.data()), rgb.width,
+                                     rgb.height, rgb.width * 4, QImage::Format_RGB32)
                                   .copy());
 }
 
@@ -40,9 +39,8 @@ QtMainWindow::QtMainWindow(mdoModule& state, SpeedDialogFactory dialogs)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
-    scene_ = new SceneWidget(pictures_, [this](int slot) {
-        game_.Okna_Click(static_cast<std::int16_t>(slot));
-    });
+    scene_ = new SceneWidget(
+        pictures_, [this](int slot) { game_.Okna_Click(static_cast<std::int16_t>(slot)); });
     setCentralWidget(scene_);
 
     dialogOpener_ = dialogs(this, icon_);
@@ -55,7 +53,9 @@ QtMainWindow::QtMainWindow(mdoModule& state, SpeedDialogFactory dialogs)
     game_.Form_Load();
 }
 
-QtMainWindow::~QtMainWindow() { qApp->removeEventFilter(this); }
+QtMainWindow::~QtMainWindow() {
+    qApp->removeEventFilter(this);
+}
 
 void QtMainWindow::buildMenus() {
     QMenu* menus[kMenuTree.size()] = {};
@@ -103,11 +103,11 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* w = static_cast<QWidget*>(watched);
         if (w->isWindow()) {
             using W = ActivationTracker::Window;
-            const W which = w == this ? W::Main
-                            : w->objectName() == QLatin1String("frmNastaveni") &&
-                                    w->parentWidget() == this
-                                ? W::SpeedDialog
-                                : W::Other;
+            const W which =
+                w == this ? W::Main
+                : w->objectName() == QLatin1String("frmNastaveni") && w->parentWidget() == this
+                    ? W::SpeedDialog
+                    : W::Other;
             if (type == QEvent::WindowActivate)
                 activation_.Activated(which);
             else
@@ -117,7 +117,9 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void QtMainWindow::Prekreslit() { scene_->show(scene::Prekreslit(state_)); }
+void QtMainWindow::Prekreslit() {
+    scene_->show(scene::Prekreslit(state_));
+}
 
 void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
     const QMessageBox::Icon icon = style == MsgBoxStyle::Critical      ? QMessageBox::Critical
@@ -132,13 +134,17 @@ void QtMainWindow::SetPauseCaption(std::string_view caption) {
     action(Command::Pauza)->setText(fromUtf8(caption));
 }
 
-double QtMainWindow::Rnd() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+double QtMainWindow::Rnd() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+}
 
 void QtMainWindow::Randomize() {
     rng_.seed(static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-void QtMainWindow::End() { emit endRequested(); }
+void QtMainWindow::End() {
+    emit endRequested();
+}
 
 } // namespace zdrhacek::qt
