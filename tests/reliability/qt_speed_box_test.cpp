@@ -3,6 +3,7 @@
 #include "reliability/reference.h"
 #include "reliability/run_mode.h"
 #include "settings/qt/speed_dialog.h"
+#include "support/show_utf16.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,19 +30,6 @@ std::u16string U16(const QString& s) {
 }
 QString Q(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string Show(std::u16string_view s) {
-    std::ostringstream out;
-    out << '"';
-    for (char16_t c : s) {
-        if (c >= 0x20 && c < 0x7F)
-            out << static_cast<char>(c);
-        else
-            out << "\\u" << std::hex << static_cast<unsigned>(c) << std::dec;
-    }
-    out << '"';
-    return out.str();
 }
 
 // One key as the keyboard sends it: its text, and its key code where it has one.

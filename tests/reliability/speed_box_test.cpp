@@ -3,6 +3,7 @@
 #include "reliability/reference.h"
 #include "reliability/run_mode.h"
 #include "reliability/speed_controls.h"
+#include "support/show_utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,6 @@ namespace {
 // full-width digit, a decimal comma and point, and a no-break space.
 constexpr std::u16string_view kAlphabet = u"0123456789+- xe\u0159\uFF11,.\u00A0";
 static_assert(kAlphabet.size() == 20);
-
-std::string Show(std::u16string_view s) {
-    std::string out = "\"";
-    for (char16_t c : s) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char buf[12];
-            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
-            out += buf;
-        }
-    }
-    return out + "\"";
-}
 
 std::u16string TextNumber(std::uint64_t n, int length) {
     std::u16string t;

@@ -1,5 +1,6 @@
 // The speed box's text-to-number conversion: what it accepts and what fails, at the edges.
 #include "settings/prevod.h"
+#include "support/show_utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +10,12 @@
 namespace zdrhacek {
 namespace {
 
+using test::Show;
+
 struct Case {
     std::u16string text;
     std::optional<std::int16_t> value;
 };
-
-std::string Show(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char buf[12];
-            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
-            out += buf;
-        }
-    }
-    return "\"" + out + "\"";
-}
 
 TEST(PrevestNaCislo, AcceptsSignedAsciiDecimalWithSurroundingSpaces) {
     const Case cases[] = {
