@@ -10,9 +10,9 @@
 #include "bench/bare_window.h"
 #include "bench/common.h"
 #include "bench/probe.h"
-#include "ui/qt/qt_clock.h"
+#include "qt/qtimer_clock.h"
 #ifdef __linux__
-#include "ui/qt/timerfd_clock.h"
+#include "qt/timerfd_clock.h"
 #endif
 
 #include <QApplication>

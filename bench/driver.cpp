@@ -5,7 +5,7 @@
 // alike. Every figure is the median over the runs. Xvfb figures run on a
 // private Xvfb. Exits non-zero when a program fails or a figure is missing.
 #include "bench/common.h"
-#include "x11/x_session.h"
+#include "support/x_session.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,12 +1,12 @@
 // Linked into a copy of the game (app/main.cpp unchanged): the probe, and the game's clock run.
 //
 // clock:MS:SECONDS starts a new game at speed MS once the scene has been
-// painted and measures the real clock path: the game clock, frmMain::Presun_Timer,
+// painted and measures the real clock path: the game clock, Game::Presun_Timer,
 // the redraw and the paint. After each tick a player puts the sawn bar back,
 // so the prisoner never escapes and every tick repaints two slots.
 #include "bench/common.h"
 #include "bench/probe.h"
-#include "ui/qt/qt_main_window.h"
+#include "qt/main_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,7 +21,7 @@ class TickMeter : public QObject {
 public:
     TickMeter(zdrhacek::qt::QtMainWindow& window, int ms, double seconds)
         : window_(window), state_(window.game().State()),
-          clock_(dynamic_cast<zdrhacek::qt::GameClock&>(window.game().Host().Clock())), ms_(ms) {
+          clock_(dynamic_cast<zdrhacek::qt::DefaultClock&>(window.game().Host().Clock())), ms_(ms) {
         warm_ = zb::Clock::now() + zb::warmUp(seconds);
         end_ = warm_ + std::chrono::duration_cast<zb::Clock::duration>(
                            std::chrono::duration<double>(seconds));
@@ -52,7 +52,7 @@ protected:
             return true; // not a tick
         if (at >= warm_)
             record_.tick(at, *due);
-        if (before >= 0 && state_.Mrize(before) < zdrhacek::PlneOkno)
+        if (before >= 0 && state_.Mrize(before) < zdrhacek::FullBars)
             window_.game().Okna_Click(static_cast<std::int16_t>(before));
         if (at >= end_) {
             record_.print(ms_);
@@ -63,8 +63,8 @@ protected:
 
 private:
     zdrhacek::qt::QtMainWindow& window_;
-    zdrhacek::mdoModule& state_;
-    zdrhacek::qt::GameClock& clock_;
+    zdrhacek::GameState& state_;
+    zdrhacek::qt::DefaultClock& clock_;
     int ms_;
     zb::Clock::time_point warm_, end_;
     zb::TickRecord record_;

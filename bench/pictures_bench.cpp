@@ -4,7 +4,7 @@
 // allocations), as at start-up; best_draw_ms and draw_ms the best and the
 // median of the calls after it. One "name: value" line each, read by zdrhacek-bench;
 // the checksum keeps the drawing from being optimised away.
-#include "ui/pictures/pictures.h"
+#include "logic/pictures/pictures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +19,7 @@ int main() {
         const auto start = Clock::now();
         const zdrhacek::PictureSet set = zdrhacek::drawPictures();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        sink += set.portret.pixels[1000] + set.ikona32.indices[500];
+        sink += set.photo.pixels[1000] + set.icon32.indices[500];
         return ms;
     };
     const double first = draw();

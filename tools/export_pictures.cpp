@@ -3,7 +3,7 @@
 //   zdrhacek-pictures DIR              every picture at its own size, each 8x under DIR/8x/,
 //                                      and DIR/contact-sheet.png (all pictures at 4x)
 //   zdrhacek-pictures --icon SIZE FILE the icon for a SIZE x SIZE theme slot (see iconAtSize)
-#include "ui/pictures/pictures.h"
+#include "logic/pictures/pictures.h"
 
 #include <QDir>
 #include <QImage>
@@ -48,14 +48,14 @@ Image contactSheet(const PictureSet& set) {
     constexpr int scale = 4, gap = 12;
     const Rgb background = rgb(160, 160, 160);
     std::vector<std::vector<Image>> rows(3);
-    for (const Image& img : set.FazeOken)
+    for (const Image& img : set.windows)
         rows[0].push_back(img.enlarged(scale));
-    for (const Image& img : set.FazeZdrhacka)
+    for (const Image& img : set.prisoner)
         rows[1].push_back(img.enlarged(scale));
-    for (const Image* img : {&set.Vrata, &set.portret})
+    for (const Image* img : {&set.gate, &set.photo})
         rows[2].push_back(img->enlarged(scale));
-    rows[2].push_back(set.ikona16.toRgb().enlarged(scale));
-    rows[2].push_back(set.ikona32.toRgb().enlarged(scale));
+    rows[2].push_back(set.icon16.toRgb().enlarged(scale));
+    rows[2].push_back(set.icon32.toRgb().enlarged(scale));
 
     int width = 0, height = gap;
     for (const auto& row : rows) {
@@ -94,13 +94,13 @@ int exportAll(const QString& dirName) {
         ok = save(toQImage(img.enlarged(8)), dir.filePath("8x/" + name + ".png")) && ok;
     };
     for (int k = 0; k < 7; ++k)
-        write(QString("FazeOken%1").arg(k), set.FazeOken[k]);
+        write(QString("windows%1").arg(k), set.windows[k]);
     for (int k = 0; k < 7; ++k)
-        write(QString("FazeZdrhacka%1").arg(k), set.FazeZdrhacka[k]);
-    write("Vrata", set.Vrata);
-    write("portret", set.portret);
-    write("ikona16", set.ikona16);
-    write("ikona32", set.ikona32);
+        write(QString("prisoner%1").arg(k), set.prisoner[k]);
+    write("Vrata", set.gate);
+    write("photo", set.photo);
+    write("icon16", set.icon16);
+    write("icon32", set.icon32);
     ok = save(toQImage(contactSheet(set)), dir.filePath("contact-sheet.png")) && ok;
     return ok ? 0 : 1;
 }

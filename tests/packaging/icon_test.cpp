@@ -1,5 +1,5 @@
 // The installed icon files: every hicolor size a whole-number enlargement of the 16 or 32 px image.
-#include "ui/pictures/pictures.h"
+#include "logic/pictures/pictures.h"
 
 #include <QImage>
 #include <QString>
@@ -14,11 +14,11 @@ TEST(IconFiles, EachSizeIsAWholeBlockEnlargementOfTheIconImage) {
     struct Size {
         int size;
         const IndexedImage& source;
-    } sizes[] = {{16, pictures.ikona16},
-                 {32, pictures.ikona32},
-                 {48, pictures.ikona16},
-                 {64, pictures.ikona32},
-                 {128, pictures.ikona32}};
+    } sizes[] = {{16, pictures.icon16},
+                 {32, pictures.icon32},
+                 {48, pictures.icon16},
+                 {64, pictures.icon32},
+                 {128, pictures.icon32}};
     for (const Size& s : sizes) {
         SCOPED_TRACE(s.size);
         ASSERT_GT(s.source.width, 0);

@@ -1,7 +1,7 @@
 // The game clocks on a real event loop: due times, restarts, stale expiries, nested loops.
-#include "ui/qt/qt_clock.h"
+#include "qt/qtimer_clock.h"
 #ifdef __linux__
-#include "ui/qt/timerfd_clock.h"
+#include "qt/timerfd_clock.h"
 #endif
 
 #include <QCoreApplication>
@@ -43,7 +43,7 @@ private:
     const QObject* clock_;
 };
 
-template <class C> class GameClock : public ::testing::Test {
+template <class C> class QtGameClock : public ::testing::Test {
 protected:
     void onTick() {
         ticks.push_back(Clock::now());
@@ -68,9 +68,9 @@ using Clocks = ::testing::Types<qt::QtClock, qt::TimerFdClock>;
 #else
 using Clocks = ::testing::Types<qt::QtClock>;
 #endif
-TYPED_TEST_SUITE(GameClock, Clocks);
+TYPED_TEST_SUITE(QtGameClock, Clocks);
 
-TYPED_TEST(GameClock, TicksOneIntervalAfterArmingThenEveryInterval) {
+TYPED_TEST(QtGameClock, TicksOneIntervalAfterArmingThenEveryInterval) {
     auto& c = this->clock;
     EXPECT_FALSE(c.due()) << "interval 0 never ticks";
     const auto armed = Clock::now();
@@ -93,7 +93,7 @@ TYPED_TEST(GameClock, TicksOneIntervalAfterArmingThenEveryInterval) {
     EXPECT_EQ(this->ticks.size(), seen) << "no tick while disabled";
 }
 
-TYPED_TEST(GameClock, SettingTheIntervalRestartsTheCountEvenWithTheSameValue) {
+TYPED_TEST(QtGameClock, SettingTheIntervalRestartsTheCountEvenWithTheSameValue) {
     auto& c = this->clock;
     c.SetInterval(200);
     auto last = Clock::now();
@@ -110,7 +110,7 @@ TYPED_TEST(GameClock, SettingTheIntervalRestartsTheCountEvenWithTheSameValue) {
     EXPECT_GE(this->ticks[0], last + 200ms);
 }
 
-TYPED_TEST(GameClock, StoppingOrRestartingDropsAnExpiryNotYetDelivered) {
+TYPED_TEST(QtGameClock, StoppingOrRestartingDropsAnExpiryNotYetDelivered) {
     auto& c = this->clock;
     for (bool stop : {true, false}) {
         SCOPED_TRACE(stop ? "stopped, then started" : "restarted with a longer interval");
@@ -137,7 +137,7 @@ TYPED_TEST(GameClock, StoppingOrRestartingDropsAnExpiryNotYetDelivered) {
     }
 }
 
-TYPED_TEST(GameClock, MissedExpiriesGiveOneTickAndTheRestartCountsFromIt) {
+TYPED_TEST(QtGameClock, MissedExpiriesGiveOneTickAndTheRestartCountsFromIt) {
     auto& c = this->clock;
     // The game restarts the count in every tick.
     this->handler = [&] { c.SetInterval(20); };
@@ -151,7 +151,7 @@ TYPED_TEST(GameClock, MissedExpiriesGiveOneTickAndTheRestartCountsFromIt) {
 
 // The escape opens a modal box inside the tick: a nested event loop while the
 // clock's own handler still runs.
-TYPED_TEST(GameClock, NoTickWithinItsOwnTickAndTheNestedLoopStaysQuiet) {
+TYPED_TEST(QtGameClock, NoTickWithinItsOwnTickAndTheNestedLoopStaysQuiet) {
     auto& c = this->clock;
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "stopped inside the tick, restarted after the box"

@@ -1,8 +1,8 @@
 // The Qt main window under the offscreen platform: pixels, clicks, menus, boxes, activation.
-#include "game/texts.h"
-#include "settings/qt/speed_dialog_opener.h"
+#include "logic/game/texts.h"
+#include "qt/speed_dialog_opener.h"
 #include "support/qt_helpers.h"
-#include "ui/qt/qt_main_window.h"
+#include "qt/main_window.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -21,10 +21,10 @@ using qt::QtMainWindow;
 // shown modally, that stores a speed when it closes.
 class ModalDialogStub : public SpeedDialogOpener {
 public:
-    ModalDialogStub(QWidget* owner, mdoModule& state) : owner_(owner), state_(state) {}
+    ModalDialogStub(QWidget* owner, GameState& state) : owner_(owner), state_(state) {}
     void Load() override {
         dialog_ = std::make_unique<QDialog>(owner_);
-        dialog_->setObjectName("frmNastaveni");
+        dialog_->setObjectName("SpeedDialog");
         ++loads;
     }
     void ShowModal() override {
@@ -39,7 +39,7 @@ public:
 
 private:
     QWidget* owner_;
-    mdoModule& state_;
+    GameState& state_;
     std::unique_ptr<QDialog> dialog_;
 };
 
@@ -64,13 +64,13 @@ protected:
     }
     QImage grabScene() { return window.sceneWidget().grab().toImage(); }
     QImage expectedScene() {
-        return toQImage(scene::compose(drawPictures(), scene::Prekreslit(state)));
+        return toQImage(scene::compose(drawPictures(), scene::slotViews(state)));
     }
     QPoint inWindow(int x, int y) { return window.sceneWidget().mapTo(&window, QPoint(x, y)); }
     bool running() { return window.game().Host().Clock().Enabled(); }
-    QString pauseCaption() { return window.action(Command::Pauza)->text(); }
+    QString pauseCaption() { return window.action(Command::Pause)->text(); }
 
-    mdoModule state;
+    GameState state;
     ModalDialogStub* dialog = nullptr;
     QtMainWindow window;
 };
@@ -95,9 +95,9 @@ TEST_F(MainWindow, StartsWithTheFirstGameDrawnAndTheFrameAsDesigned) {
     // Every window full, the prisoner's slot his own picture 6.
     const PictureSet pictures = drawPictures();
     for (int i = 0; i < N; ++i) {
-        const QImage slot = shown.copy(scene::Okna[i].x, scene::Okna[i].y, 65, 65);
+        const QImage slot = shown.copy(scene::SlotRects[i].x, scene::SlotRects[i].y, 65, 65);
         const Image& want =
-            i == state.AktivniOkno ? pictures.FazeZdrhacka[6] : pictures.FazeOken[6];
+            i == state.AktivniOkno ? pictures.prisoner[6] : pictures.windows[6];
         EXPECT_EQ(differingPixels(slot, toQImage(want)), 0) << "slot " << i;
     }
 }
@@ -138,7 +138,7 @@ TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
     click(8, 72, Qt::RightButton);
     EXPECT_EQ(bars(), std::vector<int>(N, 1)) << "the gate, the wall and the sky take no clicks";
     for (int i = 0; i < N; ++i) {
-        const scene::Rect r = scene::Okna[i];
+        const scene::Rect r = scene::SlotRects[i];
         click(r.x, r.y);
         click(r.x + 64, r.y + 64);
         EXPECT_EQ(state.Mrize(i), 3) << "slot " << i;
@@ -149,7 +149,7 @@ TEST_F(MainWindow, ADoubleClickCountsOnce) {
     showActive();
     const int slot = 9;
     state.Mrize.set(slot, 2);
-    const QPoint at = inWindow(scene::Okna[slot].x + 30, scene::Okna[slot].y + 30);
+    const QPoint at = inWindow(scene::SlotRects[slot].x + 30, scene::SlotRects[slot].y + 30);
     // Press, release, double click, release: what a real X server delivers.
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_EQ(state.Mrize(slot), 3);
@@ -223,8 +223,8 @@ TEST_F(MainWindow, MessageBoxesShowTheirTextsTitlesAndIcons) {
         const char* title;
         QMessageBox::Icon icon;
     } cases[] = {
-        {Command::Napoveda, texts::NapovedaText(), "Nápověda", QMessageBox::Information},
-        {Command::OProgramu, texts::OProgramuText(), "O programu...", QMessageBox::NoIcon},
+        {Command::Help, texts::HelpText(), "Nápověda", QMessageBox::Information},
+        {Command::About, texts::AboutText(), "O programu...", QMessageBox::NoIcon},
     };
     for (const Case& c : cases) {
         for (bool pausedBefore : {false, true}) {
@@ -266,8 +266,8 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
         EXPECT_EQ(b->windowTitle(), QString::fromUtf8("Hlídej si svého Zdrháčka"));
         EXPECT_EQ(b->icon(), QMessageBox::Critical);
         EXPECT_EQ(state.AktivniOkno, -1);
-        const QImage slot = grabScene().copy(scene::Okna[w].x, scene::Okna[w].y, 65, 65);
-        EXPECT_EQ(differingPixels(slot, toQImage(drawPictures().FazeOken[0])), 0);
+        const QImage slot = grabScene().copy(scene::SlotRects[w].x, scene::SlotRects[w].y, 65, 65);
+        EXPECT_EQ(differingPixels(slot, toQImage(drawPictures().windows[0])), 0);
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
     // Dismissed: a new game runs, and the caption was never touched.
@@ -296,7 +296,7 @@ TEST_F(MainWindow, OnlyTheSpeedDialogMovesActivation) {
 
     // Our own speed dialog pauses through the toggle; its hiding resumes.
     QDialog speed(&window);
-    speed.setObjectName("frmNastaveni");
+    speed.setObjectName("SpeedDialog");
     speed.show();
     speed.activateWindow();
     ASSERT_TRUE(becomesActive(&speed));
@@ -317,7 +317,7 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
         if (pausedBefore)
             window.game().mnuHraPauza_Click();
         state.Mrize.set(0, 2);
-        window.action(Command::Nastaveni)->trigger();
+        window.action(Command::Settings)->trigger();
         EXPECT_EQ(state.Mrize(0), 6);
         EXPECT_TRUE(running());
         EXPECT_EQ(pauseCaption(), "Pauza");
@@ -327,7 +327,7 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
 
 // The real speed dialog over the real main window, driven with real keys.
 TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
-    mdoModule state;
+    GameState state;
     QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
         return std::make_unique<QtSpeedDialogOpener>(state, owner, icon);
     });
@@ -355,7 +355,7 @@ TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
     EXPECT_EQ(window.game().Host().Clock().Interval(), 2500);
     EXPECT_EQ(state.Mrize(2), 6) << "a new game";
     EXPECT_TRUE(window.game().Host().Clock().Enabled());
-    EXPECT_EQ(window.action(Command::Pauza)->text(), "Pauza");
+    EXPECT_EQ(window.action(Command::Pause)->text(), "Pauza");
     EXPECT_EQ(window.findChildren<QDialog*>().size(), 0) << "nothing of the dialog remains";
 }
 

@@ -3,7 +3,7 @@
 // CTest runs this once per ratio. grab() renders at device resolution; the
 // offscreen screen grab would return only a crop under a scale factor.
 #include "support/qt_helpers.h"
-#include "ui/qt/qt_main_window.h"
+#include "qt/main_window.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
@@ -56,7 +56,7 @@ protected:
         QApplication::sendEvent(&widget(), &release);
     }
 
-    mdoModule state;
+    GameState state;
     QtMainWindow window;
 };
 
@@ -84,7 +84,7 @@ TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginIsWall) {
         for (int dx = 0; dx < shot.width(); ++dx) {
             const int sx = pl.toSceneX(dx), sy = pl.toSceneY(dy);
             const bool inScene = sx >= 0 && sy >= 0 && sx < scene::Width && sy < scene::Height;
-            const Rgb expected = inScene ? want.at(sx, sy) : scene::Zed;
+            const Rgb expected = inScene ? want.at(sx, sy) : scene::Wall;
             if ((line[dx] | 0xff000000u) != expected)
                 ++(inScene ? wrongBlocks : wrongMargin);
         }
@@ -119,7 +119,7 @@ TEST_F(Scaled, AClickOnTheDevicePixelsOfASlotsEdgeHitsThatSlot) {
         state.Mrize.set(i, 1);
     int expected = 0;
     for (int i = 0; i < N; ++i) {
-        const scene::Rect r = scene::Okna[i];
+        const scene::Rect r = scene::SlotRects[i];
         // The outermost device pixels of the slot's top-left and bottom-right
         // picture pixels, pressed at their corner and at their middle.
         const int left = pl.offsetX + r.x * pl.k, top = pl.offsetY + r.y * pl.k;

@@ -1,6 +1,6 @@
 // The scene widget's repaint after a redraw: what reaches the window, and only the changed slots.
 #include "support/qt_helpers.h"
-#include "ui/qt/scene_widget.h"
+#include "qt/scene_widget.h"
 
 #include <QPaintEvent>
 #include <QScreen>
@@ -31,9 +31,9 @@ private:
 TEST(SceneWidget, ARedrawRepaintsOnlyTheChangedSlotsAndTheWindowShowsThem) {
     // Every picture a colour of its own, so a wrong or missing slot shows.
     PictureSet pictures = drawPictures();
-    for (int k = 0; k <= PlneOkno; ++k) {
-        pictures.FazeOken[k] = Image(65, 65, rgb(30 * k, 100, 0));
-        pictures.FazeZdrhacka[k] = Image(65, 65, rgb(30 * k, 200, 0));
+    for (int k = 0; k <= FullBars; ++k) {
+        pictures.windows[k] = Image(65, 65, rgb(30 * k, 100, 0));
+        pictures.prisoner[k] = Image(65, 65, rgb(30 * k, 200, 0));
     }
     qt::SceneWidget scene(pictures, [](int) {});
     static_cast<QWidget&>(scene).show();
@@ -48,7 +48,7 @@ TEST(SceneWidget, ARedrawRepaintsOnlyTheChangedSlotsAndTheWindowShowsThem) {
     scene.show(views);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }, 2000));
     const auto rect = [](int slot) {
-        const scene::Rect& r = scene::Okna[slot];
+        const scene::Rect& r = scene::SlotRects[slot];
         return QRect(r.x, r.y, r.w, r.h);
     };
     EXPECT_EQ(paints.regions.front(), QRegion(rect(0)) + QRegion(rect(15)));

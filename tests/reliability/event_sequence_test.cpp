@@ -4,13 +4,13 @@
 // The test keeps its own account of the bars, the speed and the pause state (the pause
 // table of reference.h) and compares it with the game after each event. A failure names
 // its seed; ZDRHACEK_SEED=n replays that seed alone.
-#include "game/texts.h"
+#include "logic/game/texts.h"
 #include "reliability/reference.h"
 #include "reliability/run_mode.h"
 #include "reliability/speed_controls.h"
 #include "support/fake_host.h"
-#include "ui/activation.h"
-#include "ui/menu.h"
+#include "logic/main_window/activation.h"
+#include "logic/main_window/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ public:
         }
         if (failure_.empty()) {
             host.calls.clear();
-            menu.Run(Command::Konec);
+            menu.Run(Command::End);
             if (host.kinds() != std::vector<K>{K::End})
                 fail("the end command did more than end the program");
         }
@@ -159,9 +159,9 @@ public:
             recent_.pop_front();
     }
 
-    mdoModule state;
+    GameState state;
     FakeHost host{state};
-    frmMain game{state, host};
+    Game game{state, host};
     ActivationTracker tracker{game};
     RandomDialog dialog{*this};
     MenuCommands menu{game, dialog};
@@ -200,7 +200,7 @@ private:
         }
         case Event::Pauza: {
             const bool resumes = !host.clock.Enabled();
-            menu.Run(Command::Pauza);
+            menu.Run(Command::Pause);
             pauseEvent(PauseEvent::Toggle);
             if (resumes && host.clock.due != host.clock.now + speed_)
                 fail("the resume did not restart the count");
@@ -216,7 +216,7 @@ private:
             break;
         case Event::NovaHra: {
             const int before = state.AktivniOkno;
-            menu.Run(Command::NovaHra);
+            menu.Run(Command::NewGame);
             pauseEvent(PauseEvent::NewGame);
             newGameChecks(before);
             break;
@@ -225,7 +225,7 @@ private:
             const int before = state.AktivniOkno;
             // Pause-around, before; the dialog's own activation events come inside.
             pauseEvent(PauseEvent::Deactivate);
-            menu.Run(Command::Nastaveni);
+            menu.Run(Command::Settings);
             // Pause-around, after; then the new game.
             pauseEvent(PauseEvent::Activate);
             pauseEvent(PauseEvent::NewGame);
@@ -237,7 +237,7 @@ private:
             const int prisoner = state.AktivniOkno;
             expectBox_ = e == Event::Napoveda ? 64 : 0;
             pauseEvent(PauseEvent::Deactivate);
-            menu.Run(e == Event::Napoveda ? Command::Napoveda : Command::OProgramu);
+            menu.Run(e == Event::Napoveda ? Command::Help : Command::About);
             pauseEvent(PauseEvent::Activate);
             if (expectBox_ >= 0)
                 fail("the box was not shown");
@@ -314,7 +314,7 @@ private:
             ++escapes_;
             if (!inTick_)
                 fail("an escape message outside a tick");
-            if (c.text != texts::UtekZprava || c.title != texts::Titulek)
+            if (c.text != texts::EscapeMessage || c.title != texts::Title)
                 fail("the escape message's text or title");
             if (state.AktivniOkno != -1)
                 fail("an active window during the escape message");
@@ -340,7 +340,7 @@ private:
         if (c.number != expectBox_)
             fail("an unexpected message box, style " + std::to_string(c.number));
         const std::string_view title =
-            expectBox_ == 64 ? texts::NapovedaTitulek : texts::OProgramuTitulek;
+            expectBox_ == 64 ? texts::HelpTitle : texts::AboutTitle;
         if (c.title != title)
             fail("the box's title");
         expectBox_ = -1;

@@ -2,7 +2,7 @@
 // every input against the same reference as the fakes: the fakes' Qt-likeness, tested.
 #include "reliability/reference.h"
 #include "reliability/run_mode.h"
-#include "settings/qt/speed_dialog.h"
+#include "qt/speed_dialog.h"
 #include "support/show_utf16.h"
 
 #include <QApplication>
@@ -196,7 +196,7 @@ private:
     std::uint64_t seed_;
     std::mt19937_64 rng_;
     QIcon icon_;
-    mdoModule state_;
+    GameState state_;
     reference::SpeedBox model_;
     std::deque<std::string> recent_;
 };

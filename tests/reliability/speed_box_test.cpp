@@ -49,7 +49,7 @@ public:
 
     // Runs the dialog from loading to closing; returns the first difference, or "".
     std::string run() {
-        mdoModule state;
+        GameState state;
         state.Rychlost = static_cast<std::int16_t>(speed_);
         SpeedControls c(state);
         reference::SpeedBox m;

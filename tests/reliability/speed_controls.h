@@ -7,8 +7,8 @@
 // the misuse.
 #pragma once
 
-#include "settings/design.h"
-#include "settings/frm_nastaveni.h"
+#include "logic/speed_dialog/design.h"
+#include "logic/speed_dialog/speed_dialog.h"
 
 #include <algorithm>
 #include <string>
@@ -17,9 +17,9 @@ namespace zdrhacek::test {
 
 class SpeedControls : public TextBox, public ScrollBar, public Window {
 public:
-    explicit SpeedControls(mdoModule& state) : form(state, *this, *this, *this) {}
+    explicit SpeedControls(GameState& state) : form(state, *this, *this, *this) {}
 
-    frmNastaveni form;
+    SpeedDialog form;
 
     // TextBox: a program write is cut to the limit, and raises a change only when it
     // changes the text; the caret goes to the end, as QLineEdit::setText does.
@@ -49,8 +49,8 @@ public:
         value_ = to;
         raiseBar();
     }
-    std::int16_t Min() const override { return nastaveni::hscMin; }
-    std::int16_t Max() const override { return nastaveni::hscMax; }
+    std::int16_t Min() const override { return speed_design::hscMin; }
+    std::int16_t Max() const override { return speed_design::hscMax; }
 
     // Window: closing runs the unload step, as the close box does.
     void Close() override {
@@ -85,7 +85,7 @@ public:
     }
     void closeBox() { Close(); }
 
-    static constexpr std::size_t MaxLength = nastaveni::txtMaxLength;
+    static constexpr std::size_t MaxLength = speed_design::txtMaxLength;
 
     bool closed = false;
     bool focusInBox = false;
@@ -122,7 +122,7 @@ private:
 
     std::u16string text_; // empty when created
     std::size_t caret_ = 0, selected_ = 0;
-    std::int16_t value_ = nastaveni::hscStart;
+    std::int16_t value_ = speed_design::hscStart;
     int textDepth_ = 0, barDepth_ = 0;
 };
 

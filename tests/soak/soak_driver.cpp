@@ -5,12 +5,12 @@
 //
 // Usage: zdrhacek-soak [--seconds S] [--warmup W] [--seed N] [--max-growth-kib K]
 //                      [--no-memory-check]
-#include "game/texts.h"
-#include "settings/qt/speed_dialog.h"
-#include "settings/qt/speed_dialog_opener.h"
-#include "ui/qt/game_clock.h"
-#include "ui/qt/qt_main_window.h"
-#include "ui/qt/qt_text.h"
+#include "logic/game/texts.h"
+#include "qt/speed_dialog.h"
+#include "qt/speed_dialog_opener.h"
+#include "qt/game_clock.h"
+#include "qt/main_window.h"
+#include "qt/text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,16 +92,16 @@ bool Parse(int argc, char** argv, Options& o) {
 
 class Soak : public QObject {
 public:
-    Soak(const Options& o, qt::QtMainWindow& window, mdoModule& state)
+    Soak(const Options& o, qt::QtMainWindow& window, GameState& state)
         : o_(o), window_(window), state_(state),
-          clock_(dynamic_cast<qt::GameClock&>(window.game().Host().Clock())),
+          clock_(dynamic_cast<qt::DefaultClock&>(window.game().Host().Clock())),
           rng_(o.seed >= 0 ? static_cast<std::uint64_t>(o.seed)
                            : static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch())) {}
 
     void start() {
         rssStart_ = RssKiB();
         state_.Rychlost = 1;
-        window_.menus().Run(Command::NovaHra);
+        window_.menus().Run(Command::NewGame);
         ticksAtStart_ = clock_.ticks();
         elapsed_.start();
 
@@ -173,7 +173,7 @@ private:
         clicking_ = true;
         clicks_.setInterval(std::uniform_int_distribution<int>(0, 3)(rng_));
         checkState();
-        const scene::Rect r = scene::Okna[std::uniform_int_distribution<int>(0, N - 1)(rng_)];
+        const scene::Rect r = scene::SlotRects[std::uniform_int_distribution<int>(0, N - 1)(rng_)];
         const QPoint inScene(r.x + std::uniform_int_distribution<int>(0, r.w - 1)(rng_),
                              r.y + std::uniform_int_distribution<int>(0, r.h - 1)(rng_));
         const QPoint inWindow = window_.sceneWidget().mapTo(&window_, inScene);
@@ -204,7 +204,7 @@ private:
         if (box != answering_) {
             answering_ = box;
             answerAt_ = elapsed_.elapsed() + std::uniform_int_distribution<int>(0, 20)(rng_);
-            if (box->text() == qt::fromUtf8(texts::UtekZprava)) {
+            if (box->text() == qt::fromUtf8(texts::EscapeMessage)) {
                 ++escapes_;
                 // Under the escape message nobody stands at a window and the clock is stopped.
                 if (state_.AktivniOkno != -1 || clock_.Enabled())
@@ -279,21 +279,21 @@ private:
         case 1:
             // Pause, and resume a moment later.
             ++pauses_;
-            window_.action(Command::Pauza)->trigger();
+            window_.action(Command::Pause)->trigger();
             resumeSoon();
             return;
         case 2:
             ++newGames_;
-            a = window_.action(Command::NovaHra);
+            a = window_.action(Command::NewGame);
             break;
         case 3:
-            a = window_.action(Command::Napoveda);
+            a = window_.action(Command::Help);
             break;
         case 4:
-            a = window_.action(Command::OProgramu);
+            a = window_.action(Command::About);
             break;
         case 5:
-            a = window_.action(Command::Nastaveni);
+            a = window_.action(Command::Settings);
             break;
         default:
             return; // nothing this time
@@ -306,7 +306,7 @@ private:
             if (clock_.Enabled())
                 return;
             if (atTopLevel())
-                window_.action(Command::Pauza)->trigger();
+                window_.action(Command::Pause)->trigger();
             else
                 resumeSoon();
         });
@@ -348,7 +348,7 @@ private:
         answers_.stop();
         commands_.stop();
         if (clock_.Enabled())
-            window_.action(Command::Pauza)->trigger();
+            window_.action(Command::Pause)->trigger();
         if (!warm_)
             rssWarm_ = RssKiB();
         rssEnd_ = RssKiB();
@@ -358,8 +358,8 @@ private:
 
     const Options o_;
     qt::QtMainWindow& window_;
-    mdoModule& state_;
-    qt::GameClock& clock_;
+    GameState& state_;
+    qt::DefaultClock& clock_;
     std::mt19937_64 rng_;
     QElapsedTimer elapsed_;
     QTimer clicks_, answers_, commands_;
@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
     }
     standardMessages = qInstallMessageHandler(Messages);
     QApplication app(argc, argv);
-    mdoModule state;
+    GameState state;
     int status = 0;
     {
         qt::QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {

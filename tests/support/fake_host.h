@@ -3,8 +3,8 @@
 // call together with the state at that moment.
 #pragma once
 
-#include "game/frm_main.h"
-#include "game/texts.h"
+#include "logic/game/game.h"
+#include "logic/game/texts.h"
 
 #include <array>
 #include <deque>
@@ -37,7 +37,7 @@ struct Call {
 };
 
 // Simulated time: arm() remembers when the next tick is due.
-class FakeClock : public Presun {
+class FakeClock : public GameClock {
 public:
     long long now = 0;
     long long due = -1; // -1: not armed
@@ -60,11 +60,11 @@ protected:
 
 class FakeHost : public GameHost {
 public:
-    explicit FakeHost(mdoModule& state) : state_(state) {
+    explicit FakeHost(GameState& state) : state_(state) {
         clock.onChange = [this](Call::Kind kind, int ms) { record({kind, {}, ms}); };
     }
 
-    Presun& Clock() override { return clock; }
+    GameClock& Clock() override { return clock; }
     void Prekreslit() override {
         record({Call::Redraw});
         if (onRedraw)
@@ -79,7 +79,7 @@ public:
         caption = c;
         record({Call::Caption, caption});
     }
-    double Rnd() override {
+    double Random() override {
         record({Call::Rnd});
         if (draws.empty())
             return fallback();
@@ -87,7 +87,7 @@ public:
         draws.pop_front();
         return r;
     }
-    void Randomize() override { record({Call::Randomize}); }
+    void Reseed() override { record({Call::Randomize}); }
     void End() override { record({Call::End}); }
 
     // Queue draws that put the prisoner at these windows (index / N + a bit).
@@ -97,7 +97,7 @@ public:
     }
 
     // Advance simulated time by `ms`, firing every tick that falls due.
-    void advance(long long ms, frmMain& game) {
+    void advance(long long ms, Game& game) {
         const long long end = clock.now + ms;
         while (clock.due >= 0 && clock.due <= end) {
             clock.now = clock.due;
@@ -107,7 +107,7 @@ public:
         clock.now = end;
     }
     // Fire one tick now, as if it had fallen due.
-    void tick(frmMain& game) {
+    void tick(Game& game) {
         if (clock.due < 0)
             throw std::logic_error("tick while the clock cannot tick");
         advance(clock.due - clock.now, game);
@@ -129,7 +129,7 @@ public:
     }
 
     FakeClock clock;
-    std::string caption{texts::PauzaNavrh};
+    std::string caption{texts::PauseDesignCaption};
     std::deque<double> draws;
     // Once the queued draws run out: windows 7, 14, 5, 12, ... (steps of 7
     // modulo N, so never the same window twice in a row).
@@ -157,15 +157,15 @@ private:
         return s;
     }
 
-    mdoModule& state_;
+    GameState& state_;
     int next_ = 0;
 };
 
 // The state and a game wired to a fake host, as at program start.
 struct Rig {
-    mdoModule state;
+    GameState state;
     FakeHost host{state};
-    frmMain game{state, host};
+    Game game{state, host};
 };
 
 } // namespace zdrhacek::test

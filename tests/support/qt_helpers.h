@@ -1,7 +1,7 @@
 // Helpers for widget tests: answering modal boxes, comparing grabbed pixels.
 #pragma once
 
-#include "ui/pictures/image.h"
+#include "logic/pictures/image.h"
 
 #include <QApplication>
 #include <QImage>

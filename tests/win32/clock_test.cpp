@@ -1,6 +1,6 @@
 // The timer-queue game clock: restarts, enable and disable, one waiting tick at most, tick rates.
 #include "tests/win32/pump.h"
-#include "ui/win32/clock.h"
+#include "win32/clock.h"
 
 #include <gtest/gtest.h>
 

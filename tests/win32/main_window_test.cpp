@@ -1,10 +1,10 @@
 // The Win32 main window, driven with real messages: frame, menus, shortcut keys, scene pixels,
 // clicks, boxes, activation.
-#include "game/texts.h"
+#include "logic/game/texts.h"
 #include "tests/win32/pump.h"
-#include "ui/win32/icon.h"
-#include "ui/win32/menu_bar.h"
-#include "ui/win32/text.h"
+#include "win32/icon.h"
+#include "win32/menu_bar.h"
+#include "win32/text.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ LPARAM at(int x, int y) {
     return MAKELPARAM(x, y);
 }
 LPARAM slotCentre(int i) {
-    const scene::Rect& s = scene::Okna[static_cast<std::size_t>(i)];
+    const scene::Rect& s = scene::SlotRects[static_cast<std::size_t>(i)];
     return at(s.x + 32, s.y + 32);
 }
 
@@ -92,7 +92,7 @@ protected:
         window.quitOnDestroy = false;
         window.messageBox = [this](HWND owner, const std::wstring& text, const std::wstring& title,
                                    UINT style) {
-            boxes.push_back({owner, text, title, style, window.GameClock().Enabled()});
+            boxes.push_back({owner, text, title, style, window.NativeClock().Enabled()});
             if (duringBox)
                 duringBox();
         };
@@ -133,7 +133,7 @@ protected:
     std::wstring pauseText() {
         return menuString(menuId(static_cast<std::size_t>(menuIndex("mnuHraPauza"))));
     }
-    Image expectedScene() const { return scene::compose(pictures, scene::Prekreslit(state)); }
+    Image expectedScene() const { return scene::compose(pictures, scene::slotViews(state)); }
     // Whether exactly `slot`'s rectangle waits to be painted (-1: nothing does).
     bool onlyInvalid(int slot) {
         HRGN rgn = CreateRectRgn(0, 0, 0, 0);
@@ -142,7 +142,7 @@ protected:
         if (slot < 0) {
             same = kind == NULLREGION;
         } else {
-            const scene::Rect& s = scene::Okna[static_cast<std::size_t>(slot)];
+            const scene::Rect& s = scene::SlotRects[static_cast<std::size_t>(slot)];
             HRGN want = CreateRectRgn(s.x, s.y, s.x + s.w, s.y + s.h);
             same = EqualRgn(rgn, want) != 0;
             DeleteObject(want);
@@ -151,7 +151,7 @@ protected:
         return same;
     }
 
-    mdoModule state;
+    GameState state;
     PictureSet pictures = drawPictures();
     FakeDialog dialog;
     MainWindow window{GetModuleHandleW(nullptr), state, dialog, pictures};
@@ -188,8 +188,8 @@ TEST_F(MainWindowTest, FrameTitleSizeAndPlacement) {
     EXPECT_EQ(GetMenu(window.Hwnd()), window.Menu());
     EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window.Hwnd(), GCLP_HICON)),
               window.BigIcon());
-    EXPECT_EQ(window.BigIcon() != nullptr, pictures.ikona32.width > 0);
-    EXPECT_EQ(window.SmallIcon() != nullptr, pictures.ikona16.width > 0);
+    EXPECT_EQ(window.BigIcon() != nullptr, pictures.icon32.width > 0);
+    EXPECT_EQ(window.SmallIcon() != nullptr, pictures.icon16.width > 0);
 }
 
 TEST_F(MainWindowTest, MenuCaptionsShortcutTextsAndStructure) {
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
     EXPECT_TRUE(shown == expectedScene()) << firstDifference(shown, expectedScene());
 
     // The slot's outermost pixels count; the gate, the wall and the sky do not.
-    const scene::Rect& s = scene::Okna[static_cast<std::size_t>(j)];
+    const scene::Rect& s = scene::SlotRects[static_cast<std::size_t>(j)];
     click(at(s.x + 64, s.y + 64));
     EXPECT_EQ(state.Mrize(j), 5);
     UpdateWindow(window.Hwnd());
@@ -289,15 +289,15 @@ TEST_F(MainWindowTest, PauseByShortcutStopsClicksAndTogglesTheCaption) {
     const int j = quietSlot();
     state.Mrize.set(j, 3);
     shortcut('P', true);
-    EXPECT_FALSE(window.GameClock().Enabled());
+    EXPECT_FALSE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"Spustit\tCtrl+P");
     click(slotCentre(j));
     EXPECT_EQ(state.Mrize(j), 3);
 
     shortcut('P', false);
-    EXPECT_FALSE(window.GameClock().Enabled()) << "P alone is no shortcut";
+    EXPECT_FALSE(window.NativeClock().Enabled()) << "P alone is no shortcut";
     shortcut('P', true);
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"Pauza\tCtrl+P");
     click(slotCentre(j));
     EXPECT_EQ(state.Mrize(j), 4);
@@ -314,22 +314,22 @@ TEST_F(MainWindowTest, ShortcutKeysRunTheirCommands) {
 
     // Ctrl+S: the speed dialog, loaded, run and hidden, then a new game.
     state.Mrize.set(quietSlot(), 2);
-    dialog.whileShown = [&] { EXPECT_FALSE(window.GameClock().Enabled()); };
+    dialog.whileShown = [&] { EXPECT_FALSE(window.NativeClock().Enabled()); };
     shortcut('S', true);
     EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
     EXPECT_EQ(state.Mrize(quietSlot()), 6);
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
 
     // F1: the help box, information icon, owned by the main window, game paused meanwhile.
     shortcut(VK_F1, false);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, window.Hwnd());
-    EXPECT_EQ(boxes[0].text, widen(texts::NapovedaText()));
+    EXPECT_EQ(boxes[0].text, widen(texts::HelpText()));
     EXPECT_EQ(boxes[0].title, L"Nápověda");
     EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
     EXPECT_EQ(boxes[0].style, 64u);
     EXPECT_FALSE(boxes[0].clockEnabled);
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
 
     // Ctrl+K: the end.
     EXPECT_EQ(ends, 0);
@@ -342,11 +342,11 @@ TEST_F(MainWindowTest, AboutBoxFromTheMenu) {
     command("mnuNapovedaOProgramu");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, window.Hwnd());
-    EXPECT_EQ(boxes[0].text, widen(texts::OProgramuText()));
+    EXPECT_EQ(boxes[0].text, widen(texts::AboutText()));
     EXPECT_EQ(boxes[0].title, L"O programu...");
     EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_OK));
     EXPECT_FALSE(boxes[0].clockEnabled);
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"Pauza\tCtrl+P");
 }
 
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, EscapeBoxShowsTheSawnWindowEmpty) {
     state.Mrize.set(w, 1);
     Image during;
     duringBox = [&] { during = capture(window.Hwnd()); };
-    window.Game().Presun_Timer();
+    window.GameLogic().Presun_Timer();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Byl jsi sproštěn funkce, protože ti utekl Zdrháček.");
     EXPECT_EQ(boxes[0].title, L"Hlídej si svého Zdrháčka");
@@ -364,14 +364,14 @@ TEST_F(MainWindowTest, EscapeBoxShowsTheSawnWindowEmpty) {
     EXPECT_FALSE(boxes[0].clockEnabled);
 
     // While it is open the window shows the escape's own redraw.
-    mdoModule escaped;
+    GameState escaped;
     for (int i = 0; i < N; ++i)
         escaped.Mrize.set(i, i == w ? 0 : 6);
-    const Image want = scene::compose(pictures, scene::Prekreslit(escaped));
+    const Image want = scene::compose(pictures, scene::slotViews(escaped));
     EXPECT_TRUE(during == want) << firstDifference(during, want);
 
     EXPECT_EQ(state.Mrize(w), 6);
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"&Pauza\tCtrl+P");
 }
 
@@ -391,17 +391,17 @@ TEST_F(MainWindowTest, OnlyActivationFromAndToOurOwnDialogCounts) {
     // Another program's window, or none at all: the game keeps running.
     SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(other));
     SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
     SendMessageW(w, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other));
     EXPECT_TRUE(activations.empty());
 
     SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(dialogLike));
     EXPECT_EQ(activations, std::vector<bool>{false});
-    EXPECT_FALSE(window.GameClock().Enabled());
+    EXPECT_FALSE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"Spustit\tCtrl+P");
     SendMessageW(w, WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(dialogLike));
     EXPECT_EQ(activations, (std::vector<bool>{false, true}));
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"Pauza\tCtrl+P");
 
     window.SetOwnDialog(nullptr);
@@ -445,13 +445,13 @@ TEST_F(MainWindowTest, RealMessageBoxesAreOwnedModalAndNoActivationOfOurs) {
     state.Mrize.set(state.AktivniOkno, 1);
     RealBox escape;
     std::thread t = answerBox(L"Hlídej si svého Zdrháčka", escape);
-    window.Game().Presun_Timer();
+    window.GameLogic().Presun_Timer();
     t.join();
     ASSERT_TRUE(escape.found);
     EXPECT_EQ(escape.text, L"Byl jsi sproštěn funkce, protože ti utekl Zdrháček.");
     EXPECT_TRUE(activations.empty());
     EXPECT_EQ(pauseText(), L"&Pauza\tCtrl+P");
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
 
     RealBox help;
     t = answerBox(L"Nápověda", help);
@@ -461,7 +461,7 @@ TEST_F(MainWindowTest, RealMessageBoxesAreOwnedModalAndNoActivationOfOurs) {
     EXPECT_EQ(help.owner, window.Hwnd());
     EXPECT_FALSE(help.ownerEnabled) << "the main window takes no input meanwhile";
     EXPECT_NE(help.text.find(L"Cílem hry je nenechat zločince Zdrháčka"), std::wstring::npos);
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
     EXPECT_TRUE(activations.empty());
 }
 

@@ -1,7 +1,7 @@
 // Message-loop helpers for the Win32 front-end tests: pump for a while, or until something holds.
 #pragma once
 
-#include "ui/win32/main_window.h"
+#include "win32/main_window.h"
 
 #include <windows.h>
 

@@ -10,7 +10,7 @@
 //   prisoner P          the slot showing the prisoner, -1 for none
 //   bars K0 ... K15     each slot's bar count (the lowest that fits when not distinct)
 // Exit code 0 when the client area is the composed scene, 1 otherwise.
-#include "ui/scene.h"
+#include "logic/main_window/scene.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     const PictureSet pictures = drawPictures();
 
     std::vector<scene::SlotView> all;
-    for (int k = 0; k <= PlneOkno; ++k)
+    for (int k = 0; k <= FullBars; ++k)
         for (bool z : {false, true})
             all.push_back({z, k});
     bool distinct = true;
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     // area is the composed scene of the pictures its slots show.
     for (int dy = 0; dy + scene::Height <= shot->height; ++dy)
         for (int dx = 0; dx + scene::Width <= shot->width; ++dx) {
-            if (shot->at(dx, dy) != scene::Nebe)
+            if (shot->at(dx, dy) != scene::Sky)
                 continue;
             const Image client = crop(*shot, dx, dy, scene::Width, scene::Height);
             scene::SlotViews views{};
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
             for (int i = 0; i < N && fits; ++i) {
                 fits = false;
                 for (const scene::SlotView& v : all)
-                    if (regionIs(client, scene::Okna[static_cast<std::size_t>(i)],
+                    if (regionIs(client, scene::SlotRects[static_cast<std::size_t>(i)],
                                  scene::picture(pictures, v))) {
                         views[static_cast<std::size_t>(i)] = v;
                         fits = true;
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
                 writePpm(client, argv[2]);
             int prisoner = -1;
             for (int i = 0; i < N; ++i)
-                if (views[static_cast<std::size_t>(i)].zdrhacek)
+                if (views[static_cast<std::size_t>(i)].prisoner)
                     prisoner = i;
             std::printf("offset %d %d\ndistinct %d\nprisoner %d\nbars", dx, dy, distinct ? 1 : 0,
                         prisoner);

@@ -1,8 +1,8 @@
 // The Win32 speed dialog over the real main window: controls, keys, scroll bar, modality,
 // activation, store on close.
-#include "settings/win32/speed_dialog.h"
+#include "win32/speed_dialog.h"
 #include "tests/win32/pump.h"
-#include "ui/win32/menu_bar.h"
+#include "win32/menu_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace zdrhacek::win32 {
 namespace {
 
-using Id = SpeedDialog;
+using Id = SpeedDialogWindow;
 
 std::wstring textOf(HWND hwnd) {
     wchar_t buf[128] = {};
@@ -113,9 +113,9 @@ protected:
         return buf;
     }
 
-    mdoModule state;
+    GameState state;
     PictureSet pictures = drawPictures();
-    SpeedDialog dialog{GetModuleHandleW(nullptr), state};
+    SpeedDialogWindow dialog{GetModuleHandleW(nullptr), state};
     MainWindow window{GetModuleHandleW(nullptr), state, dialog, pictures};
     std::vector<bool> activations;
     bool shown = false;
@@ -188,7 +188,7 @@ TEST_F(SpeedDialogTest, WindowAndControlsAsDesigned) {
 
         // Modal over a paused game; the main window's deactivation came from the dialog.
         EXPECT_FALSE(IsWindowEnabled(window.Hwnd()));
-        EXPECT_FALSE(window.GameClock().Enabled());
+        EXPECT_FALSE(window.NativeClock().Enabled());
         EXPECT_EQ(activations, std::vector<bool>{false});
 
         // The frame resizes; the controls stay where they are.
@@ -203,7 +203,7 @@ TEST_F(SpeedDialogTest, WindowAndControlsAsDesigned) {
     EXPECT_EQ(dialog.Hwnd(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(window.Hwnd()));
     EXPECT_EQ(activations, (std::vector<bool>{false, true})) << "activation returned to the game";
-    EXPECT_TRUE(window.GameClock().Enabled());
+    EXPECT_TRUE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"Pauza\tCtrl+P");
 }
 
@@ -223,7 +223,7 @@ TEST_F(SpeedDialogTest, TypingMovesTheScrollBarAndEnterStores) {
     });
     EXPECT_EQ(state.Rychlost, 2500);
     // The new game that follows runs at the stored speed.
-    EXPECT_EQ(window.GameClock().Interval(), 2500);
+    EXPECT_EQ(window.NativeClock().Interval(), 2500);
     for (int i = 0; i < N; ++i)
         EXPECT_EQ(state.Mrize(i), 6);
 }

@@ -63,7 +63,7 @@ TEST_F(Playing, AClickOnASawnWindowPutsABarBackOnScreen) {
     int slot = -1, before = 0;
     const auto seen = waitForScene(x, pictures, [&](const scene::SlotViews& v) {
         for (int i = 0; i < N; ++i)
-            if (!v[i].zdrhacek && v[i].k < 6) {
+            if (!v[i].prisoner && v[i].k < 6) {
                 slot = i;
                 before = v[i].k;
                 return true;
@@ -71,7 +71,7 @@ TEST_F(Playing, AClickOnASawnWindowPutsABarBackOnScreen) {
         return false;
     });
     ASSERT_TRUE(seen) << "no window lost a bar";
-    const scene::Rect r = scene::Okna[slot];
+    const scene::Rect r = scene::SlotRects[slot];
     x.click(r.x + r.w - 1, r.y + r.h - 1); // its bottom-right edge pixel
     EXPECT_TRUE(waitForScene(
         x, pictures, [&](const scene::SlotViews& v) { return bars(v, slot) == before + 1; }))
@@ -129,7 +129,7 @@ TEST_F(Playing, CtrlSStartsANewGameAtTheTypedSpeed) {
         for (const scene::SlotView& s : v) {
             if (s.k != 6)
                 return false;
-            prisoners += s.zdrhacek;
+            prisoners += s.prisoner;
         }
         return prisoners == 1;
     });

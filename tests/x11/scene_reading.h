@@ -1,8 +1,8 @@
 // Reading the game's state back from a captured scene: which picture each slot shows.
 #pragma once
 
-#include "ui/scene.h"
-#include "x11/x_session.h"
+#include "logic/main_window/scene.h"
+#include "support/x_session.h"
 
 #include <optional>
 
@@ -14,7 +14,7 @@ inline std::optional<scene::SlotView> identify(const Image& shot, int slot,
     Image part(65, 65);
     for (int y = 0; y < 65; ++y)
         for (int x = 0; x < 65; ++x)
-            part.set(x, y, shot.at(scene::Okna[slot].x + x, scene::Okna[slot].y + y));
+            part.set(x, y, shot.at(scene::SlotRects[slot].x + x, scene::SlotRects[slot].y + y));
     for (bool prisoner : {false, true})
         for (int k = 0; k <= 6; ++k)
             if (scene::picture(pictures, {prisoner, k}) == part)
@@ -33,7 +33,7 @@ inline std::optional<scene::SlotViews> readScene(const Image& shot, const Pictur
         if (!v)
             return std::nullopt;
         views[i] = *v;
-        prisoners += v->zdrhacek;
+        prisoners += v->prisoner;
     }
     if (prisoners > 1 || !(shot == scene::compose(pictures, views)))
         return std::nullopt;

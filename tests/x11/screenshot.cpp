@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
             int sawn = 0, prisoners = 0;
             for (const scene::SlotView& v : *views) {
                 sawn += v.k < 6;
-                prisoners += v.zdrhacek;
+                prisoners += v.prisoner;
             }
             return prisoners == 1 && sawn >= 3;
         });

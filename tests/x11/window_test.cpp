@@ -29,7 +29,7 @@ TEST(RealX, WindowHasAFixedClientAreaAndShowsTheSceneExactly) {
     const auto views = waitForScene(x, pictures, [](const scene::SlotViews& v) {
         int prisoners = 0;
         for (const scene::SlotView& s : v)
-            prisoners += s.zdrhacek;
+            prisoners += s.prisoner;
         return prisoners == 1;
     });
     if (!views) {
@@ -97,7 +97,7 @@ TEST_P(ScaledRealX, TheClientAreaShowsWholeBlocksOnWall) {
         for (int x0 = 0; x0 < shot.width; ++x0) {
             const bool inScene = x0 >= left && x0 < left + scene::Width * k && y >= *y0 &&
                                  y < *y0 + scene::Height * k;
-            notWall += !inScene && shot.at(x0, y) != scene::Zed;
+            notWall += !inScene && shot.at(x0, y) != scene::Wall;
         }
     EXPECT_EQ(notWall, 0);
     EXPECT_FALSE(game.exited());

@@ -1,0 +1,94 @@
+// zdrhacek-headless: the game core with no window. Plays a number of clock
+// ticks with seeded randomness, answers every escape message at once and
+// prints one line per escape.
+#include "logic/game/game.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string_view>
+
+namespace {
+
+using namespace zdrhacek;
+
+class HeadlessClock : public GameClock {
+protected:
+    void arm(int) override {}
+    void disarm() override {}
+};
+
+// A host with a seeded generator: the seed fixes the whole run, so
+// re-seeding from the system clock is left out.
+class HeadlessHost : public GameHost {
+public:
+    explicit HeadlessHost(std::uint64_t seed) : rng_(seed) {}
+
+    GameClock& Clock() override { return clock_; }
+    void Prekreslit() override { ++redraws; }
+    void MsgBox(std::string_view, MsgBoxStyle, std::string_view) override { ++escapes; }
+    void SetPauseCaption(std::string_view) override {}
+    double Random() override { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+    void Reseed() override {}
+    void End() override {}
+
+    std::mt19937_64& rng() { return rng_; }
+
+    long long redraws = 0;
+    long long escapes = 0;
+
+private:
+    HeadlessClock clock_;
+    std::mt19937_64 rng_;
+};
+
+bool parse(const char* text, long long& out) {
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end && out >= 0;
+}
+
+int usage() {
+    std::fputs("usage: zdrhacek-headless [--ticks N] [--seed S] [--clicks C]\n"
+               "  plays N clock ticks (default 1000) with C random clicks before each\n"
+               "  tick (default 0) and prints one line per escape\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    long long ticks = 1000, seed = 1, clicks = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        long long* target = arg == "--ticks"    ? &ticks
+                            : arg == "--seed"   ? &seed
+                            : arg == "--clicks" ? &clicks
+                                                : nullptr;
+        if (!target || i + 1 >= argc || !parse(argv[++i], *target))
+            return usage();
+    }
+
+    GameState state;
+    HeadlessHost host(static_cast<std::uint64_t>(seed));
+    Game game(state, host);
+    game.Form_Load();
+
+    std::uniform_int_distribution<int> slot(0, N - 1);
+    long long lastEscape = 0;
+    for (long long t = 1; t <= ticks; ++t) {
+        for (long long c = 0; c < clicks; ++c)
+            game.Okna_Click(static_cast<std::int16_t>(slot(host.rng())));
+        const long long before = host.escapes;
+        game.Presun_Timer();
+        if (host.escapes != before) {
+            std::printf("escape %lld at tick %lld after %lld ticks; prisoner now at window %d\n",
+                        host.escapes, t, t - lastEscape, state.AktivniOkno);
+            lastEscape = t;
+        }
+    }
+    std::printf("%lld ticks, %lld escapes, %lld redraws\n", ticks, host.escapes, host.redraws);
+    return 0;
+}

@@ -1,0 +1,26 @@
+// The random source every front end gives the game: uniform numbers in [0, 1),
+// re-seeded from the system clock.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace zdrhacek {
+
+class RandomSource {
+public:
+    // Seeded from the system clock at once, so that a program never starts
+    // with the same sequence as the last one.
+    RandomSource() { reseedFromClock(); }
+
+    // A number uniform in [0, 1).
+    double next() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+    // A fixed seed: the same numbers again (replays and measurements).
+    void seed(std::uint64_t value) { engine_.seed(value); }
+    void reseedFromClock();
+
+private:
+    std::mt19937_64 engine_;
+};
+
+} // namespace zdrhacek

@@ -1,0 +1,84 @@
+// The main window's menu bar: its tree, its texts and its command handlers, free of any toolkit.
+//
+// A front end builds its menu bar and shortcut keys from kMenuTree and calls
+// MenuCommands::Run with the command of the item the player chose.
+#pragma once
+
+#include "logic/game/game.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace zdrhacek {
+
+// What the settings command needs of the speed dialog `SpeedDialog`.
+class SpeedDialogOpener {
+public:
+    virtual ~SpeedDialogOpener() = default;
+    // Create the dialog with its design values and run its load step.
+    virtual void Load() = 0;
+    // Run it modally, owned by the main window; returns after it has closed
+    // (closing stores the speed).
+    virtual void ShowModal() = 0;
+    // Hide it; it has closed itself by then, so nothing of it remains.
+    virtual void Hide() = 0;
+};
+
+enum class Command {
+    None, // a top-level menu: opens its drop-down
+    NewGame,
+    Settings,
+    Pause,
+    End,
+    Help,
+    About,
+};
+
+struct MenuItem {
+    std::string_view name;     // the element name, e.g. "mnuHraNovaHra"
+    std::string_view caption;  // UTF-8; "&" marks the access key
+    std::string_view shortcut; // portable key text, e.g. "Ctrl+N", "F1"; empty for none
+    Command command;
+    int menu; // index of the top-level item it drops from; -1 for a top-level item
+};
+
+// In display order; top-level items first in their own drop-down's order.
+inline constexpr std::array<MenuItem, 8> kMenuTree{{
+    {"mnuHra", "&Hra", "", Command::None, -1},
+    {"mnuHraNovaHra", "&Nová hra", "Ctrl+N", Command::NewGame, 0},
+    {"mnuHraNastaveni", "Na&stavení...", "Ctrl+S", Command::Settings, 0},
+    {"mnuHraPauza", "&Pauza", "Ctrl+P", Command::Pause, 0},
+    {"mnuHraKonec", "&Konec", "Ctrl+K", Command::End, 0},
+    {"mnuNapoveda", "Nápo&věda", "", Command::None, -1},
+    {"mnuNapovedaNapoveda", "&Nápověda", "F1", Command::Help, 5},
+    {"mnuNapovedaOProgramu", "&O programu...", "", Command::About, 5},
+}};
+
+namespace texts {
+inline constexpr std::string_view HelpTitle = "Nápověda";
+inline constexpr std::string_view AboutTitle = "O programu...";
+// The help and about texts, with CR LF line breaks and no break at the end.
+std::string HelpText();
+std::string AboutText();
+} // namespace texts
+
+class MenuCommands {
+public:
+    MenuCommands(Game& game, SpeedDialogOpener& dialog) : game_(game), dialog_(dialog) {}
+
+    void Run(Command command);
+
+    void mnuHraNovaHra_Click();
+    void mnuHraNastaveni_Click();
+    void mnuHraPauza_Click() { game_.mnuHraPauza_Click(); }
+    void mnuHraKonec_Click();
+    void mnuNapovedaNapoveda_Click();
+    void mnuNapovedaOProgramu_Click();
+
+private:
+    Game& game_;
+    SpeedDialogOpener& dialog_;
+};
+
+} // namespace zdrhacek

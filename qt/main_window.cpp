@@ -1,0 +1,150 @@
+// The Qt main window: frame, menu bar, message boxes, activation and the game host.
+#include "qt/main_window.h"
+
+#include "logic/game/texts.h"
+#include "qt/text.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <chrono>
+
+namespace zdrhacek::qt {
+
+namespace {
+
+QPixmap pixmap(const IndexedImage& icon) {
+    const Image rgb = icon.toRgb();
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(rgb.pixels.data()), rgb.width,
+                                     rgb.height, rgb.width * 4, QImage::Format_RGB32)
+                                  .copy());
+}
+
+} // namespace
+
+QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs)
+    : state_(state), pictures_(drawPictures()), clock_([this] { game_.Presun_Timer(); }),
+      game_(state_, *this), activation_(game_) {
+    setObjectName("Game");
+    setWindowTitle(fromUtf8(texts::Title));
+    icon_.addPixmap(pixmap(pictures_.icon16));
+    icon_.addPixmap(pixmap(pictures_.icon32));
+    setWindowIcon(icon_);
+    // A close button and no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+
+    scene_ = new SceneWidget(
+        pictures_, [this](int slot) { game_.Okna_Click(static_cast<std::int16_t>(slot)); });
+    setCentralWidget(scene_);
+
+    dialogOpener_ = dialogs(this, icon_);
+    menus_ = std::make_unique<MenuCommands>(game_, *dialogOpener_);
+    buildMenus();
+    // The client area below the menu bar is exactly the scene; fixed before showing.
+    setFixedSize(scene::Width, menuBar()->sizeHint().height() + scene::Height);
+
+    qApp->installEventFilter(this);
+    game_.Form_Load();
+}
+
+QtMainWindow::~QtMainWindow() {
+    qApp->removeEventFilter(this);
+}
+
+void QtMainWindow::buildMenus() {
+    QMenu* menus[kMenuTree.size()] = {};
+    for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
+        const MenuItem& item = kMenuTree[i];
+        if (item.menu < 0) {
+            menus[i] = menuBar()->addMenu(fromUtf8(item.caption));
+            menus[i]->setObjectName(QString::fromLatin1(item.name.data(), item.name.size()));
+            actions_[i] = menus[i]->menuAction();
+            continue;
+        }
+        QAction* a = menus[item.menu]->addAction(fromUtf8(item.caption));
+        a->setObjectName(QString::fromLatin1(item.name.data(), item.name.size()));
+        if (!item.shortcut.empty())
+            a->setShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText));
+        const Command command = item.command;
+        connect(a, &QAction::triggered, this, [this, command] { menus_->Run(command); });
+        actions_[i] = a;
+    }
+}
+
+QAction* QtMainWindow::action(Command command) const {
+    for (std::size_t i = 0; i < kMenuTree.size(); ++i)
+        if (kMenuTree[i].command == command && command != Command::None)
+            return actions_[i];
+    return nullptr;
+}
+
+void QtMainWindow::showCentred() {
+    show();
+    // Wayland leaves placement to the compositor; elsewhere centre the frame,
+    // whose size is known only once the window is shown.
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+        if (QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::WindowActivate || type == QEvent::Hide) && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow()) {
+            using W = ActivationTracker::Window;
+            const W which =
+                w == this ? W::Main
+                : w->objectName() == QLatin1String("SpeedDialog") && w->parentWidget() == this
+                    ? W::SpeedDialog
+                    : W::Other;
+            if (type == QEvent::WindowActivate)
+                activation_.Activated(which);
+            else
+                activation_.Hidden(which);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void QtMainWindow::Prekreslit() {
+    scene_->show(scene::slotViews(state_));
+}
+
+void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
+    const QMessageBox::Icon icon = style == MsgBoxStyle::Critical      ? QMessageBox::Critical
+                                   : style == MsgBoxStyle::Information ? QMessageBox::Information
+                                                                       : QMessageBox::NoIcon;
+    QMessageBox box(icon, fromUtf8(title), fromUtf8Lines(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QtMainWindow::SetPauseCaption(std::string_view caption) {
+    action(Command::Pause)->setText(fromUtf8(caption));
+}
+
+double QtMainWindow::Random() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+}
+
+void QtMainWindow::Reseed() {
+    rng_.seed(static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+}
+
+void QtMainWindow::End() {
+    emit endRequested();
+}
+
+} // namespace zdrhacek::qt

@@ -1,0 +1,36 @@
+// The game clock on a precise Qt timer, for platforms without a timerfd.
+#pragma once
+
+#include "logic/game/host.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace zdrhacek::qt {
+
+class QtClock : public QObject, public GameClock {
+    Q_OBJECT
+public:
+    explicit QtClock(std::function<void()> onTick, QObject* parent = nullptr);
+
+    // When the next tick is due, at the earliest; empty while disarmed.
+    std::optional<std::chrono::steady_clock::time_point> due() const;
+    // Ticks raised so far, for soak runs and benchmarks.
+    long long ticks() const { return ticks_; }
+
+protected:
+    void arm(int ms) override;
+    void disarm() override { timer_.stop(); }
+
+private:
+    QTimer timer_{this};
+    std::function<void()> onTick_;
+    std::chrono::steady_clock::time_point due_{};
+    long long ticks_ = 0;
+};
+
+} // namespace zdrhacek::qt

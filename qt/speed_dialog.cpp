@@ -1,0 +1,229 @@
+// The Qt speed dialog: builds the controls from the design values and delivers their events.
+#include "qt/speed_dialog.h"
+
+#include "logic/speed_dialog/design.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace zdrhacek {
+
+namespace {
+
+QString ToQString(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QRect ToQRect(const speed_design::Rect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+
+QLabel* MakeLabel(const speed_design::Label& design, QWidget* parent) {
+    auto* label = new QLabel(ToQString(design.text), parent);
+    label->setGeometry(ToQRect(design.place));
+    const Qt::Alignment h =
+        design.align == speed_design::Align::Right ? Qt::AlignRight : Qt::AlignLeft;
+    label->setAlignment(h | Qt::AlignTop);
+    return label;
+}
+
+// The places are fixed, so the font gives way: the application's font, made smaller
+// in half points until every caption and the widest number fit their controls.
+QFont FittingFont(const QWidget& dialog) {
+    QFont font = dialog.font();
+    const int frame = dialog.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const struct {
+        std::u16string_view text;
+        int room;
+    } needs[] = {
+        {speed_design::lblRychlost.text, speed_design::lblRychlost.place.width},
+        {speed_design::lblMin.text, speed_design::lblMin.place.width},
+        {speed_design::lblMax.text, speed_design::lblMax.place.width},
+        // QLineEdit keeps 2 px between its frame and the text.
+        {u"5000", speed_design::txtRychlost.width - 2 * frame - 2 * 2},
+        {speed_design::cmdOkText, speed_design::cmdOk.width - 2 * frame},
+    };
+    const auto fits = [&](const QFont& f) {
+        const QFontMetrics m(f);
+        for (const auto& n : needs)
+            if (m.horizontalAdvance(ToQString(n.text)) > n.room)
+                return false;
+        return true;
+    };
+    if (font.pointSizeF() > 0) {
+        while (!fits(font) && font.pointSizeF() > 6)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+    } else {
+        while (!fits(font) && font.pixelSize() > 8)
+            font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
+} // namespace
+
+std::u16string QtTextBox::Text() const {
+    const QString t = box_.text();
+    return {reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size())};
+}
+
+void QtTextBox::SetText(std::u16string_view text) {
+    const QString t = ToQString(text);
+    if (t != box_.text())
+        box_.setText(t); // emits textChanged before it returns
+}
+
+void QtTextBox::SetFocus() {
+    box_.setFocus(Qt::OtherFocusReason);
+}
+
+std::int16_t QtScrollBar::Value() const {
+    return static_cast<std::int16_t>(bar_.value());
+}
+void QtScrollBar::SetValue(std::int16_t value) {
+    bar_.setValue(value);
+}
+std::int16_t QtScrollBar::Min() const {
+    return static_cast<std::int16_t>(bar_.minimum());
+}
+std::int16_t QtScrollBar::Max() const {
+    return static_cast<std::int16_t>(bar_.maximum());
+}
+
+QtSpeedDialog::QtSpeedDialog(GameState& state, const QIcon& icon, QWidget* owner)
+    : QDialog(owner), lblRychlost_(MakeLabel(speed_design::lblRychlost, this)),
+      hscRychlost_(new QScrollBar(Qt::Horizontal, this)), txtRychlost_(new QLineEdit(this)),
+      cmdOk_(new QPushButton(ToQString(speed_design::cmdOkText), this)),
+      lblMin_(MakeLabel(speed_design::lblMin, this)), lblMax_(MakeLabel(speed_design::lblMax, this)),
+      txtAdapter_(*txtRychlost_), hscAdapter_(*hscRychlost_),
+      form_(state, txtAdapter_, hscAdapter_, *this) {
+    // The main window recognises its speed dialog by this name when activation moves.
+    setObjectName(QStringLiteral("SpeedDialog"));
+    setWindowTitle(ToQString(speed_design::Title));
+    setWindowIcon(icon);
+    setFont(FittingFont(*this));
+    // Absolute places and no layout: resizing the frame leaves the controls where they are.
+    resize(speed_design::ClientWidth, speed_design::ClientHeight);
+
+    hscRychlost_->setGeometry(ToQRect(speed_design::hscRychlost));
+    hscRychlost_->setRange(speed_design::hscMin, speed_design::hscMax);
+    hscRychlost_->setSingleStep(speed_design::hscSmallChange);
+    hscRychlost_->setPageStep(speed_design::hscLargeChange);
+    hscRychlost_->setValue(speed_design::hscStart);
+    // A Qt scroll bar takes no focus by default; this one is first in the tab order.
+    hscRychlost_->setFocusPolicy(Qt::StrongFocus);
+    hscRychlost_->installEventFilter(this);
+
+    txtRychlost_->setGeometry(ToQRect(speed_design::txtRychlost));
+    txtRychlost_->setMaxLength(speed_design::txtMaxLength);
+    txtRychlost_->installEventFilter(this);
+
+    cmdOk_->setGeometry(ToQRect(speed_design::cmdOk));
+    // In a QDialog every push button would otherwise press on Enter from any control.
+    cmdOk_->setAutoDefault(false);
+    cmdOk_->setDefault(false);
+
+    setTabOrder(hscRychlost_, txtRychlost_);
+    setTabOrder(txtRychlost_, cmdOk_);
+
+    connect(txtRychlost_, &QLineEdit::textChanged, this, [this] { form_.txtRychlost_Change(); });
+    connect(hscRychlost_, &QScrollBar::valueChanged, this, [this] { form_.hscRychlost_Change(); });
+    connect(cmdOk_, &QPushButton::clicked, this, [this] { form_.cmdOk_Click(); });
+}
+
+void QtSpeedDialog::Close() {
+    close();
+}
+
+bool QtSpeedDialog::event(QEvent* e) {
+    const bool done = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        form_.Form_Activate();
+    return done;
+}
+
+void QtSpeedDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Without a window manager a shown window may never be activated; the focus
+    // still has to start in the box.
+    form_.Form_Activate();
+}
+
+void QtSpeedDialog::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        // QDialog would reject (close) on Escape; this dialog has no cancel.
+        e->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A focused button presses on Enter, as buttons do on Windows; Enter on the
+        // scroll bar reaches here too and does nothing, as there is no default button.
+        if (focusWidget() == cmdOk_ && cmdOk_->hasFocus()) {
+            cmdOk_->click();
+            e->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void QtSpeedDialog::closeEvent(QCloseEvent* e) {
+    // Every close stores, and the close is never refused; SpeedDialog stores only once.
+    form_.Form_Unload();
+    QDialog::closeEvent(e);
+}
+
+bool QtSpeedDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if (watched == hscRychlost_) {
+        // Qt's horizontal scroll bar steps backwards on the arrow and page keys (its
+        // controls are inverted for the wheel); here Left, Up and Page Up go towards
+        // the minimum and Right, Down and Page Down towards the maximum.
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = QAbstractSlider::SliderPageStepSub;
+            break;
+        case Qt::Key_PageDown:
+            action = QAbstractSlider::SliderPageStepAdd;
+            break;
+        default:
+            break;
+        }
+        if (action != QAbstractSlider::SliderNoAction) {
+            hscRychlost_->triggerAction(action);
+            return true;
+        }
+    } else if (watched == txtRychlost_) {
+        char16_t ascii = 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            ascii = 13;
+        else if (!key->text().isEmpty())
+            ascii = key->text().at(0).unicode();
+        if (ascii != 0 && form_.txtRychlost_KeyPress(ascii))
+            return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace zdrhacek

@@ -1,0 +1,45 @@
+// Opens the Qt speed dialog for the settings command: load, modal run, hide.
+#pragma once
+
+#include "logic/game/state.h"
+#include "qt/speed_dialog.h"
+#include "logic/main_window/menu.h"
+
+#include <QIcon>
+#include <QPointer>
+
+class QWidget;
+
+namespace zdrhacek {
+
+// The settings command's way to the speed dialog in the Qt front end. Each Load
+// creates a fresh dialog over `owner` (the main window) with the program's `icon`;
+// Hide destroys it, so nothing of it outlives its modal run.
+class QtSpeedDialogOpener final : public SpeedDialogOpener {
+public:
+    QtSpeedDialogOpener(GameState& state, QWidget* owner, QIcon icon);
+    ~QtSpeedDialogOpener() override;
+    QtSpeedDialogOpener(const QtSpeedDialogOpener&) = delete;
+    QtSpeedDialogOpener& operator=(const QtSpeedDialogOpener&) = delete;
+
+    // Creates the dialog and runs its load step; a dialog already loaded stays as it is.
+    void Load() override;
+    // Runs it modally (exec); returns after it has closed and stored the speed.
+    // A dialog that is not loaded, or has closed already, is loaded afresh first.
+    void ShowModal() override;
+    // Hides and destroys it. A dialog that was never closed counts as closed now,
+    // and stores like every close.
+    void Hide() override;
+
+    // The loaded dialog, or nullptr.
+    QtSpeedDialog* Dialog() const { return dialog_.data(); }
+
+private:
+    GameState& state_;
+    QWidget* owner_;
+    QIcon icon_;
+    // The owner deletes its children, so the dialog may go before the opener does.
+    QPointer<QtSpeedDialog> dialog_;
+};
+
+} // namespace zdrhacek

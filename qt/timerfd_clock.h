@@ -1,0 +1,52 @@
+// The game clock on a Linux timerfd, watched by the Qt event loop.
+//
+// A QTimer waits in the event loop with a poll timeout rounded up to whole
+// milliseconds, so each restarted 1 ms tick comes about 0.1 ms late. A timerfd
+// wakes the loop at its absolute due time instead; the tick is then late only
+// by the kernel's wake-up and the loop's dispatch.
+#pragma once
+
+#include "logic/game/host.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QSocketNotifier;
+
+namespace zdrhacek::qt {
+
+class TimerFdClock : public QObject, public GameClock {
+    Q_OBJECT
+public:
+    explicit TimerFdClock(std::function<void()> onTick, QObject* parent = nullptr);
+    ~TimerFdClock() override;
+
+    // When the next tick is due (in the past if it is waiting to be delivered);
+    // empty while disarmed.
+    std::optional<std::chrono::steady_clock::time_point> due() const;
+    // Ticks raised so far, for soak runs and benchmarks.
+    long long ticks() const { return ticks_; }
+
+protected:
+    void arm(int ms) override;
+    void disarm() override;
+
+private:
+    void expired();
+    void setTimer(); // one expiry at due_
+
+    int fd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    std::function<void()> onTick_;
+    std::chrono::steady_clock::time_point due_{};
+    std::chrono::milliseconds period_{0};
+    bool armed_ = false;
+    bool ticking_ = false;
+    unsigned restarts_ = 0; // counts arm() and disarm() calls
+    long long ticks_ = 0;
+};
+
+} // namespace zdrhacek::qt

@@ -1,0 +1,67 @@
+// Activation among the program's own windows, and where the scene goes at each pixel ratio.
+#include "support/fake_host.h"
+#include "logic/main_window/activation.h"
+#include "logic/main_window/placement.h"
+#include "logic/main_window/scene.h"
+
+#include <gtest/gtest.h>
+
+namespace zdrhacek::test {
+namespace {
+
+using W = ActivationTracker::Window;
+
+TEST(Activation, OnlyMovesBetweenTheMainWindowAndTheSpeedDialogCount) {
+    struct Step {
+        const char* what;
+        std::function<void(ActivationTracker&)> report;
+        bool runningAfter;
+    };
+    const std::vector<Step> steps = {
+        {"main activated at start", [](auto& t) { t.Activated(W::Main); }, true},
+        {"a message box", [](auto& t) { t.Activated(W::Other); }, true},
+        {"back from the box", [](auto& t) { t.Activated(W::Main); }, true},
+        {"the speed dialog", [](auto& t) { t.Activated(W::SpeedDialog); }, false},
+        {"a box over the dialog", [](auto& t) { t.Activated(W::Other); }, false},
+        {"the dialog again", [](auto& t) { t.Activated(W::SpeedDialog); }, false},
+        {"the dialog hidden", [](auto& t) { t.Hidden(W::SpeedDialog); }, true},
+        {"a window manager reactivates main", [](auto& t) { t.Activated(W::Main); }, true},
+        {"a stray hide", [](auto& t) { t.Hidden(W::SpeedDialog); }, true},
+        {"a box hidden", [](auto& t) { t.Hidden(W::Other); }, true},
+    };
+    Rig r;
+    r.game.Form_Load();
+    ActivationTracker tracker(r.game);
+    int toggles = 0;
+    for (const Step& s : steps) {
+        const auto before = r.host.of(Call::Caption).size();
+        s.report(tracker);
+        toggles += static_cast<int>(r.host.of(Call::Caption).size() - before);
+        EXPECT_EQ(r.host.clock.Enabled(), s.runningAfter) << s.what;
+    }
+    EXPECT_EQ(toggles, 2) << "one pause when the dialog came, one resume when it went";
+}
+
+TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
+    struct Case {
+        double ratio;
+        int k, offsetX, offsetY;
+    } cases[] = {{1.0, 1, 0, 0},      {1.25, 1, 60, 40}, {1.5, 1, 120, 80},
+                 {1.75, 1, 180, 121}, {2.0, 2, 0, 0},    {1.9999999, 2, 0, 0}};
+    for (const Case& c : cases) {
+        const int w = static_cast<int>(481 * c.ratio + 0.5),
+                  h = static_cast<int>(322 * c.ratio + 0.5);
+        const scene::Placement p = scene::place(c.ratio, w, h);
+        EXPECT_EQ(p.k, c.k) << c.ratio;
+        EXPECT_EQ(p.offsetX, c.offsetX) << c.ratio;
+        EXPECT_EQ(p.offsetY, c.offsetY) << c.ratio;
+        // A device pixel maps back to the scene pixel it shows, margins outside.
+        EXPECT_EQ(p.toSceneX(p.offsetX), 0);
+        EXPECT_EQ(p.toSceneX(p.offsetX + p.k * 481 - 1), 480);
+        EXPECT_EQ(p.toSceneX(p.offsetX - 1), -1);
+        EXPECT_EQ(p.toSceneY(p.offsetY + p.k * 322), 322);
+    }
+}
+
+} // namespace
+} // namespace zdrhacek::test

@@ -1,0 +1,140 @@
+// Fake speed-dialog controls that keep the control contract, for the toolkit-free tests.
+//
+// The text box has a caret, a selection and the 4-unit limit; the scroll bar raises
+// its change only when its value really changes.
+#pragma once
+
+#include "logic/speed_dialog/design.h"
+#include "logic/speed_dialog/speed_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace zdrhacek::test {
+
+class FakeSpeedDialog : public TextBox, public ScrollBar, public Window {
+public:
+    // sameTextRaises: a write of the text the box already holds raises a change too
+    // (the contract allows both).
+    FakeSpeedDialog(GameState& state, bool sameTextRaises = false)
+        : form(state, *this, *this, *this), sameTextRaises_(sameTextRaises) {}
+
+    SpeedDialog form;
+
+    // TextBox
+    std::u16string Text() const override { return text; }
+    void SetText(std::u16string_view t) override {
+        std::u16string cut(t.substr(0, speed_design::txtMaxLength));
+        if (cut == text && !sameTextRaises_)
+            return;
+        text = std::move(cut);
+        // A program write puts the caret at the end, as Qt does.
+        caret = text.size();
+        selection = 0;
+        raiseTextChange();
+    }
+    void SetFocus() override { focus = "txtRychlost"; }
+
+    // ScrollBar
+    std::int16_t Value() const override { return value; }
+    void SetValue(std::int16_t v) override {
+        EXPECT_GE(v, min) << "SetValue below the bar's minimum";
+        EXPECT_LE(v, max) << "SetValue above the bar's maximum";
+        if (v == value)
+            return;
+        value = v;
+        raiseBarChange();
+    }
+    std::int16_t Min() const override { return min; }
+    std::int16_t Max() const override { return max; }
+
+    // Window: closes like the close box does.
+    void Close() override { closeBox(); }
+
+    // What the platform does on the player's input.
+    void selectAll() { select(0, text.size()); }
+    void select(std::size_t from, std::size_t length) {
+        caret = std::min(from, text.size());
+        selection = std::min(length, text.size() - caret);
+    }
+    void type(char16_t c) {
+        if (form.txtRychlost_KeyPress(c))
+            return;
+        if (c == 13)
+            return; // a single-line box takes no line break
+        insert(std::u16string(1, c), false);
+    }
+    void type(std::u16string_view keys) {
+        for (char16_t c : keys)
+            type(c);
+    }
+    void paste(std::u16string_view t) { insert(std::u16string(t), true); }
+    void backspace() {
+        if (selection == 0 && caret > 0) {
+            --caret;
+            selection = 1;
+        }
+        insert(u"", false);
+    }
+    // The player moves the bar (arrows, trough, dragging): kept within range.
+    void drag(int v) {
+        const auto to = static_cast<std::int16_t>(std::clamp<int>(v, min, max));
+        if (to == value)
+            return;
+        value = to;
+        raiseBarChange();
+    }
+    void closeBox() {
+        closed = true;
+        form.Form_Unload();
+    }
+
+    std::u16string text;                  // empty when created
+    std::size_t caret = 0, selection = 0; // the selection runs from the caret
+    std::int16_t value = speed_design::hscStart;
+    std::int16_t min = speed_design::hscMin, max = speed_design::hscMax;
+    std::string focus = "hscRychlost"; // first in tab order
+    bool closed = false;
+
+    // The deepest nesting each change handler reached (1: never nested).
+    int textDepthMax = 0, barDepthMax = 0;
+    int textChanges = 0, barChanges = 0;
+
+private:
+    void insert(std::u16string what, bool cutToFit) {
+        const std::size_t room = speed_design::txtMaxLength - (text.size() - selection);
+        if (what.size() > room) {
+            if (!cutToFit)
+                return; // the key is refused
+            what.resize(room);
+        }
+        std::u16string next = text;
+        next.replace(caret, selection, what);
+        caret += what.size();
+        selection = 0;
+        if (next == text)
+            return;
+        text = std::move(next);
+        raiseTextChange();
+    }
+    void raiseTextChange() {
+        ++textChanges;
+        textDepthMax = std::max(textDepthMax, ++textDepth_);
+        form.txtRychlost_Change();
+        --textDepth_;
+    }
+    void raiseBarChange() {
+        ++barChanges;
+        barDepthMax = std::max(barDepthMax, ++barDepth_);
+        form.hscRychlost_Change();
+        --barDepth_;
+    }
+
+    bool sameTextRaises_;
+    int textDepth_ = 0, barDepth_ = 0;
+};
+
+} // namespace zdrhacek::test

@@ -1,0 +1,322 @@
+// A private X server, its tools, and reading xwd images.
+#include "support/x_session.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zdrhacek::x11 {
+
+namespace {
+
+std::vector<char*> cStrings(const std::vector<std::string>& v) {
+    std::vector<char*> out;
+    for (const auto& s : v)
+        out.push_back(const_cast<char*>(s.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+std::string shellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::uint32_t be32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
+}
+
+int shiftOf(std::uint32_t mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+// An xwd file of a 24/32-bit TrueColor window.
+Image parseXwd(const std::string& data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    if (data.size() < 100)
+        throw std::runtime_error("xwd: short file");
+    auto field = [&](int i) { return be32(p + 4 * i); };
+    const std::uint32_t headerSize = field(0), width = field(4), height = field(5);
+    const std::uint32_t byteOrder = field(7), bpp = field(11), bytesPerLine = field(12);
+    const std::uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16);
+    const std::uint32_t ncolors = field(19);
+    if (field(1) != 7 || field(2) != 2 || bpp != 32)
+        throw std::runtime_error("xwd: not a 32-bit ZPixmap");
+    const std::size_t offset = headerSize + std::size_t(ncolors) * 12;
+    if (data.size() < offset + std::size_t(bytesPerLine) * height)
+        throw std::runtime_error("xwd: truncated pixels");
+    Image img(static_cast<int>(width), static_cast<int>(height));
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* q = p + offset + y * bytesPerLine + x * 4;
+            const std::uint32_t v = byteOrder == 0 ? (std::uint32_t(q[3]) << 24) |
+                                                         (std::uint32_t(q[2]) << 16) |
+                                                         (std::uint32_t(q[1]) << 8) | q[0]
+                                                   : be32(q);
+            img.set(int(x), int(y),
+                    rgb(int((v & redMask) >> shiftOf(redMask)),
+                        int((v & greenMask) >> shiftOf(greenMask)),
+                        int((v & blueMask) >> shiftOf(blueMask))));
+        }
+    }
+    return img;
+}
+
+} // namespace
+
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    auto args = cStrings(argv);
+    auto envp = cStrings(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+        pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid_ < 0)
+        throw std::runtime_error("cannot start " + argv[0]);
+}
+
+Child::Child(Child&& other) noexcept : pid_(other.pid_), status_(other.status_) {
+    other.pid_ = -1;
+}
+
+Child& Child::operator=(Child&& other) noexcept {
+    if (this != &other) {
+        kill();
+        pid_ = other.pid_;
+        status_ = other.status_;
+        other.pid_ = -1;
+    }
+    return *this;
+}
+
+Child::~Child() {
+    kill();
+}
+
+bool Child::exited() {
+    if (pid_ < 0 || status_)
+        return true;
+    int st = 0;
+    if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        return true;
+    }
+    return false;
+}
+
+void Child::kill() {
+    if (pid_ < 0 || exited()) {
+        pid_ = -1;
+        return;
+    }
+    ::kill(pid_, SIGTERM);
+    if (!waitFor([this] { return exited(); }, std::chrono::seconds(5))) {
+        ::kill(pid_, SIGKILL);
+        int st = 0;
+        waitpid(pid_, &st, 0);
+    }
+    pid_ = -1;
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+XSession::XSession(bool windowManager) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    // Xvfb picks a free display and writes its number to the pipe.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    server_ = Child({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
+                     "-nolisten", "tcp", "-noreset"},
+                    env);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start");
+    display_ = ":" + number;
+    if (windowManager) {
+        windowManager_ = Child({"openbox"}, environment());
+        // openbox owns the WM_S0 selection once it manages the screen.
+        waitFor([this] {
+            return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                   std::string::npos;
+        });
+    }
+}
+
+XSession::~XSession() {
+    windowManager_.kill();
+    server_.kill();
+}
+
+std::vector<std::string> XSession::environment() const {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string s = *e;
+        if (s.rfind("DISPLAY=", 0) != 0 && s.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            s.rfind("WAYLAND_DISPLAY=", 0) != 0)
+            env.push_back(s);
+    }
+    env.push_back("DISPLAY=" + display_);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    return env;
+}
+
+std::string XSession::run(const std::string& command, int* exitCode) const {
+    const std::string full = "DISPLAY=" + display_ + " " + command + " 2>/dev/null";
+    FILE* f = popen(full.c_str(), "r");
+    if (!f)
+        throw std::runtime_error("popen failed");
+    std::string out;
+    char buf[65536];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;)
+        out.append(buf, n);
+    const int st = pclose(f);
+    if (exitCode)
+        *exitCode = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+std::string XSession::waitForWindow(const std::string& name,
+                                    std::chrono::milliseconds deadline) const {
+    std::string id;
+    waitFor(
+        [&] {
+            id = run("xdotool search --onlyvisible --name " + shellQuote("^" + name + "$") +
+                     " | head -n 1");
+            while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+                id.pop_back();
+            return !id.empty();
+        },
+        deadline);
+    return id;
+}
+
+bool XSession::viewable(const std::string& window) const {
+    return run("xwininfo -id " + window).find("Map State: IsViewable") != std::string::npos;
+}
+
+bool XSession::activate(const std::string& window) const {
+    int status = -1;
+    // --sync waits for as long as the window manager does not comply: bounded.
+    run("timeout 10 xdotool windowactivate --sync " + window, &status);
+    if (status != 0)
+        return false;
+    // --sync waits for the active-window property; keys follow the input focus.
+    return waitFor([&] {
+        const std::string focus = run("xdotool getwindowfocus");
+        return std::atol(focus.c_str()) == std::atol(window.c_str());
+    });
+}
+
+void XSession::move(const std::string& window, int x, int y) const {
+    run("timeout 10 xdotool windowmove --sync " + window + " " + std::to_string(x) + " " +
+        std::to_string(y));
+}
+
+Child XSession::startGame(const std::string& binary, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env = environment();
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    Child game({binary}, env);
+    window_ = waitForWindow("Hlídej si svého Zdrháčka");
+    if (window_.empty())
+        throw std::runtime_error("the game's window did not appear");
+    // Mapped is not yet painted: wait until the wall shows in the bottom-left
+    // corner, a scene pixel at ratio 1 and 2 and the margin in between.
+    const bool painted = waitFor([&] {
+        try {
+            const Image all = capture();
+            return all.height > 0 && all.at(0, all.height - 1) == rgb(207, 40, 38);
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+    if (!painted)
+        throw std::runtime_error("the game's window was never painted");
+    return game;
+}
+
+std::string XSession::property(const std::string& name) const {
+    return run("xprop -id " + window_ + " " + name);
+}
+
+Geometry XSession::geometry(const std::string& window) const {
+    const std::string info = run("xwininfo -id " + window);
+    auto number = [&](const char* label) {
+        const auto at = info.find(label);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
+    };
+    return {number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+            number("Height:")};
+}
+
+std::string XSession::sizeHints() const {
+    return run("xprop -id " + window_ + " WM_NORMAL_HINTS");
+}
+
+Image XSession::capture() const {
+    return parseXwd(run("xwd -silent -id " + window_));
+}
+
+Image XSession::captureScene() const {
+    const Image all = capture();
+    Image scene(481, 322);
+    const int top = all.height - 322;
+    if (all.width < 481 || top < 0)
+        throw std::runtime_error("window smaller than the scene");
+    for (int y = 0; y < 322; ++y)
+        for (int x = 0; x < 481; ++x)
+            scene.set(x, y, all.at(x, top + y));
+    return scene;
+}
+
+void XSession::click(int sceneX, int sceneY) const {
+    const Geometry g = geometry();
+    const int x = sceneX, y = g.height - 322 + sceneY;
+    run("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
+        std::to_string(y) + " click 1");
+}
+
+void XSession::key(const std::string& keys) const {
+    run("xdotool key --clearmodifiers " + shellQuote(keys));
+}
+
+void XSession::type(const std::string& text) const {
+    run("xdotool type --delay 20 " + shellQuote(text));
+}
+
+} // namespace zdrhacek::x11

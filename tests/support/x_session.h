@@ -1,0 +1,92 @@
+// End-to-end tests under a real X server: a private Xvfb, the real game, standard X tools.
+//
+// Each test starts its own Xvfb (24-bit) and, where asked, openbox, runs the
+// real `zdrhacek` on it, reads its window with xwininfo, xprop and xwd, and
+// sends real X input with xdotool. Everything waits for states with a
+// deadline instead of sleeping for fixed times.
+#pragma once
+
+#include "logic/pictures/image.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zdrhacek::x11 {
+
+// A child process, killed (and reaped) when this object goes.
+class Child {
+public:
+    Child() = default;
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+    Child(Child&& other) noexcept;
+    Child& operator=(Child&& other) noexcept;
+    ~Child();
+
+    int pid() const { return pid_; }
+    // Whether it has ended; stores its exit status.
+    bool exited();
+    std::optional<int> exitStatus() const { return status_; }
+    void kill();
+
+private:
+    int pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Polls `done` until it holds or the deadline passes.
+bool waitFor(const std::function<bool()>& done,
+             std::chrono::milliseconds deadline = std::chrono::seconds(20));
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class XSession {
+public:
+    explicit XSession(bool windowManager = false);
+    ~XSession();
+
+    const std::string& display() const { return display_; }
+    // The environment for programs on this display.
+    std::vector<std::string> environment() const;
+
+    // Runs a shell command on this display; returns its standard output.
+    std::string run(const std::string& command, int* exitCode = nullptr) const;
+
+    // Starts the game (the path of the zdrhacek binary), with these extra
+    // environment entries, and waits until its window is mapped and painted.
+    Child startGame(const std::string& binary, const std::vector<std::string>& extraEnv = {});
+    std::string windowId() const { return window_; }
+
+    Geometry geometry() const { return geometry(window_); } // xwininfo of the game's window
+    Geometry geometry(const std::string& window) const;
+    std::string sizeHints() const;                       // xprop WM_NORMAL_HINTS
+    std::string property(const std::string& name) const; // xprop of the game's window
+    Image capture() const;                               // xwd of the game's window
+    // The client area below the menu bar: the window's bottom 481 x 322 pixels.
+    Image captureScene() const;
+
+    void click(int sceneX, int sceneY) const; // a real left click at a scene pixel
+    void key(const std::string& keys) const;  // e.g. "ctrl+p", "F1", "Return", to the focus
+    void type(const std::string& text) const;
+    // Asks the window manager to activate the window and waits until it has.
+    bool activate(const std::string& window) const;
+    void move(const std::string& window, int x, int y) const;
+    // Waits until a top-level window with this exact name is mapped; its id,
+    // or empty when none appeared before the deadline.
+    std::string waitForWindow(const std::string& name,
+                              std::chrono::milliseconds deadline = std::chrono::seconds(20)) const;
+    // Whether a window with this id is still mapped.
+    bool viewable(const std::string& window) const;
+
+private:
+    std::string display_;
+    Child server_;
+    Child windowManager_;
+    std::string window_;
+};
+
+} // namespace zdrhacek::x11

@@ -1,0 +1,20 @@
+// zdrhacek.exe: the game on Windows. Wires the main window to the speed dialog and runs the message
+// loop.
+#include "win32/speed_dialog.h"
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    zdrhacek::GameState state;
+    const zdrhacek::PictureSet pictures = zdrhacek::drawPictures();
+    zdrhacek::win32::SpeedDialogWindow dialog(instance, state);
+    zdrhacek::win32::MainWindow window(instance, state, dialog, pictures);
+    window.Create(); // runs the first new game before the window is shown
+    dialog.SetOwner(window.Hwnd(), [&window](HWND hwnd) { window.SetOwnDialog(hwnd); });
+    window.Show(show);
+    return window.Run();
+}

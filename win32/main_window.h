@@ -1,0 +1,112 @@
+// The main window `Game` on Win32: frame, menu bar, shortcut keys, scene, clicks, clock and
+// boxes.
+//
+// It implements the game's host contract for Game and delivers the
+// window's messages to the game's handlers. The scene is one 32-bit top-down
+// DIB composed once from the pictures; a redraw copies only the slots whose
+// picture changed into it and invalidates just those.
+#pragma once
+
+#include "logic/game/game.h"
+#include "logic/main_window/slot_clicks.h"
+#include "logic/main_window/menu.h"
+#include "logic/pictures/pictures.h"
+#include "logic/main_window/scene.h"
+#include "win32/clock.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+namespace zdrhacek::win32 {
+
+// How the window shows a message box; tests put their own in to answer it.
+using MessageBoxFn = std::function<void(HWND owner, const std::wstring& text,
+                                        const std::wstring& title, UINT style)>;
+
+class MainWindow final : public GameHost {
+public:
+    static constexpr UINT WM_PRESUN = WM_APP + 1; // a tick of the game clock is due
+    static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+
+    MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& dialog,
+               const PictureSet& pictures);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Creates the window, still hidden, runs the load handler (the first new
+    // game) and places the window centred on the screen.
+    void Create();
+    void Show(int showCommand);
+    // The program's message loop; returns the exit code once the window is gone.
+    int Run();
+    // The shortcut keys, for a message loop: true when `msg` was one and is handled.
+    bool TranslateShortcut(MSG& msg) const;
+
+    HWND Hwnd() const { return hwnd_; }
+    HMENU Menu() const { return menu_; }
+    HACCEL Accelerators() const { return accelerators_; }
+    HICON BigIcon() const { return iconBig_; }
+    HICON SmallIcon() const { return iconSmall_; }
+    // Screen pixels per scene pixel: floor(dpi / 96), at least 1.
+    int Scale() const { return scale_; }
+    // What the window paints: the whole scene at one pixel per scene pixel.
+    const Image& Scene() const { return scene_; }
+    Game& GameLogic() { return game_; }
+    Win32Clock& NativeClock() { return clock_; }
+
+    // The speed dialog names itself when it is created, so that activation
+    // moving to and from it, and only that, reaches Form_Activate/Form_Deactivate.
+    void SetOwnDialog(HWND dialog) { ownDialog_ = dialog; }
+
+    // Seams for tests: how boxes are shown, what ending does, and who hears
+    // about activation among the program's own windows (true: Form_Activate).
+    MessageBoxFn messageBox;
+    std::function<void()> onEnd;
+    std::function<void(bool activated)> onOwnActivation;
+    bool quitOnDestroy = true;
+
+    // GameHost
+    GameClock& Clock() override { return clock_; }
+    void Prekreslit() override;
+    void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
+    void SetPauseCaption(std::string_view caption) override;
+    double Random() override;
+    void Reseed() override;
+    void End() override;
+
+private:
+    static LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    void paint();
+    void invalidateSlot(int slot);
+    void resizeFor(UINT dpi, const RECT* suggested);
+    int slotAt(LPARAM lParam) const;
+
+    HINSTANCE instance_;
+    GameState& state_;
+    const PictureSet& pictures_;
+    Game game_;
+    MenuCommands commands_;
+    Win32Clock clock_;
+    std::mt19937_64 random_;
+
+    HWND hwnd_ = nullptr;
+    HMENU menu_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    HICON iconBig_ = nullptr;
+    HICON iconSmall_ = nullptr;
+    HBRUSH background_ = nullptr;
+    HWND ownDialog_ = nullptr;
+    int scale_ = 1;
+    SlotClicks clicks_;
+
+    scene::SlotViews views_{};
+    Image scene_;
+    BITMAPINFO dib_{};
+};
+
+} // namespace zdrhacek::win32

@@ -1,0 +1,36 @@
+// The Win32 menu bar and its accelerator table, both built from the one menu tree.
+#pragma once
+
+#include "logic/main_window/menu.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zdrhacek::win32 {
+
+// Command identifier of kMenuTree[index]; WM_COMMAND carries it.
+inline constexpr UINT kFirstMenuId = 100;
+constexpr UINT menuId(std::size_t index) {
+    return kFirstMenuId + static_cast<UINT>(index);
+}
+// The tree item that `id` belongs to, or -1.
+int menuIndex(UINT id);
+// The tree index of the item named `name` (e.g. "mnuHraPauza"), or -1.
+int menuIndex(std::string_view name);
+
+// A menu text as Windows shows it: the caption, then a tab and the shortcut key.
+std::wstring menuText(std::string_view caption, std::string_view shortcut);
+
+// "Ctrl+N" or "F1" as an accelerator entry (virtual key and modifiers); nothing
+// for a text this program does not use.
+std::optional<ACCEL> parseShortcut(std::string_view shortcut, UINT id);
+
+// The menu bar, with a drop-down for each top-level item.
+HMENU createMenuBar();
+// Every shortcut key of the tree.
+HACCEL createAccelerators();
+
+} // namespace zdrhacek::win32

@@ -1,0 +1,353 @@
+// The Win32 speed dialog: window, controls, control contract, modal run and close.
+#include "win32/speed_dialog.h"
+
+#include "logic/speed_dialog/design.h"
+#include "win32/dpi.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+namespace zdrhacek::win32 {
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"ZdrhacekSpeedDialog";
+
+std::wstring wide(std::u16string_view s) {
+    return {s.begin(), s.end()};
+}
+
+RECT scaled(const speed_design::Rect& r, int s) {
+    return {r.left * s, r.top * s, r.width * s, r.height * s}; // left, top, width, height
+}
+
+} // namespace
+
+SpeedDialogWindow::SpeedDialogWindow(HINSTANCE instance, GameState& state)
+    : instance_(instance), state_(state) {}
+
+SpeedDialogWindow::~SpeedDialogWindow() {
+    destroy();
+    if (font_)
+        DeleteObject(font_);
+    UnregisterClassW(ClassName, instance_);
+}
+
+void SpeedDialogWindow::SetOwner(HWND owner, std::function<void(HWND)> announce) {
+    owner_ = owner;
+    announce_ = std::move(announce);
+}
+
+void SpeedDialogWindow::Load() {
+    destroy();
+    closed_ = false;
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &SpeedDialogWindow::wndProc;
+    wc.hInstance = instance_;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = ClassName;
+    if (owner_) {
+        wc.hIcon = reinterpret_cast<HICON>(GetClassLongPtrW(owner_, GCLP_HICON));
+        wc.hIconSm = reinterpret_cast<HICON>(GetClassLongPtrW(owner_, GCLP_HICONSM));
+    }
+    UnregisterClassW(ClassName, instance_); // the owner's icons may have changed
+    RegisterClassExW(&wc);
+
+    const UINT dpi = owner_ ? windowDpi(owner_) : 96;
+    scale_ = scaleForDpi(dpi);
+    const SIZE outer = outerSize(speed_design::ClientWidth * scale_, speed_design::ClientHeight * scale_,
+                                 Style, ExStyle, false, dpi);
+    const std::wstring title = wide(speed_design::Title);
+    // Owned by the main window: no task-bar button of its own.
+    CreateWindowExW(ExStyle, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
+                    outer.cx, outer.cy, owner_, nullptr, instance_, this);
+    createControls();
+    if (announce_)
+        announce_(hwnd_);
+
+    TextBox& txt = *this;
+    ScrollBar& hsc = *this;
+    Window& form = *this;
+    form_ = std::make_unique<zdrhacek::SpeedDialog>(state_, txt, hsc, form);
+    form_->Form_Load();
+}
+
+void SpeedDialogWindow::createControls() {
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof(ncm);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
+    ncm.lfMessageFont.lfHeight *= scale_;
+    if (font_)
+        DeleteObject(font_);
+    font_ = CreateFontIndirectW(&ncm.lfMessageFont);
+
+    // Created in tab order: z-order is the order Tab walks.
+    auto make = [&](DWORD exStyle, const wchar_t* cls, std::u16string_view text, DWORD style,
+                    const speed_design::Rect& place, int id) {
+        const RECT r = scaled(place, scale_);
+        const std::wstring t = wide(text);
+        HWND c = CreateWindowExW(
+            exStyle, cls, t.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right,
+            r.bottom, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        return c;
+    };
+    using speed_design::Align;
+    auto align = [](Align z) -> DWORD { return z == Align::Left ? SS_LEFT : SS_RIGHT; };
+    make(0, L"STATIC", speed_design::lblRychlost.text, align(speed_design::lblRychlost.align),
+         speed_design::lblRychlost.place, IdRychlost);
+    HWND bar =
+        make(0, L"SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, speed_design::hscRychlost, IdScrollBar);
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+    si.nMin = speed_design::hscMin;
+    si.nMax = speed_design::hscMax;
+    si.nPage = 0;
+    si.nPos = speed_design::hscStart;
+    SetScrollInfo(bar, SB_CTL, &si, FALSE);
+    value_ = speed_design::hscStart;
+
+    HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", u"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
+                     speed_design::txtRychlost, IdEdit);
+    SendMessageW(edit, EM_SETLIMITTEXT, speed_design::txtMaxLength, 0);
+    SetWindowSubclass(edit, &SpeedDialogWindow::editProc, 1, reinterpret_cast<DWORD_PTR>(this));
+
+    make(0, L"BUTTON", speed_design::cmdOkText, BS_PUSHBUTTON | WS_TABSTOP, speed_design::cmdOk, IdOk);
+    make(0, L"STATIC", speed_design::lblMin.text, align(speed_design::lblMin.align),
+         speed_design::lblMin.place, IdMin);
+    make(0, L"STATIC", speed_design::lblMax.text, align(speed_design::lblMax.align),
+         speed_design::lblMax.place, IdMax);
+}
+
+void SpeedDialogWindow::ShowModal() {
+    if (!hwnd_)
+        return;
+    // Centred over the owner, kept on its screen.
+    RECT frame, over{};
+    GetWindowRect(hwnd_, &frame);
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi);
+    if (!owner_ || !GetWindowRect(owner_, &over))
+        over = mi.rcWork;
+    int x = (over.left + over.right - w) / 2, y = (over.top + over.bottom - h) / 2;
+    x = std::clamp(
+        x, static_cast<int>(mi.rcWork.left),
+        std::max(static_cast<int>(mi.rcWork.left), static_cast<int>(mi.rcWork.right) - w));
+    y = std::clamp(
+        y, static_cast<int>(mi.rcWork.top),
+        std::max(static_cast<int>(mi.rcWork.top), static_cast<int>(mi.rcWork.bottom) - h));
+    SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    const bool ownerWasEnabled = owner_ && !EnableWindow(owner_, FALSE);
+    ShowWindow(hwnd_, SW_SHOW);
+    if (onShown)
+        onShown();
+
+    bool quit = false;
+    WPARAM quitCode = 0;
+    MSG msg;
+    while (!closed_) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            quit = true;
+            quitCode = msg.wParam;
+            break;
+        }
+        if (!Translate(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    // Every way out stores the speed; a second store is ignored by the form.
+    form_->Form_Unload();
+    closed_ = true;
+    // Enable the owner before the dialog goes, so that activation returns to it.
+    if (ownerWasEnabled)
+        EnableWindow(owner_, TRUE);
+    destroy();
+    if (quit)
+        PostQuitMessage(static_cast<int>(quitCode));
+}
+
+void SpeedDialogWindow::Hide() {
+    if (hwnd_)
+        ShowWindow(hwnd_, SW_HIDE);
+}
+
+bool SpeedDialogWindow::Translate(MSG& msg) const {
+    return hwnd_ && IsDialogMessageW(hwnd_, &msg);
+}
+
+void SpeedDialogWindow::destroy() {
+    if (hwnd_) {
+        DestroyWindow(hwnd_);
+        hwnd_ = nullptr;
+    }
+}
+
+std::u16string SpeedDialogWindow::Text() const {
+    HWND edit = Control(IdEdit);
+    const int n = GetWindowTextLengthW(edit);
+    std::wstring buf(static_cast<std::size_t>(n) + 1, L'\0');
+    const int got = GetWindowTextW(edit, buf.data(), n + 1);
+    return {buf.begin(), buf.begin() + got};
+}
+
+void SpeedDialogWindow::SetText(std::u16string_view text) {
+    const std::u16string cut(text.substr(0, speed_design::txtMaxLength));
+    // The same text again changes nothing, so the caret stays where the player left it.
+    if (cut == Text())
+        return;
+    const std::wstring w = wide(cut);
+    // The edit notifies EN_CHANGE before this returns: txtRychlost_Change runs nested.
+    SetWindowTextW(Control(IdEdit), w.c_str());
+}
+
+void SpeedDialogWindow::SetFocus() {
+    ::SetFocus(Control(IdEdit));
+}
+
+// A scroll bar does not notify on SetScrollPos: the change is raised here, and
+// only when the value really changes.
+void SpeedDialogWindow::SetValue(std::int16_t value) {
+    if (value == value_)
+        return;
+    value_ = value;
+    SetScrollPos(Control(IdScrollBar), SB_CTL, value, TRUE);
+    if (form_)
+        form_->hscRychlost_Change();
+}
+
+std::int16_t SpeedDialogWindow::Min() const {
+    int lo = 0, hi = 0;
+    GetScrollRange(Control(IdScrollBar), SB_CTL, &lo, &hi);
+    return static_cast<std::int16_t>(lo);
+}
+
+std::int16_t SpeedDialogWindow::Max() const {
+    int lo = 0, hi = 0;
+    GetScrollRange(Control(IdScrollBar), SB_CTL, &lo, &hi);
+    return static_cast<std::int16_t>(hi);
+}
+
+void SpeedDialogWindow::Close() {
+    if (hwnd_)
+        SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+// The player moved the scroll bar; small and large steps are both 1.
+void SpeedDialogWindow::scrolled(WPARAM wParam) {
+    const int code = LOWORD(wParam);
+    HWND bar = Control(IdScrollBar);
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE;
+    GetScrollInfo(bar, SB_CTL, &si);
+    int v = value_;
+    switch (code) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT:
+        v -= speed_design::hscSmallChange;
+        break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT:
+        v += speed_design::hscLargeChange;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        // The 16-bit position is exact: the range ends at 5000.
+        v = HIWORD(wParam);
+        break;
+    case SB_LEFT:
+        v = si.nMin;
+        break;
+    case SB_RIGHT:
+        v = si.nMax;
+        break;
+    default: // SB_ENDSCROLL
+        return;
+    }
+    SetValue(static_cast<std::int16_t>(std::clamp(v, si.nMin, si.nMax)));
+}
+
+LRESULT CALLBACK SpeedDialogWindow::wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self =
+            static_cast<SpeedDialogWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<SpeedDialogWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        if (self->hwnd_ == hwnd)
+            self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    return self->handle(msg, wParam, lParam);
+}
+
+LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (!form_)
+            return 0;
+        if (LOWORD(wParam) == IdEdit && HIWORD(wParam) == EN_CHANGE)
+            form_->txtRychlost_Change();
+        else if (LOWORD(wParam) == IdOk && HIWORD(wParam) == BN_CLICKED)
+            form_->cmdOk_Click();
+        // IDOK (Enter outside the edit) and IDCANCEL (Escape) do nothing.
+        return 0;
+    case WM_HSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == Control(IdScrollBar))
+            scrolled(wParam);
+        return 0;
+    case WM_ACTIVATE: {
+        const LRESULT r = DefWindowProcW(hwnd_, msg, wParam, lParam);
+        if (LOWORD(wParam) != WA_INACTIVE && form_)
+            form_->Form_Activate();
+        return r;
+    }
+    case WM_CLOSE:
+        // Closing is never refused; the window itself goes when the modal run ends.
+        if (form_)
+            form_->Form_Unload();
+        closed_ = true;
+        return 0;
+    }
+    return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK SpeedDialogWindow::editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR data) {
+    auto* self = reinterpret_cast<SpeedDialogWindow*>(data);
+    switch (msg) {
+    case WM_GETDLGCODE:
+        // Enter belongs to the edit (its key press runs OK); the dialog would
+        // otherwise turn it into IDOK.
+        if (lParam && reinterpret_cast<const MSG*>(lParam)->message == WM_KEYDOWN &&
+            reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN)
+            return DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTALLKEYS;
+        break;
+    case WM_CHAR:
+        if (self->form_ && self->form_->txtRychlost_KeyPress(static_cast<char16_t>(wParam)))
+            return 0; // used up: the dialog has closed
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, &SpeedDialogWindow::editProc, 1);
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+} // namespace zdrhacek::win32

@@ -1,0 +1,90 @@
+// The speed dialog on Win32: a SCROLLBAR, an EDIT and a BUTTON adapted to the
+// dialog's logic.
+//
+// The dialog's behaviour is zdrhacek::SpeedDialog's; this adapter creates the window and
+// its controls with the design values, keeps the control contract (an edit
+// reports program writes too, the scroll bar reports a change only when its
+// value changes) and runs the dialog modally over its owner.
+#pragma once
+
+#include "logic/speed_dialog/speed_dialog.h"
+#include "logic/main_window/menu.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+namespace zdrhacek::win32 {
+
+class SpeedDialogWindow final : public SpeedDialogOpener,
+                          private TextBox,
+                          private ScrollBar,
+                          private Window {
+public:
+    // Control identifiers; none is IDOK or IDCANCEL, which Enter and Escape produce.
+    enum : int { IdRychlost = 101, IdScrollBar, IdEdit, IdOk, IdMin, IdMax };
+    static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    static constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
+
+    SpeedDialogWindow(HINSTANCE instance, GameState& state);
+    ~SpeedDialogWindow() override;
+    SpeedDialogWindow(const SpeedDialogWindow&) = delete;
+    SpeedDialogWindow& operator=(const SpeedDialogWindow&) = delete;
+
+    // The main window, and how to tell it the dialog's handle when it is created
+    // (so that activation to and from the dialog reaches the game).
+    void SetOwner(HWND owner, std::function<void(HWND)> announce);
+
+    // SpeedDialogOpener: create with the design values and load; run modally; hide.
+    void Load() override;
+    void ShowModal() override;
+    void Hide() override;
+
+    // The dialog's keyboard handling (Tab, Enter, Escape) for a message loop
+    // that runs while it is open; true when `msg` is handled.
+    bool Translate(MSG& msg) const;
+
+    HWND Hwnd() const { return hwnd_; }
+    HWND Control(int id) const { return hwnd_ ? GetDlgItem(hwnd_, id) : nullptr; }
+    bool Closed() const { return closed_; }
+    int Scale() const { return scale_; }
+
+    // For tests: runs inside ShowModal once the dialog is shown, before its loop.
+    std::function<void()> onShown;
+
+private:
+    // TextBox
+    std::u16string Text() const override;
+    void SetText(std::u16string_view text) override;
+    void SetFocus() override;
+    // ScrollBar
+    std::int16_t Value() const override { return value_; }
+    void SetValue(std::int16_t value) override;
+    std::int16_t Min() const override;
+    std::int16_t Max() const override;
+    // Window
+    void Close() override;
+
+    static LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    void scrolled(WPARAM wParam);
+    void createControls();
+    void destroy();
+
+    HINSTANCE instance_;
+    GameState& state_;
+    HWND owner_ = nullptr;
+    std::function<void(HWND)> announce_;
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr;
+    int scale_ = 1;
+    std::int16_t value_ =
+        0; // the scroll bar's value, as the dialog last set or the player moved it
+    bool closed_ = false;
+    std::unique_ptr<zdrhacek::SpeedDialog> form_;
+};
+
+} // namespace zdrhacek::win32

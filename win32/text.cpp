@@ -1,0 +1,18 @@
+// UTF-8 to UTF-16 through the system's own converter.
+#include "win32/text.h"
+
+#include <windows.h>
+
+namespace zdrhacek::win32 {
+
+std::wstring widen(std::string_view utf8) {
+    if (utf8.empty())
+        return {};
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+} // namespace zdrhacek::win32
