@@ -1,0 +1,333 @@
+// The web front end's adapters: host, clock, speed dialog controls and opener.
+#include "web/front_end.h"
+
+#include "logic/game/texts.h"
+#include "web/page_bridge.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zdrhacek::web {
+
+namespace {
+
+// Rgb (0xffRRGGBB) as the bytes R, G, B, A that a canvas takes.
+void toPageBytes(Rgb c, std::uint8_t* out) {
+    out[0] = static_cast<std::uint8_t>(red(c));
+    out[1] = static_cast<std::uint8_t>(green(c));
+    out[2] = static_cast<std::uint8_t>(blue(c));
+    out[3] = 255;
+}
+
+void appendJsonString(std::u16string& out, std::u16string_view s) {
+    out += u'"';
+    for (char16_t c : s) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\';
+        out += c;
+    }
+    out += u'"';
+}
+
+void appendNumber(std::u16string& out, int n) {
+    for (char c : std::to_string(n))
+        out += static_cast<char16_t>(c);
+}
+
+void appendRect(std::u16string& out, const speed_design::Rect& r) {
+    out += u'[';
+    for (int v : {r.left, r.top, r.width, r.height}) {
+        appendNumber(out, v);
+        out += u',';
+    }
+    out.back() = u']';
+}
+
+void appendLabel(std::u16string& out, const char16_t* name, const speed_design::Label& l) {
+    out += u'"';
+    out += name;
+    out += u"\":{\"place\":";
+    appendRect(out, l.place);
+    out += u",\"text\":";
+    appendJsonString(out, l.text);
+    out += l.align == speed_design::Align::Right ? u",\"align\":\"right\"}," : u",\"align\":\"left\"},";
+}
+
+// The dialog's design values, as the page builds it from them.
+std::u16string designJson() {
+    using namespace speed_design;
+    std::u16string j = u"{\"title\":";
+    appendJsonString(j, Title);
+    j += u",\"width\":";
+    appendNumber(j, ClientWidth);
+    j += u",\"height\":";
+    appendNumber(j, ClientHeight);
+    j += u',';
+    appendLabel(j, u"lblRychlost", lblRychlost);
+    appendLabel(j, u"lblMin", lblMin);
+    appendLabel(j, u"lblMax", lblMax);
+    j += u"\"hscRychlost\":{\"place\":";
+    appendRect(j, hscRychlost);
+    j += u",\"min\":";
+    appendNumber(j, hscMin);
+    j += u",\"max\":";
+    appendNumber(j, hscMax);
+    j += u",\"smallChange\":";
+    appendNumber(j, hscSmallChange);
+    j += u",\"largeChange\":";
+    appendNumber(j, hscLargeChange);
+    j += u",\"value\":";
+    appendNumber(j, hscStart);
+    j += u"},\"txtRychlost\":{\"place\":";
+    appendRect(j, txtRychlost);
+    j += u",\"maxLength\":";
+    appendNumber(j, txtMaxLength);
+    j += u"},\"cmdOk\":{\"place\":";
+    appendRect(j, cmdOk);
+    j += u",\"text\":";
+    appendJsonString(j, cmdOkText);
+    j += u"}}";
+    return j;
+}
+
+} // namespace
+
+// --- clock
+
+void PageClock::arm(int ms) {
+    if (!ended)
+        page::armClock(ms);
+}
+
+void PageClock::disarm() {
+    page::disarmClock();
+}
+
+// --- speed dialog controls
+
+std::u16string PageTextBox::Text() const {
+    char16_t buffer[64];
+    const int n = page::readSpeedText(buffer, 64);
+    return std::u16string(buffer, static_cast<std::size_t>(n));
+}
+
+void PageTextBox::SetText(std::u16string_view text) {
+    const std::u16string cut(text.substr(0, speed_design::txtMaxLength));
+    // Writing the text the box holds changes nothing and raises nothing.
+    if (cut == Text())
+        return;
+    page::writeSpeedText(cut.data(), static_cast<int>(cut.size()));
+    if (form)
+        form->txtRychlost_Change();
+}
+
+void PageTextBox::SetFocus() {
+    page::focusSpeedText();
+}
+
+std::int16_t PageScrollBar::Min() const {
+    return speed_design::hscMin;
+}
+
+std::int16_t PageScrollBar::Max() const {
+    return speed_design::hscMax;
+}
+
+void PageScrollBar::SetValue(std::int16_t value) {
+    if (value == value_)
+        return;
+    value_ = value;
+    page::showScrollValue(value_);
+    if (form)
+        form->hscRychlost_Change();
+}
+
+void PageScrollBar::Move(int value) {
+    SetValue(static_cast<std::int16_t>(std::clamp<int>(value, Min(), Max())));
+}
+
+void PageDialogWindow::Close() {
+    if (closed)
+        return;
+    closed = true;
+    form->Form_Unload();
+    page::closeSpeedDialog();
+    // Activation goes back to the owner, the main window.
+    activation->Hidden(ActivationTracker::Window::SpeedDialog);
+}
+
+PageSpeedDialog::PageSpeedDialog(GameState& state)
+    : form(state, txtRychlost, hscRychlost, window) {
+    txtRychlost.form = &form;
+    hscRychlost.form = &form;
+    window.form = &form;
+}
+
+// --- the opener
+
+void WebSpeedDialogOpener::Load() {
+    if (dialog_)
+        return;
+    dialog_ = std::make_unique<PageSpeedDialog>(state_);
+    dialog_->window.activation = &activation_;
+    page::createSpeedDialog(designJson().c_str());
+    dialog_->form.Form_Load();
+}
+
+void WebSpeedDialogOpener::ShowModal() {
+    if (dialog_ && dialog_->window.closed)
+        Hide();
+    Load();
+    ModalScope modal(modal_);
+    activation_.Activated(ActivationTracker::Window::SpeedDialog);
+    // run() shows the dialog, and Form_Activate comes from the page once it is
+    // shown; the call returns when the dialog has closed.
+    page::runSpeedDialog();
+}
+
+void WebSpeedDialogOpener::Hide() {
+    if (!dialog_)
+        return;
+    // A dialog still open counts as closed now, and stores like every close.
+    dialog_->window.Close();
+    page::destroySpeedDialog();
+    dialog_.reset();
+}
+
+// --- the main window and host
+
+WebFrontEnd::WebFrontEnd(GameState& state)
+    : state_(state), pictures_(drawPictures()), game_(state_, *this), activation_(game_),
+      opener_(state_, activation_, modal_), menus_(game_, opener_) {
+    for (auto& v : shown_)
+        v = {false, FullBars};
+    views_ = shown_;
+    image_ = scene::compose(pictures_, shown_);
+    rgba_.resize(static_cast<std::size_t>(scene::Width) * scene::Height * 4);
+    for (std::size_t i = 0; i < image_.pixels.size(); ++i)
+        toPageBytes(image_.pixels[i], &rgba_[i * 4]);
+}
+
+void WebFrontEnd::Start() {
+    page::setTitle(std::string(texts::Title).c_str());
+    const Image icon = pictures_.icon16.toRgb();
+    std::vector<std::uint8_t> bytes(icon.pixels.size() * 4);
+    for (std::size_t i = 0; i < icon.pixels.size(); ++i)
+        toPageBytes(icon.pixels[i], &bytes[i * 4]);
+    page::setIcon(reinterpret_cast<const std::uint32_t*>(bytes.data()), icon.width, icon.height);
+    for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
+        const MenuItem& item = kMenuTree[i];
+        page::addMenuItem(static_cast<int>(i), std::string(item.caption).c_str(),
+                          std::string(item.shortcut).c_str(), static_cast<int>(item.command), item.menu);
+    }
+    game_.Form_Load();
+}
+
+void WebFrontEnd::Tick() {
+    if (Ended() || !clock_.Enabled() || clock_.Interval() <= 0)
+        return;
+    game_.Presun_Timer();
+}
+
+void WebFrontEnd::Layout(double ratio, int deviceWidth, int deviceHeight) {
+    placement_ = scene::place(ratio, deviceWidth, deviceHeight);
+    whole_ = true;
+    page::requestPaint();
+}
+
+int WebFrontEnd::slotAt(int deviceX, int deviceY) const {
+    return scene::hitTest(placement_.toSceneX(deviceX), placement_.toSceneY(deviceY));
+}
+
+void WebFrontEnd::MouseDown(int deviceX, int deviceY, int clickCount) {
+    if (Ended() || Modal())
+        return;
+    // The browser counts the presses of a double click (2, 4, ...): the second
+    // of each pair counts for nothing.
+    if (clickCount >= 2 && clickCount % 2 == 0)
+        clicks_.DoubleClick();
+    else
+        clicks_.Press(slotAt(deviceX, deviceY));
+}
+
+void WebFrontEnd::MouseUp(int deviceX, int deviceY) {
+    if (Ended() || Modal()) {
+        clicks_.Cancel();
+        return;
+    }
+    const int slot = clicks_.Release(slotAt(deviceX, deviceY));
+    if (slot >= 0)
+        game_.Okna_Click(static_cast<std::int16_t>(slot));
+}
+
+void WebFrontEnd::RunCommand(int command) {
+    if (Ended())
+        return;
+    const auto c = static_cast<Command>(command);
+    // While a modal window is open the main window takes no commands; only the
+    // end command gets past a message box, so that the game can be left at any speed.
+    if (Modal() && (c != Command::End || opener_.Dialog()))
+        return;
+    menus_.Run(c);
+}
+
+void WebFrontEnd::Prekreslit() {
+    if (Ended())
+        return;
+    views_ = scene::slotViews(state_);
+    if (views_ != shown_)
+        page::requestPaint();
+}
+
+void WebFrontEnd::blitSlot(int i) {
+    const scene::Rect r = scene::SlotRects[i];
+    image_.blit(scene::picture(pictures_, views_[i]), r.x, r.y);
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * scene::Width + x;
+            toPageBytes(image_.pixels[at], &rgba_[at * 4]);
+        }
+}
+
+int WebFrontEnd::Paint() {
+    int n = 0;
+    for (int i = 0; i < N; ++i) {
+        if (views_[i] == shown_[i])
+            continue;
+        shown_[i] = views_[i];
+        blitSlot(i);
+        const scene::Rect r = scene::SlotRects[i];
+        dirty_[4 * n] = r.x, dirty_[4 * n + 1] = r.y, dirty_[4 * n + 2] = r.w, dirty_[4 * n + 3] = r.h;
+        ++n;
+    }
+    if (whole_) {
+        whole_ = false;
+        dirty_[0] = 0, dirty_[1] = 0, dirty_[2] = scene::Width, dirty_[3] = scene::Height;
+        n = 1;
+    }
+    return n;
+}
+
+void WebFrontEnd::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
+    if (Ended())
+        return;
+    ModalScope modal(modal_);
+    page::messageBox(std::string(text).c_str(), static_cast<int>(style), std::string(title).c_str());
+}
+
+void WebFrontEnd::SetPauseCaption(std::string_view caption) {
+    for (std::size_t i = 0; i < kMenuTree.size(); ++i)
+        if (kMenuTree[i].command == Command::Pause)
+            page::setMenuCaption(static_cast<int>(i), std::string(caption).c_str());
+}
+
+void WebFrontEnd::End() {
+    if (Ended())
+        return;
+    clock_.ended = true;
+    clock_.SetEnabled(false);
+    page::disarmClock();
+    page::showEnded();
+}
+
+} // namespace zdrhacek::web

@@ -1,0 +1,93 @@
+// The web front end's entry: the one game, started when the page has loaded,
+// and the functions through which the page delivers its events.
+#include "web/front_end.h"
+
+#include <emscripten.h>
+
+namespace {
+zdrhacek::GameState state;
+zdrhacek::web::WebFrontEnd* game = nullptr;
+
+zdrhacek::web::PageSpeedDialog* dialog() {
+    return game ? game->Opener().Dialog() : nullptr;
+}
+} // namespace
+
+extern "C" {
+
+// The main window and its clock.
+EMSCRIPTEN_KEEPALIVE void zdrhacek_tick() {
+    game->Tick();
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_layout(double ratio, int deviceWidth, int deviceHeight) {
+    game->Layout(ratio, deviceWidth, deviceHeight);
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount) {
+    game->MouseDown(deviceX, deviceY, clickCount);
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY) {
+    game->MouseUp(deviceX, deviceY);
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_command(int command) {
+    game->RunCommand(command);
+}
+EMSCRIPTEN_KEEPALIVE int zdrhacek_modal() {
+    return game->Modal() ? 1 : 0;
+}
+
+// The scene's pixels: Paint() composes what changed; the frame is 481 x 322
+// RGBA bytes, and the changed rectangles are x, y, w, h in scene pixels.
+EMSCRIPTEN_KEEPALIVE int zdrhacek_paint() {
+    return game->Paint();
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zdrhacek_frame() {
+    return game->Frame();
+}
+EMSCRIPTEN_KEEPALIVE const int* zdrhacek_dirty() {
+    return game->Dirty().data();
+}
+// Where the scene lies on the canvas: k, offset x, offset y in device pixels.
+EMSCRIPTEN_KEEPALIVE int zdrhacek_placement(int what) {
+    const auto& p = game->Place();
+    return what == 0 ? p.k : what == 1 ? p.offsetX : p.offsetY;
+}
+
+// The speed dialog's events.
+EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_activated() {
+    if (auto* d = dialog())
+        d->form.Form_Activate();
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_text_changed() {
+    if (auto* d = dialog())
+        d->form.txtRychlost_Change();
+}
+EMSCRIPTEN_KEEPALIVE int zdrhacek_dialog_key_press(int code) {
+    auto* d = dialog();
+    return d && d->form.txtRychlost_KeyPress(static_cast<char16_t>(code)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_scroll_to(int value) {
+    if (auto* d = dialog())
+        d->hscRychlost.Move(value);
+}
+EMSCRIPTEN_KEEPALIVE int zdrhacek_dialog_scroll_value() {
+    auto* d = dialog();
+    return d ? d->hscRychlost.Value() : 0;
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_ok() {
+    if (auto* d = dialog())
+        d->form.cmdOk_Click();
+}
+// The dialog's close box: closes it as OK does, and stores.
+EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_close() {
+    if (auto* d = dialog())
+        d->window.Close();
+}
+
+} // extern "C"
+
+int main() {
+    game = new zdrhacek::web::WebFrontEnd(state);
+    game->Start();
+    // The runtime stays: the page goes on delivering events after main has returned.
+    return 0;
+}

@@ -1,0 +1,590 @@
+// The page's half of the web front end: the window's caption, menu bar and
+// scene canvas, the game clock's timer, and the modal dialogs. Every rule of
+// the game is in the C++ half; this file shows things and delivers events
+// (Module._zdrhacek_*, see web/main.cpp). It runs before the C++ main.
+"use strict";
+
+var Page = (() => {
+  const SceneWidth = 481, SceneHeight = 322, SkyHeight = 17;
+  const Wall = "rgb(207,40,38)", Sky = "rgb(0,255,255)";
+
+  const $ = (id) => document.getElementById(id);
+  const el = (tag, className, text) => {
+    const e = document.createElement(tag);
+    if (className) e.className = className;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  };
+  const call = (name, ...args) => Module["_zdrhacek_" + name](...args);
+
+  // --- captions with access keys: "&Hra" shows H underlined; "&&" is one "&".
+  function parseCaption(caption) {
+    let text = "", key = null, keyAt = -1;
+    for (let i = 0; i < caption.length; ++i) {
+      if (caption[i] === "&" && i + 1 < caption.length) {
+        ++i;
+        if (caption[i] !== "&" && key === null) { key = caption[i].toLowerCase(); keyAt = text.length; }
+      }
+      text += caption[i];
+    }
+    return { text, key, keyAt };
+  }
+  function showCaption(node, caption) {
+    const c = parseCaption(caption);
+    node.textContent = "";
+    if (c.keyAt < 0) { node.textContent = c.text; return c; }
+    node.append(c.text.slice(0, c.keyAt), el("u", "", c.text[c.keyAt]), c.text.slice(c.keyAt + 1));
+    return c;
+  }
+
+  // --- the window
+
+  function setTitle(title) {
+    document.title = title;
+    $("window-title").textContent = title;
+  }
+
+  function setIcon(rgba, width, height) {
+    const icon = $("window-icon");
+    icon.width = width; icon.height = height;
+    icon.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    const link = el("link");
+    link.rel = "icon";
+    link.href = icon.toDataURL("image/png");
+    document.head.append(link);
+  }
+
+  // --- the menu bar, built from the game's menu tree
+
+  const menus = [];          // top-level: {node, caption, items: [], dropdown}
+  const itemsByIndex = {};   // tree index -> {node, captionNode, caption, command, menu}
+  const shortcuts = {};      // "Ctrl+N" -> command
+  let openMenu = -1, currentItem = -1;
+
+  function addMenuItem(index, caption, shortcut, command, menu) {
+    const bar = $("menubar");
+    if (menu < 0) {
+      const node = el("div", "menu");
+      node.setAttribute("role", "menuitem");
+      const m = { index, node, caption: showCaption(node, caption), items: [], dropdown: el("div", "dropdown") };
+      m.dropdown.setAttribute("role", "menu");
+      m.dropdown.hidden = true;
+      const at = menus.length;
+      node.addEventListener("mousedown", (e) => {
+        if (e.button !== 0 || modal()) return;
+        e.preventDefault();
+        openMenu === at ? closeMenus() : showMenu(at, -1);
+      });
+      node.addEventListener("mouseenter", () => { if (openMenu >= 0 && openMenu !== at) showMenu(at, -1); });
+      bar.append(node, m.dropdown);
+      menus.push(m);
+      itemsByIndex[index] = m;
+      return;
+    }
+    const m = menus.find((x) => x.index === menu);
+    const node = el("div", "item");
+    node.setAttribute("role", "menuitem");
+    const captionNode = el("span");
+    const item = { node, captionNode, caption: showCaption(captionNode, caption), command };
+    node.append(captionNode, el("span", "shortcut", shortcut));
+    node.addEventListener("mouseup", (e) => { if (e.button === 0) runItem(item); });
+    node.addEventListener("mouseenter", () => { currentItem = m.items.indexOf(item); markCurrent(); });
+    m.dropdown.append(node);
+    m.items.push(item);
+    itemsByIndex[index] = item;
+    if (shortcut) shortcuts[shortcut] = command;
+  }
+
+  function setMenuCaption(index, caption) {
+    const item = itemsByIndex[index];
+    item.caption = showCaption(item.captionNode, caption);
+  }
+
+  function showMenu(at, current) {
+    closeMenus();
+    openMenu = at;
+    const m = menus[at];
+    m.node.classList.add("open");
+    m.dropdown.style.left = m.node.offsetLeft + "px";
+    m.dropdown.hidden = false;
+    currentItem = current;
+    markCurrent();
+  }
+  function markCurrent() {
+    if (openMenu < 0) return;
+    menus[openMenu].items.forEach((it, i) => it.node.classList.toggle("current", i === currentItem));
+  }
+  function closeMenus() {
+    for (const m of menus) { m.node.classList.remove("open"); m.dropdown.hidden = true; }
+    openMenu = -1; currentItem = -1;
+  }
+  function runItem(item) {
+    closeMenus();
+    run(item.command);
+  }
+  // A command of the menu tree; the game itself refuses what a modal window forbids.
+  function run(command) {
+    if (ended) return;
+    call("command", command);
+  }
+  document.addEventListener("mousedown", (e) => {
+    if (openMenu >= 0 && !$("menubar").contains(e.target)) closeMenus();
+  });
+
+  function menuKey(e) {
+    const m = menus[openMenu];
+    const n = m.items.length;
+    switch (e.key) {
+      case "Escape": closeMenus(); return true;
+      case "ArrowDown": currentItem = (currentItem + 1) % n; markCurrent(); return true;
+      case "ArrowUp": currentItem = (currentItem + n - 1) % n; markCurrent(); return true;
+      case "ArrowRight": showMenu((openMenu + 1) % menus.length, 0); return true;
+      case "ArrowLeft": showMenu((openMenu + menus.length - 1) % menus.length, 0); return true;
+      case "Enter": case " ":
+        if (currentItem >= 0) runItem(m.items[currentItem]);
+        return true;
+    }
+    if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {
+      const item = m.items.find((it) => it.caption.key === e.key.toLowerCase());
+      if (item) runItem(item);
+      return true;
+    }
+    return false;
+  }
+
+  function shortcutOf(e) {
+    if (e.metaKey || e.altKey || e.shiftKey) return null;
+    if (/^F\d+$/.test(e.key)) return e.ctrlKey ? null : e.key;
+    if (!e.ctrlKey) return null;
+    const letter = /^Key[A-Z]$/.test(e.code) ? e.code.slice(3) : e.key.toUpperCase();
+    return "Ctrl+" + letter;
+  }
+
+  // Keys for the main window: shortcuts (taken from the browser where it lets
+  // the page have them), Alt with an access key, and the open menu's keys.
+  window.addEventListener("keydown", (e) => {
+    if (ended) return;
+    const shortcut = shortcutOf(e);
+    if (shortcut && shortcut in shortcuts) {
+      e.preventDefault();
+      e.stopPropagation();
+      closeMenus();
+      run(shortcuts[shortcut]);
+      return;
+    }
+    if (modal()) return;
+    if (openMenu >= 0 && menuKey(e)) { e.preventDefault(); return; }
+    if (e.altKey && !e.ctrlKey && e.key.length === 1) {
+      const at = menus.findIndex((m) => m.caption.key === e.key.toLowerCase());
+      if (at >= 0) { e.preventDefault(); showMenu(at, 0); }
+    }
+  }, true);
+
+  // --- the scene
+
+  const canvas = $("scene");
+  const context = canvas.getContext("2d", { alpha: false });
+  const frame = el("canvas");
+  frame.width = SceneWidth; frame.height = SceneHeight;
+  const frameContext = frame.getContext("2d");
+  let paintPending = false, ended = false;
+
+  // The canvas in device pixels: the client area at the screen's ratio, the
+  // scene inside it at the whole-number scale of the shared placement rule.
+  // A screen too narrow for that takes the largest whole number that fits;
+  // one narrower than the scene itself lets the browser scale it down.
+  let deviceBox = null;
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const k = Math.max(1, Math.floor(ratio + 1e-6));
+    const room = document.documentElement.clientWidth * ratio;
+    let fit = k;
+    while (fit > 1 && SceneWidth * fit > room) --fit;
+    let width, height, scale = ratio;
+    canvas.classList.toggle("squeezed", SceneWidth > room);
+    if (fit === k) {
+      canvas.style.width = SceneWidth + "px";
+      canvas.style.height = SceneHeight + "px";
+      width = deviceBox ? deviceBox[0] : Math.round(SceneWidth * ratio);
+      height = deviceBox ? deviceBox[1] : Math.round(SceneHeight * ratio);
+    } else {
+      width = SceneWidth * fit; height = SceneHeight * fit; scale = fit;
+      canvas.style.width = width / ratio + "px";
+      canvas.style.height = height / ratio + "px";
+    }
+    if (SceneWidth > room) { width = SceneWidth; height = SceneHeight; scale = 1; }
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    call("layout", scale, width, height);
+  }
+  if (typeof ResizeObserver === "function") {
+    try {
+      new ResizeObserver((entries) => {
+        const box = entries[0].devicePixelContentBoxSize;
+        if (!box || canvas.classList.contains("squeezed")) return;
+        const next = [box[0].inlineSize, box[0].blockSize];
+        if (!deviceBox || next[0] !== deviceBox[0] || next[1] !== deviceBox[1]) {
+          deviceBox = next;
+          if (Module.calledRun) layout();
+        }
+      }).observe(canvas, { box: "device-pixel-content-box" });
+    } catch (e) { /* the rounded size serves */ }
+  }
+  window.addEventListener("resize", () => { deviceBox = null; if (Module.calledRun) layout(); });
+
+  function requestPaint() {
+    if (paintPending) return;
+    paintPending = true;
+    requestAnimationFrame(paint);
+  }
+
+  function paint() {
+    paintPending = false;
+    if (ended) return;
+    const n = call("paint");
+    if (!n) return;
+    const k = call("placement", 0), ox = call("placement", 1), oy = call("placement", 2);
+    const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, call("frame"), SceneWidth * SceneHeight * 4),
+                                 SceneWidth, SceneHeight);
+    const dirty = call("dirty") >> 2;
+    context.imageSmoothingEnabled = false;
+    for (let i = 0; i < n; ++i) {
+      const [x, y, w, h] = HEAP32.subarray(dirty + 4 * i, dirty + 4 * i + 4);
+      if (w === SceneWidth && h === SceneHeight) {
+        // The whole scene: first the margins, sky beside and above the sky strip, wall elsewhere.
+        context.fillStyle = Wall;
+        context.fillRect(0, 0, canvas.width, canvas.height);
+        context.fillStyle = Sky;
+        context.fillRect(0, 0, canvas.width, oy + SkyHeight * k);
+      }
+      frameContext.putImageData(pixels, 0, 0, x, y, w, h);
+      context.drawImage(frame, x, y, w, h, ox + x * k, oy + y * k, w * k, h * k);
+    }
+  }
+
+  function devicePoint(e) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
+            Math.floor((e.clientY - r.top) * canvas.height / r.height)];
+  }
+  // A click, or a tap (the browser turns it into the same mouse events): the
+  // press over a slot, then the release over the same slot. The browser's
+  // click count tells the second press of a double click.
+  canvas.addEventListener("mousedown", (e) => {
+    if (e.button !== 0 || ended) return;
+    e.preventDefault();
+    const [x, y] = devicePoint(e);
+    call("mouse_down", x, y, e.detail);
+  });
+  window.addEventListener("mouseup", (e) => {
+    if (e.button !== 0 || ended) return;
+    const [x, y] = devicePoint(e);
+    call("mouse_up", x, y);
+  });
+
+  // --- the game clock's timer
+  //
+  // arm(ms): the next tick ms after now, then every ms; disarm(): none. A tick
+  // never comes early. Nested setTimeout calls are held to 4 ms by browsers,
+  // so each wait is started from a message event instead, which is not nested.
+  const clock = (() => {
+    let due = 0, interval = 0, armed = false, timer = 0, generation = 0;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (e) => { if (armed && e.data === generation) wait(); };
+    function wait() {
+      timer = setTimeout(fire, Math.max(0, Math.ceil(due - performance.now())));
+    }
+    function fire() {
+      timer = 0;
+      const now = performance.now();
+      if (now < due) { channel.port2.postMessage(generation); return; }
+      // The next one an interval after this one's due time; after a long
+      // stall (a hidden tab) one interval from now, with no burst of ticks.
+      due += interval;
+      if (due <= now) due = now + interval;
+      channel.port2.postMessage(generation);
+      ++ticks;
+      call("tick");
+    }
+    let ticks = 0;
+    return {
+      arm(ms) {
+        clearTimeout(timer);
+        ++generation;
+        armed = true; interval = ms; due = performance.now() + ms;
+        channel.port2.postMessage(generation);
+      },
+      disarm() {
+        clearTimeout(timer);
+        timer = 0; armed = false; ++generation;
+      },
+      get armed() { return armed; },
+      get ticks() { return ticks; },
+    };
+  })();
+
+  // --- modal windows
+
+  const overlay = $("overlay");
+  let modals = 0;
+  function modal() { return modals > 0; }
+  function openModal(node) {
+    closeMenus();
+    ++modals;
+    $("desktop").inert = true;
+    overlay.hidden = false;
+    document.body.append(node);
+    // Centred over the main window, kept on the screen.
+    const w = $("window").getBoundingClientRect(), d = node.getBoundingClientRect();
+    node.style.left = Math.max(0, window.scrollX + w.left + (w.width - d.width) / 2) + "px";
+    node.style.top = Math.max(0, window.scrollY + w.top + (w.height - d.height) / 2) + "px";
+  }
+  function closeModal(node) {
+    node.remove();
+    if (--modals === 0) { overlay.hidden = true; $("desktop").inert = false; }
+  }
+  function windowFrame(title, onClose) {
+    const node = el("div", "dialog frame");
+    node.setAttribute("role", "dialog");
+    node.setAttribute("aria-modal", "true");
+    const caption = el("div", "caption");
+    const close = el("button", "close", "\u00d7");
+    close.type = "button";
+    close.tabIndex = -1;
+    close.setAttribute("aria-label", "Zavřít");
+    close.addEventListener("click", onClose);
+    caption.append(el("span", "title", title), close);
+    node.append(caption);
+    return node;
+  }
+
+  // The stop and information icons of the message boxes, drawn here.
+  function boxIcon(style) {
+    const c = el("canvas", "box-icon");
+    c.width = c.height = 32;
+    const g = c.getContext("2d");
+    g.beginPath();
+    g.arc(16, 16, 15, 0, 2 * Math.PI);
+    g.fillStyle = style === 16 ? "#d42a20" : "#1f6fd1";
+    g.fill();
+    g.strokeStyle = "#fff"; g.fillStyle = "#fff"; g.lineWidth = 4; g.lineCap = "round";
+    if (style === 16) {
+      g.beginPath(); g.moveTo(10, 10); g.lineTo(22, 22); g.moveTo(22, 10); g.lineTo(10, 22); g.stroke();
+    } else {
+      g.beginPath(); g.arc(16, 9, 2.5, 0, 2 * Math.PI); g.fill();
+      g.fillRect(14, 13, 4, 12);
+    }
+    return c;
+  }
+
+  let openBox = null; // {dismiss}
+  function messageBox(text, style, title) {
+    return new Promise((resolve) => {
+      const dismiss = () => { if (!openBox) return; openBox = null; closeModal(node); resolve(); };
+      const node = windowFrame(title, dismiss);
+      node.classList.add("message-box");
+      node.setAttribute("role", "alertdialog");
+      const body = el("div", "box-body");
+      if (style === 16 || style === 64) body.append(boxIcon(style));
+      body.append(el("p", "box-text", text.replace(/\r\n/g, "\n")));
+      const buttons = el("div", "box-buttons");
+      const ok = el("button", "", "OK");
+      ok.type = "button";
+      ok.addEventListener("click", dismiss);
+      buttons.append(ok);
+      node.append(body, buttons);
+      node.addEventListener("keydown", (e) => {
+        if (e.key === "Enter" || e.key === "Escape") { e.preventDefault(); dismiss(); }
+        else if (e.key === "Tab") { e.preventDefault(); ok.focus(); }
+      });
+      openBox = { dismiss };
+      openModal(node);
+      ok.focus();
+    });
+  }
+
+  // --- the speed dialog: built from its design values, its events go to the game
+
+  const speedDialog = (() => {
+    let node = null, input = null, bar = null, okButton = null, finish = null;
+    let value = 1, min = 1, max = 1, small = 1, large = 1;
+
+    function place(e, [left, top, width, height]) {
+      Object.assign(e.style, { left: left + "px", top: top + "px", width: width + "px", height: height + "px" });
+    }
+
+    // The places are fixed, so the font gives way until every caption fits.
+    function fitFont(area, needs) {
+      const g = el("canvas").getContext("2d");
+      const family = getComputedStyle(document.body).fontFamily;
+      let size = 12;
+      const fits = () => needs.every(([text, room]) => {
+        g.font = size + "px " + family;
+        return g.measureText(text).width <= room;
+      });
+      while (!fits() && size > 7) size -= 0.5;
+      area.style.fontSize = size + "px";
+    }
+
+    function scrollBar(design) {
+      const b = el("div", "scrollbar");
+      b.tabIndex = 0;
+      b.setAttribute("role", "scrollbar");
+      b.setAttribute("aria-orientation", "horizontal");
+      b.setAttribute("aria-valuemin", design.min);
+      b.setAttribute("aria-valuemax", design.max);
+      const left = el("div", "arrow", "\u25c0"), right = el("div", "arrow", "\u25b6");
+      const trough = el("div", "trough"), thumb = el("div", "thumb");
+      trough.append(thumb);
+      b.append(left, trough, right);
+      place(b, design.place);
+      const move = (to) => call("dialog_scroll_to", to);
+      // Held arrows and trough repeat, as a scroll bar does.
+      let repeat = 0;
+      const hold = (step) => {
+        step();
+        repeat = setTimeout(function again() { step(); repeat = setTimeout(again, 50); }, 400);
+      };
+      const release = () => { clearTimeout(repeat); repeat = 0; };
+      left.addEventListener("mousedown", (e) => { e.preventDefault(); b.focus(); hold(() => move(value - small)); });
+      right.addEventListener("mousedown", (e) => { e.preventDefault(); b.focus(); hold(() => move(value + small)); });
+      trough.addEventListener("mousedown", (e) => {
+        if (e.target === thumb) return;
+        e.preventDefault(); b.focus();
+        const x = e.clientX;
+        hold(() => {
+          const t = thumb.getBoundingClientRect();
+          if (x < t.left) move(value - large); else if (x > t.right) move(value + large);
+        });
+      });
+      thumb.addEventListener("mousedown", (e) => {
+        e.preventDefault(); b.focus();
+        const grab = e.clientX - thumb.getBoundingClientRect().left;
+        const drag = (m) => {
+          const t = trough.getBoundingClientRect();
+          const span = t.width - thumb.offsetWidth;
+          const f = span > 0 ? (m.clientX - grab - t.left) / span : 0;
+          move(Math.round(min + Math.min(1, Math.max(0, f)) * (max - min)));
+        };
+        const up = () => { window.removeEventListener("mousemove", drag); window.removeEventListener("mouseup", up); };
+        window.addEventListener("mousemove", drag);
+        window.addEventListener("mouseup", up);
+      });
+      window.addEventListener("mouseup", release);
+      b.addEventListener("keydown", (e) => {
+        const to = { ArrowLeft: value - small, ArrowUp: value - small, ArrowRight: value + small,
+                     ArrowDown: value + small, PageUp: value - large, PageDown: value + large,
+                     Home: min, End: max }[e.key];
+        if (to !== undefined && !e.ctrlKey && !e.altKey) { e.preventDefault(); move(to); }
+      });
+      b.show = () => {
+        const span = trough.clientWidth - thumb.offsetWidth;
+        thumb.style.left = (max > min ? (value - min) / (max - min) * span : 0) + "px";
+        b.setAttribute("aria-valuenow", value);
+      };
+      return b;
+    }
+
+    return {
+      create(design) {
+        min = design.hscRychlost.min; max = design.hscRychlost.max;
+        small = design.hscRychlost.smallChange; large = design.hscRychlost.largeChange;
+        value = design.hscRychlost.value;
+        node = windowFrame(design.title, () => call("dialog_close"));
+        node.classList.add("speed-dialog");
+        const area = el("div", "speed");
+        Object.assign(area.style, { width: design.width + "px", height: design.height + "px" });
+        const label = (d, id) => {
+          const l = el("label", "", d.text);
+          l.id = id;
+          l.style.textAlign = d.align;
+          place(l, d.place);
+          return l;
+        };
+        const lblRychlost = label(design.lblRychlost, "lblRychlost");
+        bar = scrollBar(design.hscRychlost);
+        bar.id = "hscRychlost";
+        bar.setAttribute("aria-labelledby", "lblRychlost");
+        input = el("input");
+        input.id = "txtRychlost";
+        input.type = "text";
+        input.maxLength = design.txtRychlost.maxLength;
+        input.autocomplete = "off";
+        input.setAttribute("aria-labelledby", "lblRychlost");
+        place(input, design.txtRychlost.place);
+        okButton = el("button", "", design.cmdOk.text);
+        okButton.id = "cmdOk";
+        okButton.type = "button";
+        place(okButton, design.cmdOk.place);
+        area.append(lblRychlost, bar, input, okButton,
+                    label(design.lblMin, "lblMin"), label(design.lblMax, "lblMax"));
+        node.append(area);
+        const box = design.txtRychlost.place[2] - 2 - 4; // border and padding
+        fitFont(area, [[design.lblRychlost.text, design.lblRychlost.place[2]],
+                       [design.lblMin.text, design.lblMin.place[2]],
+                       [design.lblMax.text, design.lblMax.place[2]],
+                       ["5000", box], [design.cmdOk.text, design.cmdOk.place[2] - 4]]);
+
+        input.addEventListener("input", () => call("dialog_text_changed"));
+        input.addEventListener("keydown", (e) => {
+          const code = e.key === "Enter" ? 13 : e.key.length === 1 && !e.ctrlKey && !e.altKey ? e.key.charCodeAt(0) : 0;
+          if (code && call("dialog_key_press", code)) e.preventDefault();
+        });
+        okButton.addEventListener("click", () => call("dialog_ok"));
+        node.addEventListener("keydown", (e) => {
+          // No cancel: Escape does nothing. Tab goes round the three controls.
+          if (e.key === "Escape") { e.preventDefault(); return; }
+          if (e.key === "Tab") {
+            e.preventDefault();
+            const order = [bar, input, okButton];
+            const at = order.indexOf(document.activeElement);
+            order[(at + (e.shiftKey ? order.length - 1 : 1)) % order.length].focus();
+          }
+        });
+      },
+      run() {
+        return new Promise((resolve) => {
+          finish = resolve;
+          openModal(node);
+          bar.show();
+          // Activation once shown, after the call that shows it has returned.
+          Promise.resolve().then(() => call("dialog_activated"));
+        });
+      },
+      close() {
+        if (!finish) return;
+        const done = finish;
+        finish = null;
+        closeModal(node);
+        done();
+      },
+      destroy() { node = input = bar = okButton = null; },
+      text() { return input ? input.value : ""; },
+      setText(s) {
+        input.value = s;
+        input.setSelectionRange(s.length, s.length);
+      },
+      focusText() { input.focus(); },
+      showValue(v) { value = v; if (bar) bar.show(); },
+      get open() { return finish !== null; },
+    };
+  })();
+
+  // --- the end: a page cannot close its tab, so the game goes and one line stays.
+  function showEnded() {
+    ended = true;
+    clock.disarm();
+    closeMenus();
+    if (openBox) openBox.dismiss();
+    speedDialog.close();
+    $("window").hidden = true;
+    $("ended").hidden = false;
+    $("again").focus();
+  }
+  $("again").addEventListener("click", () => location.reload());
+
+  Module.postRun = [layout];
+
+  return { setTitle, setIcon, addMenuItem, setMenuCaption, requestPaint, clock, messageBox,
+           speedDialog, showEnded, get modal() { return modal(); }, get ended() { return ended; } };
+})();
