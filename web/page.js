@@ -285,34 +285,40 @@ var Page = (() => {
   // --- the game clock's timer
   //
   // arm(ms): the next tick ms after now, then every ms; disarm(): none. A tick
-  // never comes early. Nested setTimeout calls are held to 4 ms by browsers,
-  // so each wait is started from a message event instead, which is not nested.
-  const clock = (() => {
-    let due = 0, interval = 0, armed = false, timer = 0, generation = 0;
+  // never comes early. Browsers hold nested setTimeout calls to 4 ms, so every
+  // wait starts from a message event, which is not nested. setTimeout wakes up
+  // to a millisecond late; below PollBelow ms that is a tenth of the interval
+  // and more, so there the last PollLast ms before a tick are spent passing
+  // messages (a busy core while the game runs that fast); from PollBelow ms up
+  // the clock only sleeps.
+  const PollBelow = 20, PollLast = 2;
+  function makeClock(onTick) {
+    let due = 0, interval = 0, armed = false, timer = 0, generation = 0, ticks = 0;
     const channel = new MessageChannel();
-    channel.port1.onmessage = (e) => { if (armed && e.data === generation) wait(); };
-    function wait() {
-      timer = setTimeout(fire, Math.max(0, Math.ceil(due - performance.now())));
+    const post = () => channel.port2.postMessage(generation);
+    channel.port1.onmessage = (e) => { if (armed && e.data === generation) step(); };
+    function step() {
+      const now = performance.now(), left = due - now;
+      if (left <= 0) {
+        // The next one an interval after this one's due time; after a long
+        // stall (a hidden tab) one interval from now, with no burst of ticks.
+        due += interval;
+        if (due <= now) due = now + interval;
+        post();
+        ++ticks;
+        onTick();
+        return;
+      }
+      const poll = interval < PollBelow ? PollLast : 0;
+      if (left <= poll) { post(); return; }
+      timer = setTimeout(() => { timer = 0; post(); }, Math.ceil(left - poll));
     }
-    function fire() {
-      timer = 0;
-      const now = performance.now();
-      if (now < due) { channel.port2.postMessage(generation); return; }
-      // The next one an interval after this one's due time; after a long
-      // stall (a hidden tab) one interval from now, with no burst of ticks.
-      due += interval;
-      if (due <= now) due = now + interval;
-      channel.port2.postMessage(generation);
-      ++ticks;
-      call("tick");
-    }
-    let ticks = 0;
     return {
       arm(ms) {
         clearTimeout(timer);
         ++generation;
         armed = true; interval = ms; due = performance.now() + ms;
-        channel.port2.postMessage(generation);
+        post();
       },
       disarm() {
         clearTimeout(timer);
@@ -321,7 +327,8 @@ var Page = (() => {
       get armed() { return armed; },
       get ticks() { return ticks; },
     };
-  })();
+  }
+  const clock = makeClock(() => call("tick"));
 
   // --- modal windows
 
@@ -585,6 +592,6 @@ var Page = (() => {
 
   Module.postRun = [layout];
 
-  return { setTitle, setIcon, addMenuItem, setMenuCaption, requestPaint, clock, messageBox,
+  return { setTitle, setIcon, addMenuItem, setMenuCaption, requestPaint, clock, makeClock, messageBox,
            speedDialog, showEnded, get modal() { return modal(); }, get ended() { return ended; } };
 })();
