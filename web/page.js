@@ -172,6 +172,12 @@ var Page = (() => {
       run(shortcuts[shortcut]);
       return;
     }
+    if (openBox) {
+      // The box is the active window: its keys reach it wherever the focus went.
+      if (e.key === "Enter" || e.key === "Escape") { e.preventDefault(); openBox.dismiss(); }
+      else if (!openBox.node.contains(document.activeElement)) openBox.ok.focus();
+      return;
+    }
     if (modal()) return;
     if (openMenu >= 0 && menuKey(e)) { e.preventDefault(); return; }
     if (e.altKey && !e.ctrlKey && e.key.length === 1) {
@@ -223,6 +229,9 @@ var Page = (() => {
         const box = entries[0].devicePixelContentBoxSize;
         if (!box || canvas.classList.contains("squeezed")) return;
         const next = [box[0].inlineSize, box[0].blockSize];
+        // Only a correction of the rounding; an emulated ratio may report CSS pixels here.
+        const ratio = window.devicePixelRatio || 1;
+        if (Math.abs(next[0] - SceneWidth * ratio) >= 1 || Math.abs(next[1] - SceneHeight * ratio) >= 1) return;
         if (!deviceBox || next[0] !== deviceBox[0] || next[1] !== deviceBox[1]) {
           deviceBox = next;
           if (Module.calledRun) layout();
@@ -334,6 +343,8 @@ var Page = (() => {
 
   const overlay = $("overlay");
   let modals = 0;
+  // A click beside a modal window leaves the focus where it is, as on the desktop.
+  overlay.addEventListener("mousedown", (e) => e.preventDefault());
   function modal() { return modals > 0; }
   function openModal(node) {
     closeMenus();
@@ -400,13 +411,12 @@ var Page = (() => {
       ok.addEventListener("click", dismiss);
       buttons.append(ok);
       node.append(body, buttons);
-      node.addEventListener("keydown", (e) => {
-        if (e.key === "Enter" || e.key === "Escape") { e.preventDefault(); dismiss(); }
-        else if (e.key === "Tab") { e.preventDefault(); ok.focus(); }
-      });
-      openBox = { dismiss };
+      node.addEventListener("keydown", (e) => { if (e.key === "Tab") { e.preventDefault(); ok.focus(); } });
+      openBox = { dismiss, node, ok };
       openModal(node);
       ok.focus();
+      // The browser may move the focus once more when the page behind goes inert.
+      requestAnimationFrame(() => { if (openBox && !node.contains(document.activeElement)) ok.focus(); });
     });
   }
 
