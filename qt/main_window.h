@@ -2,11 +2,13 @@
 #pragma once
 
 #include "logic/game/game.h"
+#include "logic/game/random.h"
 #include "logic/main_window/activation.h"
 #include "logic/main_window/menu.h"
 #include "logic/pictures/pictures.h"
 #include "qt/game_clock.h"
 #include "qt/scene_widget.h"
+#include "qt/speed_dialog_opener.h"
 
 #include <QAction>
 #include <QIcon>
@@ -14,14 +16,13 @@
 
 #include <array>
 #include <memory>
-#include <random>
 
 namespace zdrhacek::qt {
 
 // Opens the speed dialog for the settings command; made by the caller, who
 // knows the dialog's class, so that this window does not depend on it.
 using SpeedDialogFactory =
-    std::function<std::unique_ptr<SpeedDialogOpener>(QWidget* owner, const QIcon& icon)>;
+    std::function<std::unique_ptr<QtDialogOpener>(QWidget* owner, const QIcon& icon)>;
 
 class QtMainWindow : public QMainWindow, private GameHost {
     Q_OBJECT
@@ -66,11 +67,11 @@ private:
     DefaultClock clock_;
     Game game_;
     ActivationTracker activation_;
-    std::unique_ptr<SpeedDialogOpener> dialogOpener_;
+    std::unique_ptr<QtDialogOpener> dialogOpener_;
     std::unique_ptr<MenuCommands> menus_;
     SceneWidget* scene_ = nullptr;
     std::array<QAction*, kMenuTree.size()> actions_{};
-    std::mt19937_64 rng_;
+    RandomSource random_;
 };
 
 } // namespace zdrhacek::qt

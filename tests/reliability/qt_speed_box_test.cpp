@@ -69,7 +69,7 @@ public:
         owner.resize(481, 322);
         owner.show();
         auto* d = new QtSpeedDialog(state_, icon_, &owner);
-        d->Form().Form_Load();
+        d->Logic().Form_Load();
         model_.load(speed);
         d->show();
         d->activateWindow();
@@ -158,7 +158,7 @@ public:
             d->close();
             break;
         }
-        if (!d->Form().Unloaded() || state_.Rychlost != model_.bar)
+        if (!d->Logic().Unloaded() || state_.Rychlost != model_.bar)
             return context() + "closing stored " + std::to_string(state_.Rychlost) +
                    ", the bar showed " + std::to_string(model_.bar);
         return "";

@@ -36,6 +36,10 @@ public:
         text_ = std::move(next);
         raiseText();
     }
+    void SetSelection(int from, int to) override {
+        caret_ = static_cast<std::size_t>(from);
+        selected_ = static_cast<std::size_t>(to - from);
+    }
     void SetFocus() override { focusInBox = true; }
 
     // ScrollBar: out-of-range values are clamped; no change when the value stays.

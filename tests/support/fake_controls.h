@@ -31,10 +31,14 @@ public:
         if (cut == text && !sameTextRaises_)
             return;
         text = std::move(cut);
-        // A program write puts the caret at the end, as Qt does.
-        caret = text.size();
+        // A program write leaves the caret at the start, as a Windows edit does:
+        // where it ends up is the dialog's own rule.
+        caret = 0;
         selection = 0;
         raiseTextChange();
+    }
+    void SetSelection(int from, int to) override {
+        select(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     }
     void SetFocus() override { focus = "txtRychlost"; }
 
