@@ -1,4 +1,4 @@
-// The Qt main window `Game`: hosts the game logic and turns Qt events into its handlers.
+// The Qt main window: hosts the game logic and turns Qt events into its handlers.
 #pragma once
 
 #include "logic/game/game.h"

@@ -12,7 +12,7 @@
 
 namespace zdrhacek {
 
-// What the settings command needs of the speed dialog `SpeedDialog`.
+// What the settings command needs of the speed dialog (logic/speed_dialog).
 class SpeedDialogOpener {
 public:
     virtual ~SpeedDialogOpener() = default;
