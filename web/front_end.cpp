@@ -2,6 +2,7 @@
 #include "web/front_end.h"
 
 #include "logic/game/texts.h"
+#include "logic/speed_dialog/caption_fit.h"
 #include "web/page_bridge.h"
 
 #include <algorithm>
@@ -53,10 +54,24 @@ void appendLabel(std::u16string& out, const char16_t* name, const speed_design::
     out += l.align == speed_design::Align::Right ? u",\"align\":\"right\"}," : u",\"align\":\"left\"},";
 }
 
-// The dialog's design values, as the page builds it from them.
+// The page's text widths in its dialog font, in CSS pixels.
+class PageTextMeasure final : public TextMeasure {
+public:
+    int TextWidth(std::u16string_view text, double size) const override {
+        return page::textWidth(text.data(), static_cast<int>(text.size()), size);
+    }
+};
+
+// The dialog's design values, as the page builds it from them, with the font
+// size at which every caption fits (the box keeps 1 px of border and 2 px of
+// padding each side, the button 2 px of border).
 std::u16string designJson() {
     using namespace speed_design;
-    std::u16string j = u"{\"title\":";
+    const double fontSize = FitCaptionFont(PageTextMeasure{}, {12, 0.5, 8}, {0, 2 * 1 + 2 * 2, 2 * 2});
+    std::u16string j = u"{\"fontSize\":";
+    for (char c : std::to_string(fontSize))
+        j += static_cast<char16_t>(c);
+    j += u",\"title\":";
     appendJsonString(j, Title);
     j += u",\"width\":";
     appendNumber(j, ClientWidth);
@@ -112,13 +127,14 @@ std::u16string PageTextBox::Text() const {
 }
 
 void PageTextBox::SetText(std::u16string_view text) {
-    const std::u16string cut(text.substr(0, speed_design::txtMaxLength));
-    // Writing the text the box holds changes nothing and raises nothing.
-    if (cut == Text())
-        return;
+    const std::u16string_view cut = text.substr(0, speed_design::txtMaxLength);
     page::writeSpeedText(cut.data(), static_cast<int>(cut.size()));
     if (form)
         form->txtRychlost_Change();
+}
+
+void PageTextBox::SetSelection(int from, int to) {
+    page::selectSpeedText(from, to);
 }
 
 void PageTextBox::SetFocus() {
@@ -197,16 +213,9 @@ void WebSpeedDialogOpener::Hide() {
 // --- the main window and host
 
 WebFrontEnd::WebFrontEnd(GameState& state)
-    : state_(state), pictures_(drawPictures()), game_(state_, *this), activation_(game_),
-      opener_(state_, activation_, modal_), menus_(game_, opener_) {
-    for (auto& v : shown_)
-        v = {false, FullBars};
-    views_ = shown_;
-    image_ = scene::compose(pictures_, shown_);
-    rgba_.resize(static_cast<std::size_t>(scene::Width) * scene::Height * 4);
-    for (std::size_t i = 0; i < image_.pixels.size(); ++i)
-        toPageBytes(image_.pixels[i], &rgba_[i * 4]);
-}
+    : state_(state), pictures_(drawPictures()), scene_(pictures_), game_(state_, *this),
+      activation_(game_), opener_(state_, activation_, modal_), menus_(game_, opener_),
+      rgba_(static_cast<std::size_t>(scene::Width) * scene::Height * 4) {}
 
 void WebFrontEnd::Start() {
     page::setTitle(std::string(texts::Title).c_str());
@@ -235,10 +244,6 @@ void WebFrontEnd::Layout(double ratio, int deviceWidth, int deviceHeight) {
     page::requestPaint();
 }
 
-int WebFrontEnd::slotAt(int deviceX, int deviceY) const {
-    return scene::hitTest(placement_.toSceneX(deviceX), placement_.toSceneY(deviceY));
-}
-
 void WebFrontEnd::MouseDown(int deviceX, int deviceY, int clickCount) {
     if (Ended() || Modal())
         return;
@@ -247,7 +252,7 @@ void WebFrontEnd::MouseDown(int deviceX, int deviceY, int clickCount) {
     if (clickCount >= 2 && clickCount % 2 == 0)
         clicks_.DoubleClick();
     else
-        clicks_.Press(slotAt(deviceX, deviceY));
+        clicks_.Press(placement_.slotAt(deviceX, deviceY));
 }
 
 void WebFrontEnd::MouseUp(int deviceX, int deviceY) {
@@ -255,7 +260,7 @@ void WebFrontEnd::MouseUp(int deviceX, int deviceY) {
         clicks_.Cancel();
         return;
     }
-    const int slot = clicks_.Release(slotAt(deviceX, deviceY));
+    const int slot = clicks_.Release(placement_.slotAt(deviceX, deviceY));
     if (slot >= 0)
         game_.Okna_Click(static_cast<std::int16_t>(slot));
 }
@@ -274,37 +279,35 @@ void WebFrontEnd::RunCommand(int command) {
 void WebFrontEnd::Prekreslit() {
     if (Ended())
         return;
-    views_ = scene::slotViews(state_);
-    if (views_ != shown_)
+    changed_ |= scene_.show(scene::slotViews(state_));
+    if (changed_.any())
         page::requestPaint();
 }
 
-void WebFrontEnd::blitSlot(int i) {
-    const scene::Rect r = scene::SlotRects[i];
-    image_.blit(scene::picture(pictures_, views_[i]), r.x, r.y);
+void WebFrontEnd::copyOut(const scene::Rect& r) {
+    const Image& image = scene_.image();
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * scene::Width + x;
-            toPageBytes(image_.pixels[at], &rgba_[at * 4]);
+            toPageBytes(image.pixels[at], &rgba_[at * 4]);
         }
 }
 
 int WebFrontEnd::Paint() {
     int n = 0;
-    for (int i = 0; i < N; ++i) {
-        if (views_[i] == shown_[i])
-            continue;
-        shown_[i] = views_[i];
-        blitSlot(i);
-        const scene::Rect r = scene::SlotRects[i];
+    const auto add = [&](const scene::Rect& r) {
+        copyOut(r);
         dirty_[4 * n] = r.x, dirty_[4 * n + 1] = r.y, dirty_[4 * n + 2] = r.w, dirty_[4 * n + 3] = r.h;
         ++n;
-    }
-    if (whole_) {
-        whole_ = false;
-        dirty_[0] = 0, dirty_[1] = 0, dirty_[2] = scene::Width, dirty_[3] = scene::Height;
-        n = 1;
-    }
+    };
+    if (whole_)
+        add({0, 0, scene::Width, scene::Height});
+    else
+        for (int i = 0; i < N; ++i)
+            if (changed_[i])
+                add(scene::SlotRects[i]);
+    whole_ = false;
+    changed_.reset();
     return n;
 }
 

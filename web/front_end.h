@@ -14,6 +14,7 @@
 #include "logic/main_window/menu.h"
 #include "logic/main_window/placement.h"
 #include "logic/main_window/scene.h"
+#include "logic/main_window/scene_image.h"
 #include "logic/main_window/slot_clicks.h"
 #include "logic/pictures/pictures.h"
 #include "logic/speed_dialog/design.h"
@@ -53,6 +54,7 @@ public:
     SpeedDialog* form = nullptr;
     std::u16string Text() const override;
     void SetText(std::u16string_view text) override;
+    void SetSelection(int from, int to) override;
     void SetFocus() override;
 };
 
@@ -139,12 +141,14 @@ public:
     void End() override;
 
 private:
-    int slotAt(int deviceX, int deviceY) const;
-    void blitSlot(int i);
+    // Copies scene rectangle `r` of the scene image into the page's bytes.
+    void copyOut(const scene::Rect& r);
 
     GameState& state_;
     int modal_ = 0; // modal windows open: message boxes, the speed dialog
     PictureSet pictures_;
+    scene::SceneImage scene_;
+    scene::SlotSet changed_; // slots to send at the next paint
     PageClock clock_;
     RandomSource random_;
     Game game_;
@@ -154,10 +158,7 @@ private:
     SlotClicks clicks_;
     scene::Placement placement_;
 
-    Image image_;                    // the scene as the last paint left it
-    scene::SlotViews shown_{};       // what each slot of image_ shows
-    scene::SlotViews views_{};       // what the last redraw asked for
-    std::vector<std::uint8_t> rgba_; // image_ in the page's byte order
+    std::vector<std::uint8_t> rgba_; // the scene image in the page's byte order
     std::array<int, 4 * (N + 1)> dirty_{};
     bool whole_ = true; // the next paint sends the whole scene
 };

@@ -430,19 +430,6 @@ var Page = (() => {
       Object.assign(e.style, { left: left + "px", top: top + "px", width: width + "px", height: height + "px" });
     }
 
-    // The places are fixed, so the font gives way until every caption fits.
-    function fitFont(area, needs) {
-      const g = el("canvas").getContext("2d");
-      const family = getComputedStyle(document.body).fontFamily;
-      let size = 12;
-      const fits = () => needs.every(([text, room]) => {
-        g.font = size + "px " + family;
-        return g.measureText(text).width <= room;
-      });
-      while (!fits() && size > 7) size -= 0.5;
-      area.style.fontSize = size + "px";
-    }
-
     function scrollBar(design) {
       const b = el("div", "scrollbar");
       b.tabIndex = 0;
@@ -536,11 +523,8 @@ var Page = (() => {
         area.append(lblRychlost, bar, input, okButton,
                     label(design.lblMin, "lblMin"), label(design.lblMax, "lblMax"));
         node.append(area);
-        const box = design.txtRychlost.place[2] - 2 - 4; // border and padding
-        fitFont(area, [[design.lblRychlost.text, design.lblRychlost.place[2]],
-                       [design.lblMin.text, design.lblMin.place[2]],
-                       [design.lblMax.text, design.lblMax.place[2]],
-                       ["5000", box], [design.cmdOk.text, design.cmdOk.place[2] - 4]]);
+        // The size at which every caption fits its place (the game's caption fitting rule).
+        area.style.fontSize = design.fontSize + "px";
 
         input.addEventListener("input", () => call("dialog_text_changed"));
         input.addEventListener("keydown", (e) => {
@@ -577,15 +561,20 @@ var Page = (() => {
       },
       destroy() { node = input = bar = okButton = null; },
       text() { return input ? input.value : ""; },
-      setText(s) {
-        input.value = s;
-        input.setSelectionRange(s.length, s.length);
-      },
+      setText(s) { input.value = s; },
+      select(from, to) { input.setSelectionRange(from, to); },
       focusText() { input.focus(); },
       showValue(v) { value = v; if (bar) bar.show(); },
       get open() { return finish !== null; },
     };
   })();
+
+  // Text widths in the dialogs' font, for the speed dialog's caption fitting.
+  const measureContext = el("canvas").getContext("2d");
+  function textWidth(text, size) {
+    measureContext.font = size + "px " + getComputedStyle(document.body).fontFamily;
+    return Math.ceil(measureContext.measureText(text).width);
+  }
 
   // --- the end: a page cannot close its tab, so the game goes and one line stays.
   function showEnded() {
@@ -603,5 +592,5 @@ var Page = (() => {
   Module.postRun = [layout];
 
   return { setTitle, setIcon, addMenuItem, setMenuCaption, requestPaint, clock, makeClock, messageBox,
-           speedDialog, showEnded, get modal() { return modal(); }, get ended() { return ended; } };
+           speedDialog, showEnded, textWidth, get modal() { return modal(); }, get ended() { return ended; } };
 })();

@@ -52,6 +52,15 @@ EM_JS(void, zdrhacek_page_write_speed_text, (const char16_t* text, int length), 
     s += String.fromCharCode(HEAPU16[(text >> 1) + i]);
   Page.speedDialog.setText(s);
 });
+EM_JS(void, zdrhacek_page_select_speed_text, (int from, int to), {
+  Page.speedDialog.select(from, to);
+});
+EM_JS(int, zdrhacek_page_text_width, (const char16_t* text, int length, double size), {
+  let s = "";
+  for (let i = 0; i < length; ++i)
+    s += String.fromCharCode(HEAPU16[(text >> 1) + i]);
+  return Page.textWidth(s, size);
+});
 EM_JS(void, zdrhacek_page_focus_speed_text, (), {
   Page.speedDialog.focusText();
 });
@@ -81,6 +90,8 @@ void closeSpeedDialog() { zdrhacek_page_close_speed_dialog(); }
 void destroySpeedDialog() { zdrhacek_page_destroy_speed_dialog(); }
 int readSpeedText(char16_t* buffer, int capacity) { return zdrhacek_page_read_speed_text(buffer, capacity); }
 void writeSpeedText(const char16_t* text, int length) { zdrhacek_page_write_speed_text(text, length); }
+void selectSpeedText(int from, int to) { zdrhacek_page_select_speed_text(from, to); }
+int textWidth(const char16_t* text, int length, double size) { return zdrhacek_page_text_width(text, length, size); }
 void focusSpeedText() { zdrhacek_page_focus_speed_text(); }
 void showScrollValue(int value) { zdrhacek_page_show_scroll_value(value); }
 void showEnded() { zdrhacek_page_show_ended(); }

@@ -33,6 +33,9 @@ void closeSpeedDialog();
 void destroySpeedDialog();
 int readSpeedText(char16_t* buffer, int capacity);
 void writeSpeedText(const char16_t* text, int length);
+void selectSpeedText(int from, int to);
+// The width of a text in the page's dialog font at `size` CSS pixels.
+int textWidth(const char16_t* text, int length, double size);
 void focusSpeedText();
 void showScrollValue(int value);
 
