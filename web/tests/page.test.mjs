@@ -249,7 +249,7 @@ describe("clicks and taps", () => {
     });
   }
 
-  test("a double click counts once; the wall, the gate and a slot's outside ring take none", async () => {
+  test("a double click counts once", async () => {
     const page = await openGame();
     await setSpeed(page, "300");
     // A window down to 4 bars or fewer, so that a second bar back would show.
@@ -412,10 +412,12 @@ describe("the escape and the end", () => {
     const shown = await until("the escape message", () => openBox(page), 3000);
     assert.deepEqual(shown, { title: "Hlídej si svého Zdrháčka", text: "Byl jsi sproštěn funkce, protože ti utekl Zdrháček.",
                               icon: true, focused: "OK" });
-    // Under the box: no prisoner, and the sawn-through window with no bars.
-    const under = await views(page);
-    assert.ok(under.every((s) => !s.prisoner));
-    assert.equal(under.filter((s) => s.k === 0).length, 1);
+    // Under the box, from the next frame on: no prisoner, and the sawn-through window with no bars.
+    await until("the escape's redraw under the box", async () => {
+      const under = await views(page);
+      return under.every((s) => !s.prisoner) && under.filter((s) => s.k === 0).length === 1;
+    }, 1000);
+    assert.ok(await openBox(page));
     // Dismissed, a new game starts and at 1 ms the next escape is soon there.
     await page.keyboard.press("Enter");
     await until("the next escape message", () => openBox(page), 3000);
