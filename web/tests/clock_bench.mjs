@@ -53,13 +53,13 @@ try {
   };
   const gameTimer = `(ms, onTick) => { const c = Page.makeClock(() => { onTick(); c.arm(ms); }); c.arm(ms); return () => c.disarm(); }`;
 
-  console.log("interval  timer                       ticks/s   ideal   CPU (browser, % of a core)");
+  console.log("interval  timer                         ticks/s   ideal   CPU (browser, % of a core)");
   for (const ms of [1, 10, 500]) {
     const rows = [["game page clock", await run(gamePage, gameTimer, ms)]];
     for (const name of bareNames)
       rows.push([`bare: ${name}`, await run(barePage, `(ms, onTick) => timers[${JSON.stringify(name)}](ms, onTick)`, ms)]);
     for (const [name, { rate, cpu }] of rows)
-      console.log(`${String(ms).padStart(5)} ms  ${name.padEnd(26)} ${rate === null ? "   (needs isolation)" :
+      console.log(`${String(ms).padStart(5)} ms  ${name.padEnd(28)} ${rate === null ? "   (needs isolation)" :
         `${rate.toFixed(2).padStart(8)} ${(1000 / ms).toFixed(0).padStart(7)}   ${(cpu * 100).toFixed(0).padStart(4)} %`}`);
     const best = Math.max(...rows.slice(1).map(([, r]) => r.rate || 0));
     console.log(`${String(ms).padStart(5)} ms  game / best bare: ${(rows[0][1].rate / best).toFixed(3)}`);
