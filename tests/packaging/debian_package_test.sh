@@ -24,6 +24,7 @@ jobs=$(nproc); [ "$jobs" -le 8 ] || jobs=8
   >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "dpkg-buildpackage failed"; }
 deb=$(ls "$work"/zdrhacek_*_*.deb)
 dpkg-deb -I "$deb"
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no library dependencies from shlibdeps"
 
 # Every note is shown; errors and warnings fail.
 report=$(lintian --info --pedantic "$work"/*.changes 2>&1) || true
