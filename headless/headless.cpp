@@ -2,6 +2,7 @@
 // ticks with seeded randomness, answers every escape message at once and
 // prints one line per escape.
 #include "logic/game/game.h"
+#include "logic/game/random.h"
 
 #include <charconv>
 #include <cstdio>
@@ -23,24 +24,22 @@ protected:
 // re-seeding from the system clock is left out.
 class HeadlessHost : public GameHost {
 public:
-    explicit HeadlessHost(std::uint64_t seed) : rng_(seed) {}
+    explicit HeadlessHost(std::uint64_t seed) { random_.seed(seed); }
 
     GameClock& Clock() override { return clock_; }
     void Prekreslit() override { ++redraws; }
     void MsgBox(std::string_view, MsgBoxStyle, std::string_view) override { ++escapes; }
     void SetPauseCaption(std::string_view) override {}
-    double Random() override { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+    double Random() override { return random_.next(); }
     void Reseed() override {}
     void End() override {}
-
-    std::mt19937_64& rng() { return rng_; }
 
     long long redraws = 0;
     long long escapes = 0;
 
 private:
     HeadlessClock clock_;
-    std::mt19937_64 rng_;
+    RandomSource random_;
 };
 
 bool parse(const char* text, long long& out) {
@@ -76,11 +75,14 @@ int main(int argc, char** argv) {
     Game game(state, host);
     game.Form_Load();
 
+    // The clicks draw from a generator of their own, so that the game's draws
+    // are the same with and without them.
+    std::mt19937_64 clickRandom(static_cast<std::uint64_t>(seed));
     std::uniform_int_distribution<int> slot(0, N - 1);
     long long lastEscape = 0;
     for (long long t = 1; t <= ticks; ++t) {
         for (long long c = 0; c < clicks; ++c)
-            game.Okna_Click(static_cast<std::int16_t>(slot(host.rng())));
+            game.Okna_Click(static_cast<std::int16_t>(slot(clickRandom)));
         const long long before = host.escapes;
         game.Presun_Timer();
         if (host.escapes != before) {

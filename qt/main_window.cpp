@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include <chrono>
 
 namespace zdrhacek::qt {
 
@@ -27,10 +26,11 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 } // namespace
 
-QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs)
-    : state_(state), pictures_(drawPictures()), clock_([this] { game_.Presun_Timer(); }),
+QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
+                           const ClockFactory& clocks)
+    : state_(state), pictures_(drawPictures()), clock_(clocks([this] { game_.Presun_Timer(); })),
       game_(state_, *this), activation_(game_) {
-    setObjectName("Game");
+    setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));
     icon_.addPixmap(pixmap(pictures_.icon16));
     icon_.addPixmap(pixmap(pictures_.icon32));
@@ -105,9 +105,8 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
             using W = ActivationTracker::Window;
             const W which =
                 w == this ? W::Main
-                : w->objectName() == QLatin1String("SpeedDialog") && w->parentWidget() == this
-                    ? W::SpeedDialog
-                    : W::Other;
+                : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
+                                                     : W::Other;
             if (type == QEvent::WindowActivate)
                 activation_.Activated(which);
             else
@@ -135,12 +134,11 @@ void QtMainWindow::SetPauseCaption(std::string_view caption) {
 }
 
 double QtMainWindow::Random() {
-    return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+    return random_.next();
 }
 
 void QtMainWindow::Reseed() {
-    rng_.seed(static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    random_.reseedFromClock();
 }
 
 void QtMainWindow::End() {

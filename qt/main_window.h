@@ -1,12 +1,14 @@
-// The Qt main window `Game`: hosts the game logic and turns Qt events into its handlers.
+// The Qt main window: hosts the game logic and turns Qt events into its handlers.
 #pragma once
 
 #include "logic/game/game.h"
+#include "logic/game/random.h"
 #include "logic/main_window/activation.h"
 #include "logic/main_window/menu.h"
 #include "logic/pictures/pictures.h"
 #include "qt/game_clock.h"
 #include "qt/scene_widget.h"
+#include "qt/speed_dialog_opener.h"
 
 #include <QAction>
 #include <QIcon>
@@ -14,21 +16,22 @@
 
 #include <array>
 #include <memory>
-#include <random>
 
 namespace zdrhacek::qt {
 
 // Opens the speed dialog for the settings command; made by the caller, who
 // knows the dialog's class, so that this window does not depend on it.
 using SpeedDialogFactory =
-    std::function<std::unique_ptr<SpeedDialogOpener>(QWidget* owner, const QIcon& icon)>;
+    std::function<std::unique_ptr<QtDialogOpener>(QWidget* owner, const QIcon& icon)>;
 
 class QtMainWindow : public QMainWindow, private GameHost {
     Q_OBJECT
 public:
     // Builds the window and its scene and runs the load handler (the first
-    // game), so the window is never shown with empty slots.
-    QtMainWindow(GameState& state, SpeedDialogFactory dialogs);
+    // game), so the window is never shown with empty slots. The game clock is
+    // made by `clocks`, given the window's tick handler.
+    QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
+                 const ClockFactory& clocks = platformClock);
     ~QtMainWindow() override;
 
     // Shows the window centred on the screen, where the window system lets a
@@ -50,7 +53,7 @@ protected:
 
 private:
     // GameHost
-    GameClock& Clock() override { return clock_; }
+    GameClock& Clock() override { return *clock_; }
     void Prekreslit() override;
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
@@ -63,14 +66,14 @@ private:
     GameState& state_;
     PictureSet pictures_;
     QIcon icon_;
-    DefaultClock clock_;
+    std::unique_ptr<GameClock> clock_;
     Game game_;
     ActivationTracker activation_;
-    std::unique_ptr<SpeedDialogOpener> dialogOpener_;
+    std::unique_ptr<QtDialogOpener> dialogOpener_;
     std::unique_ptr<MenuCommands> menus_;
     SceneWidget* scene_ = nullptr;
     std::array<QAction*, kMenuTree.size()> actions_{};
-    std::mt19937_64 rng_;
+    RandomSource random_;
 };
 
 } // namespace zdrhacek::qt

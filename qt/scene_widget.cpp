@@ -11,12 +11,10 @@ namespace zdrhacek::qt {
 
 SceneWidget::SceneWidget(const PictureSet& pictures, std::function<void(int)> onSlotClick,
                          QWidget* parent)
-    : QWidget(parent), pictures_(pictures), onSlotClick_(std::move(onSlotClick)) {
-    for (auto& v : views_)
-        v = {false, FullBars};
-    image_ = scene::compose(pictures_, views_);
-    frame_ = QImage(reinterpret_cast<const uchar*>(image_.pixels.data()), image_.width,
-                    image_.height, image_.width * 4, QImage::Format_RGB32);
+    : QWidget(parent), onSlotClick_(std::move(onSlotClick)), scene_(pictures) {
+    const Image& image = scene_.image();
+    frame_ = QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                    image.width * 4, QImage::Format_RGB32);
     setFixedSize(scene::Width, scene::Height);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette p = palette();
@@ -32,18 +30,18 @@ scene::Placement SceneWidget::placement() const {
 }
 
 void SceneWidget::show(const scene::SlotViews& views) {
+    const scene::SlotSet changed = scene_.show(views);
+    if (changed.none())
+        return;
     const scene::Placement pl = placement();
     const qreal ratio = devicePixelRatioF();
     for (int i = 0; i < N; ++i) {
-        if (views[i] == views_[i])
+        if (!changed.test(static_cast<std::size_t>(i)))
             continue;
-        views_[i] = views[i];
-        stale_[i] = true;
-        const scene::Rect r = scene::SlotRects[i];
+        const scene::Rect r = pl.toDevice(scene::SlotRects[i]);
         // The slot's device rectangle, widened to whole logical pixels.
-        const qreal x0 = (pl.offsetX + r.x * pl.k) / ratio, y0 = (pl.offsetY + r.y * pl.k) / ratio;
-        const qreal x1 = (pl.offsetX + (r.x + r.w) * pl.k) / ratio;
-        const qreal y1 = (pl.offsetY + (r.y + r.h) * pl.k) / ratio;
+        const qreal x0 = r.x / ratio, y0 = r.y / ratio;
+        const qreal x1 = (r.x + r.w) / ratio, y1 = (r.y + r.h) / ratio;
         // QRect's corner points are inclusive: the last pixel is one before x1, y1.
         update(QRect(
             QPoint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
@@ -52,21 +50,11 @@ void SceneWidget::show(const scene::SlotViews& views) {
 }
 
 const Image& SceneWidget::image() const {
-    compose();
-    return image_;
-}
-
-void SceneWidget::compose() const {
-    for (int i = 0; i < N; ++i) {
-        if (!stale_[i])
-            continue;
-        stale_[i] = false;
-        image_.blit(scene::picture(pictures_, views_[i]), scene::SlotRects[i].x, scene::SlotRects[i].y);
-    }
+    return scene_.image();
 }
 
 void SceneWidget::paintEvent(QPaintEvent* event) {
-    compose();
+    scene_.image(); // brings the slots changed since the last paint into frame_
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     const scene::Placement pl = placement();
@@ -96,8 +84,8 @@ int SceneWidget::slotAt(QPointF position) const {
     // The platform delivers device pixel d as d / ratio, which times ratio can
     // come back a hair below d (7 / 1.75 * 1.75 < 7): nudge before rounding down.
     const QPointF device = position * ratio + QPointF(1e-6, 1e-6);
-    return scene::hitTest(pl.toSceneX(static_cast<int>(std::floor(device.x()))),
-                          pl.toSceneY(static_cast<int>(std::floor(device.y()))));
+    return pl.slotAt(static_cast<int>(std::floor(device.x())),
+                     static_cast<int>(std::floor(device.y())));
 }
 
 void SceneWidget::mousePressEvent(QMouseEvent* event) {

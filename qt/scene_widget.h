@@ -1,14 +1,12 @@
 // The widget that shows the whole scene from the pictures and turns clicks into slot numbers.
 #pragma once
 
-#include "logic/main_window/slot_clicks.h"
 #include "logic/main_window/placement.h"
-#include "logic/main_window/scene.h"
+#include "logic/main_window/scene_image.h"
+#include "logic/main_window/slot_clicks.h"
 
 #include <QImage>
 #include <QWidget>
-
-#include <array>
 
 #include <functional>
 
@@ -23,7 +21,7 @@ public:
     // Show these slot pictures; repaints only the slots that changed.
     void show(const scene::SlotViews& views);
 
-    const scene::SlotViews& views() const { return views_; }
+    const scene::SlotViews& views() const { return scene_.views(); }
     // The scene as the slots show it now, one pixel per picture pixel.
     const Image& image() const;
     // Where the scene stands in the widget's device pixels.
@@ -40,18 +38,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // Copies the pictures of the slots changed since the last paint into image_.
-    void compose() const;
-
-    const PictureSet& pictures_;
     std::function<void(int)> onSlotClick_;
     SlotClicks clicks_;
-    scene::SlotViews views_{};
-    // Composed when painted, not in the redraw: the tick itself copies no
-    // pixels, and a slot whose picture changes twice in one tick is copied once.
-    mutable std::array<bool, N> stale_{};
-    mutable Image image_;
-    QImage frame_; // shares image_'s pixels
+    scene::SceneImage scene_;
+    QImage frame_; // shares the scene image's pixels
 };
 
 } // namespace zdrhacek::qt

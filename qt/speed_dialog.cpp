@@ -1,6 +1,7 @@
 // The Qt speed dialog: builds the controls from the design values and delivers their events.
 #include "qt/speed_dialog.h"
 
+#include "logic/speed_dialog/caption_fit.h"
 #include "logic/speed_dialog/design.h"
 
 #include <QCloseEvent>
@@ -33,37 +34,38 @@ QLabel* MakeLabel(const speed_design::Label& design, QWidget* parent) {
     return label;
 }
 
-// The places are fixed, so the font gives way: the application's font, made smaller
-// in half points until every caption and the widest number fit their controls.
-QFont FittingFont(const QWidget& dialog) {
-    QFont font = dialog.font();
-    const int frame = dialog.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const struct {
-        std::u16string_view text;
-        int room;
-    } needs[] = {
-        {speed_design::lblRychlost.text, speed_design::lblRychlost.place.width},
-        {speed_design::lblMin.text, speed_design::lblMin.place.width},
-        {speed_design::lblMax.text, speed_design::lblMax.place.width},
-        // QLineEdit keeps 2 px between its frame and the text.
-        {u"5000", speed_design::txtRychlost.width - 2 * frame - 2 * 2},
-        {speed_design::cmdOkText, speed_design::cmdOk.width - 2 * frame},
-    };
-    const auto fits = [&](const QFont& f) {
-        const QFontMetrics m(f);
-        for (const auto& n : needs)
-            if (m.horizontalAdvance(ToQString(n.text)) > n.room)
-                return false;
-        return true;
-    };
-    if (font.pointSizeF() > 0) {
-        while (!fits(font) && font.pointSizeF() > 6)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-    } else {
-        while (!fits(font) && font.pixelSize() > 8)
-            font.setPixelSize(font.pixelSize() - 1);
+// Qt's font metrics at a point size, or at a pixel size for a font given in pixels.
+class QtTextMeasure final : public TextMeasure {
+public:
+    explicit QtTextMeasure(QFont font) : font_(std::move(font)) {}
+    bool inPoints() const { return font_.pointSizeF() > 0; }
+    QFont at(double size) const {
+        QFont f = font_;
+        if (inPoints())
+            f.setPointSizeF(size);
+        else
+            f.setPixelSize(static_cast<int>(size));
+        return f;
     }
-    return font;
+    int TextWidth(std::u16string_view text, double size) const override {
+        return QFontMetrics(at(size)).horizontalAdvance(ToQString(text));
+    }
+
+private:
+    QFont font_;
+};
+
+// The application's font, in half points (or whole pixels) as small as the shared
+// rule needs; Qt scales the dialog for the screen itself, so the design boxes count 1:1.
+QFont FittingFont(const QWidget& dialog) {
+    const QtTextMeasure measure(dialog.font());
+    const int frame = dialog.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    // QLineEdit keeps 2 px between its frame and the text.
+    const ControlInsets insets{0, 2 * frame + 2 * 2, 2 * frame};
+    const FontSteps steps = measure.inPoints()
+                                ? FontSteps{dialog.font().pointSizeF(), 0.5, 6}
+                                : FontSteps{double(dialog.font().pixelSize()), 1, 8};
+    return measure.at(FitCaptionFont(measure, steps, insets));
 }
 
 } // namespace
@@ -74,9 +76,11 @@ std::u16string QtTextBox::Text() const {
 }
 
 void QtTextBox::SetText(std::u16string_view text) {
-    const QString t = ToQString(text);
-    if (t != box_.text())
-        box_.setText(t); // emits textChanged before it returns
+    box_.setText(ToQString(text)); // emits textChanged before it returns
+}
+
+void QtTextBox::SetSelection(int from, int to) {
+    box_.setSelection(from, to - from); // the cursor goes to the selection's end
 }
 
 void QtTextBox::SetFocus() {
@@ -103,8 +107,7 @@ QtSpeedDialog::QtSpeedDialog(GameState& state, const QIcon& icon, QWidget* owner
       lblMin_(MakeLabel(speed_design::lblMin, this)), lblMax_(MakeLabel(speed_design::lblMax, this)),
       txtAdapter_(*txtRychlost_), hscAdapter_(*hscRychlost_),
       form_(state, txtAdapter_, hscAdapter_, *this) {
-    // The main window recognises its speed dialog by this name when activation moves.
-    setObjectName(QStringLiteral("SpeedDialog"));
+    setObjectName(QStringLiteral("speedDialog"));
     setWindowTitle(ToQString(speed_design::Title));
     setWindowIcon(icon);
     setFont(FittingFont(*this));

@@ -13,13 +13,13 @@ class QScrollBar;
 
 namespace zdrhacek {
 
-// QLineEdit as the text box. Writing the text the box already holds does nothing,
-// so the caret and the selection stay where the player left them.
+// QLineEdit as the text box.
 class QtTextBox final : public TextBox {
 public:
     explicit QtTextBox(QLineEdit& box) : box_(box) {}
     std::u16string Text() const override;
     void SetText(std::u16string_view text) override;
+    void SetSelection(int from, int to) override;
     void SetFocus() override;
 
 private:
@@ -39,8 +39,8 @@ private:
     QScrollBar& bar_;
 };
 
-// The dialog window `SpeedDialog`. It is created with the design values; whoever
-// loads it then runs Form().Form_Load() before showing it. Every close (OK, Enter in
+// The dialog window. It is created with the design values; whoever
+// loads it then runs Logic().Form_Load() before showing it. Every close (OK, Enter in
 // the box, the close box, the system's close) runs Form_Unload, which stores the
 // speed; Escape does nothing and Enter presses nothing except in the box and on OK.
 class QtSpeedDialog final : public QDialog, private Window {
@@ -49,7 +49,7 @@ public:
     // `owner` is the main window: the dialog is centred over it and stays out of the task bar.
     QtSpeedDialog(GameState& state, const QIcon& icon, QWidget* owner);
 
-    SpeedDialog& Form() { return form_; }
+    SpeedDialog& Logic() { return form_; }
 
     QLabel* lblRychlost() const { return lblRychlost_; }
     QScrollBar* hscRychlost() const { return hscRychlost_; }

@@ -16,11 +16,11 @@ void QtSpeedDialogOpener::Load() {
     if (dialog_)
         return;
     dialog_ = new QtSpeedDialog(state_, icon_, owner_);
-    dialog_->Form().Form_Load();
+    dialog_->Logic().Form_Load();
 }
 
 void QtSpeedDialogOpener::ShowModal() {
-    if (dialog_ && dialog_->Form().Unloaded())
+    if (dialog_ && dialog_->Logic().Unloaded())
         Hide();
     Load();
     dialog_->exec();
@@ -30,7 +30,7 @@ void QtSpeedDialogOpener::Hide() {
     if (!dialog_)
         return;
     dialog_->hide();
-    dialog_->Form().Form_Unload();
+    dialog_->Logic().Form_Unload();
     delete dialog_.data();
 }
 

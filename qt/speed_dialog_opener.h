@@ -12,10 +12,18 @@ class QWidget;
 
 namespace zdrhacek {
 
+// What the Qt main window needs of its speed dialog: the settings command's
+// opener, and the dialog's window while it exists, so that activation moving
+// to and from it (and only it) reaches Form_Activate / Form_Deactivate.
+class QtDialogOpener : public SpeedDialogOpener {
+public:
+    virtual QWidget* DialogWindow() const = 0;
+};
+
 // The settings command's way to the speed dialog in the Qt front end. Each Load
 // creates a fresh dialog over `owner` (the main window) with the program's `icon`;
 // Hide destroys it, so nothing of it outlives its modal run.
-class QtSpeedDialogOpener final : public SpeedDialogOpener {
+class QtSpeedDialogOpener final : public QtDialogOpener {
 public:
     QtSpeedDialogOpener(GameState& state, QWidget* owner, QIcon icon);
     ~QtSpeedDialogOpener() override;
@@ -33,6 +41,7 @@ public:
 
     // The loaded dialog, or nullptr.
     QtSpeedDialog* Dialog() const { return dialog_.data(); }
+    QWidget* DialogWindow() const override { return dialog_.data(); }
 
 private:
     GameState& state_;

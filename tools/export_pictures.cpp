@@ -5,6 +5,7 @@
 //   zdrhacek-pictures --icon SIZE FILE the icon for a SIZE x SIZE theme slot (see iconAtSize)
 //   zdrhacek-pictures --svg-icon FILE  the scalable icon: the 32 px image, one square per pixel
 #include "logic/pictures/pictures.h"
+#include "qt/image.h"
 
 #include <QDir>
 #include <QImage>
@@ -21,12 +22,7 @@ using namespace zdrhacek;
 
 namespace {
 
-QImage toQImage(const Image& img) {
-    // Image pixels are laid out as Format_RGB32; copy() detaches from our buffer.
-    return QImage(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height,
-                  img.width * 4, QImage::Format_RGB32)
-        .copy();
-}
+using qt::toQImage;
 
 QImage toQImage(const IndexedImage& img) {
     QImage out(img.width, img.height, QImage::Format_Indexed8);

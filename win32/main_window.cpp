@@ -24,14 +24,13 @@ void showMessageBox(HWND owner, const std::wstring& text, const std::wstring& ti
 MainWindow::MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& dialog,
                        const PictureSet& pictures)
     : messageBox(showMessageBox), instance_(instance), state_(state), pictures_(pictures),
-      game_(state, *this), commands_(game_, dialog), scene_(scene::compose(pictures, views_)) {
+      game_(state, *this), activation_(game_), commands_(game_, dialog), scene_(pictures) {
     dib_.bmiHeader.biSize = sizeof(dib_.bmiHeader);
     dib_.bmiHeader.biWidth = scene::Width;
     dib_.bmiHeader.biHeight = -scene::Height; // top-down, row by row like Image
     dib_.bmiHeader.biPlanes = 1;
     dib_.bmiHeader.biBitCount = 32;
     dib_.bmiHeader.biCompression = BI_RGB;
-    Reseed();
 }
 
 MainWindow::~MainWindow() {
@@ -106,8 +105,10 @@ bool MainWindow::TranslateShortcut(MSG& msg) const {
 // Sizes the frame for the client area at this DPI and centres it: on the
 // screen's work area at start-up, on the system's suggestion after a DPI change.
 void MainWindow::resizeFor(UINT dpi, const RECT* suggested) {
-    scale_ = scaleForDpi(dpi);
-    const int cw = scene::Width * scale_, ch = scene::Height * scale_;
+    const int scale = scaleForDpi(dpi);
+    const int cw = scene::Width * scale, ch = scene::Height * scale;
+    // The client area is exactly the scene at the whole scale: no margin.
+    placement_ = scene::place(scale, cw, ch);
     SIZE outer = outerSize(cw, ch, Style, 0, true, dpi);
     RECT area{};
     if (suggested) {
@@ -198,10 +199,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const bool activated = LOWORD(wParam) != WA_INACTIVE;
             if (onOwnActivation)
                 onOwnActivation(activated);
-            if (activated)
-                game_.Form_Activate();
-            else
-                game_.Form_Deactivate();
+            using W = ActivationTracker::Window;
+            activation_.Activated(activated ? W::Main : W::SpeedDialog);
         }
         break;
     }
@@ -218,41 +217,45 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int MainWindow::slotAt(LPARAM lParam) const {
-    return scene::hitTest(GET_X_LPARAM(lParam) / scale_, GET_Y_LPARAM(lParam) / scale_);
+    return placement_.slotAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
 }
 
 void MainWindow::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    if (scale_ == 1) {
-        SetDIBitsToDevice(dc, 0, 0, scene::Width, scene::Height, 0, 0, 0, scene::Height,
-                          scene_.pixels.data(), &dib_, DIB_RGB_COLORS);
+    const Image& scene = scene_.image(); // brings in the slots changed since the last paint
+    const int k = placement_.k;
+    if (k == 1) {
+        SetDIBitsToDevice(dc, placement_.offsetX, placement_.offsetY, scene::Width, scene::Height,
+                          0, 0, 0, scene::Height, scene.pixels.data(), &dib_, DIB_RGB_COLORS);
     } else {
         SetStretchBltMode(dc, COLORONCOLOR); // whole screen pixels per scene pixel
-        StretchDIBits(dc, 0, 0, scene::Width * scale_, scene::Height * scale_, 0, 0, scene::Width,
-                      scene::Height, scene_.pixels.data(), &dib_, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, placement_.offsetX, placement_.offsetY, scene::Width * k,
+                      scene::Height * k, 0, 0, scene::Width, scene::Height, scene.pixels.data(),
+                      &dib_, DIB_RGB_COLORS, SRCCOPY);
     }
     EndPaint(hwnd_, &ps);
 }
 
-void MainWindow::invalidateSlot(int slot) {
-    const scene::Rect& s = scene::SlotRects[static_cast<std::size_t>(slot)];
-    const RECT r{s.x * scale_, s.y * scale_, (s.x + s.w) * scale_, (s.y + s.h) * scale_};
-    InvalidateRect(hwnd_, &r, FALSE);
+void MainWindow::Prekreslit() {
+    const scene::SlotSet changed = scene_.show(scene::slotViews(state_));
+    if (!hwnd_)
+        return;
+    for (int i = 0; i < N; ++i) {
+        if (!changed.test(static_cast<std::size_t>(i)))
+            continue;
+        const scene::Rect r = placement_.toDevice(scene::SlotRects[static_cast<std::size_t>(i)]);
+        const RECT area{r.x, r.y, r.x + r.w, r.y + r.h};
+        InvalidateRect(hwnd_, &area, FALSE);
+    }
 }
 
-void MainWindow::Prekreslit() {
-    const scene::SlotViews next = scene::slotViews(state_);
-    for (int i = 0; i < N; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        if (next[slot] == views_[slot])
-            continue;
-        scene_.blit(scene::picture(pictures_, next[slot]), scene::SlotRects[slot].x,
-                    scene::SlotRects[slot].y);
-        if (hwnd_)
-            invalidateSlot(i);
-    }
-    views_ = next;
+void MainWindow::SetOwnDialog(HWND dialog) {
+    // The dialog gone: activation returns to this window, whether or not the
+    // system says so.
+    if (!dialog && ownDialog_)
+        activation_.Hidden(ActivationTracker::Window::SpeedDialog);
+    ownDialog_ = dialog;
 }
 
 void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
@@ -270,14 +273,11 @@ void MainWindow::SetPauseCaption(std::string_view caption) {
 }
 
 double MainWindow::Random() {
-    return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+    return random_.next();
 }
 
 void MainWindow::Reseed() {
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    random_.seed(static_cast<std::uint64_t>(now.QuadPart) ^
-                 (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32));
+    random_.reseedFromClock();
 }
 
 void MainWindow::End() {

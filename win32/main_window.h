@@ -1,23 +1,25 @@
-// The main window `Game` on Win32: frame, menu bar, shortcut keys, scene, clicks, clock and
+// The main window on Win32: frame, menu bar, shortcut keys, scene, clicks, clock and
 // boxes.
 //
 // It implements the game's host contract for Game and delivers the
 // window's messages to the game's handlers. The scene is one 32-bit top-down
-// DIB composed once from the pictures; a redraw copies only the slots whose
-// picture changed into it and invalidates just those.
+// DIB over the shared scene image; a redraw invalidates only the slots whose
+// picture changed, and the paint brings their pixels in.
 #pragma once
 
 #include "logic/game/game.h"
-#include "logic/main_window/slot_clicks.h"
+#include "logic/game/random.h"
+#include "logic/main_window/activation.h"
 #include "logic/main_window/menu.h"
+#include "logic/main_window/placement.h"
+#include "logic/main_window/scene_image.h"
+#include "logic/main_window/slot_clicks.h"
 #include "logic/pictures/pictures.h"
-#include "logic/main_window/scene.h"
 #include "win32/clock.h"
 
 #include <windows.h>
 
 #include <functional>
-#include <random>
 #include <string>
 
 namespace zdrhacek::win32 {
@@ -52,15 +54,16 @@ public:
     HICON BigIcon() const { return iconBig_; }
     HICON SmallIcon() const { return iconSmall_; }
     // Screen pixels per scene pixel: floor(dpi / 96), at least 1.
-    int Scale() const { return scale_; }
+    int Scale() const { return placement_.k; }
     // What the window paints: the whole scene at one pixel per scene pixel.
-    const Image& Scene() const { return scene_; }
+    const Image& Scene() const { return scene_.image(); }
     Game& GameLogic() { return game_; }
     Win32Clock& NativeClock() { return clock_; }
 
-    // The speed dialog names itself when it is created, so that activation
-    // moving to and from it, and only that, reaches Form_Activate/Form_Deactivate.
-    void SetOwnDialog(HWND dialog) { ownDialog_ = dialog; }
+    // The speed dialog names itself when it is created (and nullptr when it is
+    // gone), so that activation moving to and from it, and only that, reaches
+    // Form_Activate/Form_Deactivate.
+    void SetOwnDialog(HWND dialog);
 
     // Seams for tests: how boxes are shown, what ending does, and who hears
     // about activation among the program's own windows (true: Form_Activate).
@@ -82,7 +85,6 @@ private:
     static LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void paint();
-    void invalidateSlot(int slot);
     void resizeFor(UINT dpi, const RECT* suggested);
     int slotAt(LPARAM lParam) const;
 
@@ -90,9 +92,10 @@ private:
     GameState& state_;
     const PictureSet& pictures_;
     Game game_;
+    ActivationTracker activation_;
     MenuCommands commands_;
     Win32Clock clock_;
-    std::mt19937_64 random_;
+    RandomSource random_;
 
     HWND hwnd_ = nullptr;
     HMENU menu_ = nullptr;
@@ -101,11 +104,10 @@ private:
     HICON iconSmall_ = nullptr;
     HBRUSH background_ = nullptr;
     HWND ownDialog_ = nullptr;
-    int scale_ = 1;
+    scene::Placement placement_;
     SlotClicks clicks_;
 
-    scene::SlotViews views_{};
-    Image scene_;
+    scene::SceneImage scene_;
     BITMAPINFO dib_{};
 };
 

@@ -1,12 +1,14 @@
 // The Win32 speed dialog: window, controls, control contract, modal run and close.
 #include "win32/speed_dialog.h"
 
+#include "logic/speed_dialog/caption_fit.h"
 #include "logic/speed_dialog/design.h"
 #include "win32/dpi.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace zdrhacek::win32 {
@@ -18,6 +20,40 @@ constexpr wchar_t ClassName[] = L"ZdrhacekSpeedDialog";
 std::wstring wide(std::u16string_view s) {
     return {s.begin(), s.end()};
 }
+
+// GDI's text extents in the dialog's font at a pixel height.
+class GdiTextMeasure final : public TextMeasure {
+public:
+    explicit GdiTextMeasure(const LOGFONTW& font) : font_(font), dc_(CreateCompatibleDC(nullptr)) {}
+    ~GdiTextMeasure() override { DeleteDC(dc_); }
+    GdiTextMeasure(const GdiTextMeasure&) = delete;
+    GdiTextMeasure& operator=(const GdiTextMeasure&) = delete;
+
+    LOGFONTW at(double height) const {
+        LOGFONTW f = font_;
+        f.lfHeight = -static_cast<LONG>(height); // negative: the character height
+        f.lfWidth = 0;
+        return f;
+    }
+    int TextWidth(std::u16string_view text, double height) const override {
+        const LOGFONTW f = at(height);
+        HFONT font = CreateFontIndirectW(&f);
+        HGDIOBJ old = SelectObject(dc_, font);
+        SIZE size{};
+        const std::wstring t = wide(text);
+        GetTextExtentPoint32W(dc_, t.c_str(), static_cast<int>(t.size()), &size);
+        SelectObject(dc_, old);
+        DeleteObject(font);
+        return size.cx;
+    }
+
+private:
+    LOGFONTW font_;
+    HDC dc_;
+};
+
+// The edit keeps this many pixels of margin beside its text, each side.
+constexpr int EditMargin = 1;
 
 RECT scaled(const speed_design::Rect& r, int s) {
     return {r.left * s, r.top * s, r.width * s, r.height * s}; // left, top, width, height
@@ -82,9 +118,17 @@ void SpeedDialogWindow::createControls() {
     ncm.cbSize = sizeof(ncm);
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
     ncm.lfMessageFont.lfHeight *= scale_;
+    // The places are fixed, so the font gives way: the shared fitting rule, in
+    // whole pixels of character height, never below 8 design pixels.
+    const GdiTextMeasure measure(ncm.lfMessageFont);
+    const int edge = GetSystemMetrics(SM_CXEDGE);
+    const ControlInsets insets{0, 2 * edge + 2 * EditMargin + 1, 2 * edge + 2};
+    const double height = std::abs(static_cast<double>(ncm.lfMessageFont.lfHeight));
+    const LOGFONTW fitted =
+        measure.at(FitCaptionFont(measure, {height, 1, 8.0 * scale_}, insets, scale_));
     if (font_)
         DeleteObject(font_);
-    font_ = CreateFontIndirectW(&ncm.lfMessageFont);
+    font_ = CreateFontIndirectW(&fitted);
 
     // Created in tab order: z-order is the order Tab walks.
     auto make = [&](DWORD exStyle, const wchar_t* cls, std::u16string_view text, DWORD style,
@@ -116,6 +160,8 @@ void SpeedDialogWindow::createControls() {
     HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", u"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
                      speed_design::txtRychlost, IdEdit);
     SendMessageW(edit, EM_SETLIMITTEXT, speed_design::txtMaxLength, 0);
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(EditMargin, EditMargin));
     SetWindowSubclass(edit, &SpeedDialogWindow::editProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
     make(0, L"BUTTON", speed_design::cmdOkText, BS_PUSHBUTTON | WS_TABSTOP, speed_design::cmdOk, IdOk);
@@ -178,8 +224,13 @@ void SpeedDialogWindow::ShowModal() {
 }
 
 void SpeedDialogWindow::Hide() {
-    if (hwnd_)
-        ShowWindow(hwnd_, SW_HIDE);
+    if (!hwnd_)
+        return;
+    ShowWindow(hwnd_, SW_HIDE);
+    if (form_)
+        form_->Form_Unload();
+    closed_ = true;
+    destroy();
 }
 
 bool SpeedDialogWindow::Translate(MSG& msg) const {
@@ -190,6 +241,8 @@ void SpeedDialogWindow::destroy() {
     if (hwnd_) {
         DestroyWindow(hwnd_);
         hwnd_ = nullptr;
+        if (announce_)
+            announce_(nullptr);
     }
 }
 
@@ -202,13 +255,13 @@ std::u16string SpeedDialogWindow::Text() const {
 }
 
 void SpeedDialogWindow::SetText(std::u16string_view text) {
-    const std::u16string cut(text.substr(0, speed_design::txtMaxLength));
-    // The same text again changes nothing, so the caret stays where the player left it.
-    if (cut == Text())
-        return;
-    const std::wstring w = wide(cut);
+    const std::wstring w = wide(text.substr(0, speed_design::txtMaxLength));
     // The edit notifies EN_CHANGE before this returns: txtRychlost_Change runs nested.
     SetWindowTextW(Control(IdEdit), w.c_str());
+}
+
+void SpeedDialogWindow::SetSelection(int from, int to) {
+    SendMessageW(Control(IdEdit), EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
 }
 
 void SpeedDialogWindow::SetFocus() {

@@ -36,7 +36,8 @@ public:
     // (so that activation to and from the dialog reaches the game).
     void SetOwner(HWND owner, std::function<void(HWND)> announce);
 
-    // SpeedDialogOpener: create with the design values and load; run modally; hide.
+    // SpeedDialogOpener: create with the design values and load; run modally;
+    // hide and unload (a dialog still loaded stores, as every close does).
     void Load() override;
     void ShowModal() override;
     void Hide() override;
@@ -57,6 +58,7 @@ private:
     // TextBox
     std::u16string Text() const override;
     void SetText(std::u16string_view text) override;
+    void SetSelection(int from, int to) override;
     void SetFocus() override;
     // ScrollBar
     std::int16_t Value() const override { return value_; }

@@ -12,7 +12,7 @@
 
 namespace zdrhacek {
 
-// What the settings command needs of the speed dialog `SpeedDialog`.
+// What the settings command needs of the speed dialog (logic/speed_dialog).
 class SpeedDialogOpener {
 public:
     virtual ~SpeedDialogOpener() = default;
@@ -21,7 +21,9 @@ public:
     // Run it modally, owned by the main window; returns after it has closed
     // (closing stores the speed).
     virtual void ShowModal() = 0;
-    // Hide it; it has closed itself by then, so nothing of it remains.
+    // Hide and unload it: nothing of it remains afterwards. It has normally
+    // closed itself by then; a dialog still loaded counts as closed now and
+    // stores the speed like every close.
     virtual void Hide() = 0;
 };
 

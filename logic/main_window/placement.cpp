@@ -1,8 +1,6 @@
 // The integer scale and centring of the scene.
 #include "logic/main_window/placement.h"
 
-#include "logic/main_window/scene.h"
-
 #include <algorithm>
 #include <cmath>
 

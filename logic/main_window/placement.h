@@ -7,6 +7,8 @@
 // left around it shows the wall. At ratio 1 the scene fills the area exactly.
 #pragma once
 
+#include "logic/main_window/scene.h"
+
 namespace zdrhacek::scene {
 
 struct Placement {
@@ -17,6 +19,10 @@ struct Placement {
     // The scene pixel under a device pixel (may lie outside the scene).
     int toSceneX(int deviceX) const { return floorDiv(deviceX - offsetX, k); }
     int toSceneY(int deviceY) const { return floorDiv(deviceY - offsetY, k); }
+    // The slot under a device pixel, edges included, or -1.
+    int slotAt(int deviceX, int deviceY) const { return hitTest(toSceneX(deviceX), toSceneY(deviceY)); }
+    // A scene rectangle in device pixels.
+    Rect toDevice(const Rect& r) const { return {offsetX + r.x * k, offsetY + r.y * k, r.w * k, r.h * k}; }
 
 private:
     static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

@@ -9,13 +9,14 @@ void SpeedDialog::Form_Load() {
     if (unloaded_)
         return;
     // The write raises txtRychlost_Change, which moves the bar from its design value.
-    txtRychlost_.SetText(numberToText(state_.Rychlost));
+    writeBox(numberToText(state_.Rychlost));
 }
 
 void SpeedDialog::Form_Activate() {
     if (unloaded_)
         return;
     txtRychlost_.SetFocus();
+    txtRychlost_.SetSelection(0, static_cast<int>(txtRychlost_.Text().size()));
 }
 
 void SpeedDialog::txtRychlost_Change() {
@@ -39,7 +40,7 @@ void SpeedDialog::hscRychlost_Change() {
     // An empty box stays empty, so that clearing it to type a new number does not
     // fill it with the minimum at once.
     if (!txtRychlost_.Text().empty())
-        txtRychlost_.SetText(numberToText(hscRychlost_.Value()));
+        writeBox(numberToText(hscRychlost_.Value()));
 }
 
 bool SpeedDialog::txtRychlost_KeyPress(char16_t KeyAscii) {
@@ -60,6 +61,16 @@ void SpeedDialog::Form_Unload() {
         return;
     unloaded_ = true;
     state_.Rychlost = hscRychlost_.Value();
+}
+
+void SpeedDialog::writeBox(std::u16string_view text) {
+    if (txtRychlost_.Text() == text)
+        return;
+    // The box raises txtRychlost_Change inside SetText, which may write it again:
+    // the caret goes after whatever text the box holds once the chain has ended.
+    txtRychlost_.SetText(text);
+    const int end = static_cast<int>(txtRychlost_.Text().size());
+    txtRychlost_.SetSelection(end, end);
 }
 
 } // namespace zdrhacek

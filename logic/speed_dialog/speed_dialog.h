@@ -1,7 +1,7 @@
-// The speed dialog `SpeedDialog`: its event handlers, and what they need of its three controls.
+// The speed dialog's behaviour: its event handlers, and what they need of its three controls.
 //
 // The behaviour lives here once for every front end (Qt, native Windows). A front
-// end creates the controls with the design values of settings/design.h, adapts them
+// end creates the controls with the design values of logic/speed_dialog/design.h, adapts them
 // to the three interfaces below, and calls the handlers of SpeedDialog when its
 // platform raises the matching events. Texts are UTF-16 code units, as QString and
 // Windows wide strings hold them. Everything runs on one thread.
@@ -15,8 +15,13 @@
 //   pasting, cutting, deleting, and SetText (a program write). For SetText the call
 //   happens before SetText returns, and it must work when a handler is already running:
 //   the handlers nest (see below).
-// - Writing the text the box already holds may do nothing and raise nothing; the
-//   handlers work either way. (Doing nothing keeps the caret where the player left it.)
+// - SetText is only given a text that differs from the one the box holds (the
+//   dialog writes the same text never, so the caret stays where the player left it).
+// - SetSelection(from, to) selects the units from..to-1 and puts the caret at `to`;
+//   from == to only places the caret. The dialog uses it for its caret rule: after
+//   every program write the caret stands at the end of the text, and when the
+//   dialog's activation puts the focus in the box its whole text is selected, so
+//   that a number typed at once replaces it.
 // - Every character key typed into the box calls txtRychlost_KeyPress with its
 //   UTF-16 unit, before the box acts on the key; Enter is 13. When the handler
 //   returns true the key is used up and must not reach the box (the dialog is closed).
@@ -53,6 +58,7 @@ public:
     virtual ~TextBox() = default;
     virtual std::u16string Text() const = 0;
     virtual void SetText(std::u16string_view text) = 0;
+    virtual void SetSelection(int from, int to) = 0;
     // Give it the keyboard focus.
     virtual void SetFocus() = 0;
 };
@@ -79,7 +85,8 @@ public:
 
     // Shows the current speed: writes Rychlost into the box, which moves the scroll bar.
     void Form_Load();
-    // Puts the keyboard focus into the text box (it would start on the scroll bar).
+    // Puts the keyboard focus into the text box (it would start on the scroll bar)
+    // with its whole text selected.
     void Form_Activate();
     // The text changed: the scroll bar follows, clamped to its range; a text that is
     // no number puts it at its minimum.
@@ -98,6 +105,10 @@ public:
     bool Unloaded() const { return unloaded_; }
 
 private:
+    // A program write of the box: nothing when it already holds `text`; else the
+    // text, with the caret after it.
+    void writeBox(std::u16string_view text);
+
     GameState& state_;
     TextBox& txtRychlost_;
     ScrollBar& hscRychlost_;

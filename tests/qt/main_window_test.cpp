@@ -17,14 +17,13 @@ namespace {
 
 using qt::QtMainWindow;
 
-// Stands in for the speed dialog: a real top-level dialog named as ours,
+// Stands in for the speed dialog: a real top-level dialog that the window knows as ours,
 // shown modally, that stores a speed when it closes.
-class ModalDialogStub : public SpeedDialogOpener {
+class ModalDialogStub : public QtDialogOpener {
 public:
     ModalDialogStub(QWidget* owner, GameState& state) : owner_(owner), state_(state) {}
     void Load() override {
         dialog_ = std::make_unique<QDialog>(owner_);
-        dialog_->setObjectName("SpeedDialog");
         ++loads;
     }
     void ShowModal() override {
@@ -33,6 +32,7 @@ public:
         state_.Rychlost = stores;
     }
     void Hide() override { dialog_.reset(); }
+    QWidget* DialogWindow() const override { return dialog_.get(); }
 
     int loads = 0;
     std::int16_t stores = 321;
@@ -295,8 +295,8 @@ TEST_F(MainWindow, OnlyTheSpeedDialogMovesActivation) {
     EXPECT_EQ(pauseCaption(), QString::fromUtf8("&Pauza"));
 
     // Our own speed dialog pauses through the toggle; its hiding resumes.
-    QDialog speed(&window);
-    speed.setObjectName("SpeedDialog");
+    dialog->Load();
+    QWidget& speed = *dialog->DialogWindow();
     speed.show();
     speed.activateWindow();
     ASSERT_TRUE(becomesActive(&speed));

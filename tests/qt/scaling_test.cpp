@@ -18,11 +18,12 @@ namespace {
 
 using qt::QtMainWindow;
 
-class NoDialog : public SpeedDialogOpener {
+class NoDialog : public QtDialogOpener {
 public:
     void Load() override {}
     void ShowModal() override {}
     void Hide() override {}
+    QWidget* DialogWindow() const override { return nullptr; }
 };
 
 // CTest sets the ratio; a run without it would test ratio 1 under every name.

@@ -65,7 +65,7 @@ protected:
 
     // Loads and shows it as the active window, without a modal run.
     void ShowLoaded() {
-        dialog->Form().Form_Load();
+        dialog->Logic().Form_Load();
         dialog->show();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -193,7 +193,7 @@ TEST_F(QtSpeedDialogTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
 // Without a window manager a shown window may never become active: the box has
 // the focus all the same once the window is.
 TEST_F(QtSpeedDialogTest, ShownWithoutActivationTheFocusWaitsInTheBox) {
-    dialog->Form().Form_Load();
+    dialog->Logic().Form_Load();
     dialog->setAttribute(Qt::WA_ShowWithoutActivating);
     dialog->show();
     EXPECT_EQ(dialog->focusWidget(), box());
@@ -299,7 +299,7 @@ TEST_F(QtSpeedDialogTest, EscapeAndEnterOnTheBarDoNothing) {
     QTest::keyClick(bar(), Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(bar(), Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(dialog->Form().Unloaded());
+    EXPECT_FALSE(dialog->Logic().Unloaded());
     EXPECT_EQ(state.Rychlost, 500);
     EXPECT_EQ(bar()->value(), 700);
 }
@@ -331,7 +331,7 @@ TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
         GameState s;
         s.Rychlost = 500;
         QtSpeedDialog d(s, icon, &owner);
-        d.Form().Form_Load();
+        d.Logic().Form_Load();
         d.show();
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -350,7 +350,7 @@ TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
 }
 
 TEST_F(QtSpeedDialogTest, ModalRunEndsWithEnterInTheBoxAndStores) {
-    dialog->Form().Form_Load();
+    dialog->Logic().Form_Load();
     DuringModalRun(*dialog, [this] {
         EXPECT_EQ(QApplication::focusWidget(), box());
         QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
@@ -363,7 +363,7 @@ TEST_F(QtSpeedDialogTest, ModalRunEndsWithEnterInTheBoxAndStores) {
 }
 
 TEST_F(QtSpeedDialogTest, ModalRunSurvivesEscapeAndEnterOnTheBarAndEndsWithTheCloseBox) {
-    dialog->Form().Form_Load();
+    dialog->Logic().Form_Load();
     bool stillOpen = false;
     DuringModalRun(*dialog, [&] {
         QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);

@@ -4,6 +4,7 @@
 #include "reliability/run_mode.h"
 #include "qt/speed_dialog.h"
 #include "support/show_utf16.h"
+#include "support/speed_dialog_closing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,7 +70,7 @@ public:
         owner.resize(481, 322);
         owner.show();
         auto* d = new QtSpeedDialog(state_, icon_, &owner);
-        d->Form().Form_Load();
+        d->Logic().Form_Load();
         model_.load(speed);
         d->show();
         d->activateWindow();
@@ -147,18 +148,8 @@ public:
                 return e;
         }
 
-        switch (pick(3)) {
-        case 0:
-            QTest::keyClick(box, Qt::Key_Return);
-            break;
-        case 1:
-            QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
-            break;
-        default:
-            d->close();
-            break;
-        }
-        if (!d->Form().Unloaded() || state_.Rychlost != model_.bar)
+        closeSpeedDialog(*d, pick(3));
+        if (!d->Logic().Unloaded() || state_.Rychlost != model_.bar)
             return context() + "closing stored " + std::to_string(state_.Rychlost) +
                    ", the bar showed " + std::to_string(model_.bar);
         return "";

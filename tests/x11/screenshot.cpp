@@ -3,6 +3,7 @@
 //
 // The pictures for the README and the AppStream entry, taken from the game as
 // it plays: a few windows already sawn, the prisoner at one of them.
+#include "qt/image.h"
 #include "x11/scene_reading.h"
 
 #include <QImage>
@@ -47,8 +48,7 @@ int main(int argc, char** argv) {
             std::fputs("zdrhacek-screenshot: the game never showed a scene to take\n", stderr);
             return 1;
         }
-        const QImage png(reinterpret_cast<const uchar*>(window.pixels.data()), window.width,
-                         window.height, window.width * 4, QImage::Format_RGB32);
+        const QImage png = qt::imageView(window);
         if (!png.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
             std::fprintf(stderr, "zdrhacek-screenshot: cannot write %s\n", argv[1]);
             return 1;

@@ -42,6 +42,22 @@ TEST(Activation, OnlyMovesBetweenTheMainWindowAndTheSpeedDialogCount) {
     EXPECT_EQ(toggles, 2) << "one pause when the dialog came, one resume when it went";
 }
 
+TEST(Activation, AGamePausedByThePlayerStaysPausedWhenMainIsActivatedAgain) {
+    Rig r;
+    r.game.Form_Load();
+    ActivationTracker tracker(r.game);
+    tracker.Activated(W::Main);
+    r.game.mnuHraPauza_Click();
+    ASSERT_FALSE(r.host.clock.Enabled());
+    // Another application takes the focus and gives it back: the main window
+    // is activated again, but activation never left the program's own windows.
+    tracker.Activated(W::Other);
+    tracker.Activated(W::Main);
+    tracker.Activated(W::Main);
+    EXPECT_FALSE(r.host.clock.Enabled());
+    EXPECT_EQ(r.host.of(Call::Caption).size(), 1u) << "only the player's own toggle";
+}
+
 TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
     struct Case {
         double ratio;
@@ -60,6 +76,14 @@ TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
         EXPECT_EQ(p.toSceneX(p.offsetX + p.k * 481 - 1), 480);
         EXPECT_EQ(p.toSceneX(p.offsetX - 1), -1);
         EXPECT_EQ(p.toSceneY(p.offsetY + p.k * 322), 322);
+        // The device-pixel hit test: slot 0's first and last device pixels, and
+        // the wall just outside it.
+        const scene::Rect slot0 = p.toDevice(scene::SlotRects[0]);
+        EXPECT_EQ(slot0, (scene::Rect{p.offsetX + 8 * p.k, p.offsetY + 72 * p.k, 65 * p.k, 65 * p.k}));
+        EXPECT_EQ(p.slotAt(slot0.x, slot0.y), 0) << c.ratio;
+        EXPECT_EQ(p.slotAt(slot0.x + slot0.w - 1, slot0.y + slot0.h - 1), 0) << c.ratio;
+        EXPECT_EQ(p.slotAt(slot0.x - 1, slot0.y), -1) << c.ratio;
+        EXPECT_EQ(p.slotAt(slot0.x, slot0.y + slot0.h), -1) << c.ratio;
     }
 }
 

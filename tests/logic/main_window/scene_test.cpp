@@ -2,6 +2,7 @@
 #include "support/fake_host.h"
 #include "logic/main_window/slot_clicks.h"
 #include "logic/main_window/scene.h"
+#include "logic/main_window/scene_image.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,26 @@ TEST(Scene, ComposedSceneColoursAndStacking) {
     for (int y = 0; y < 89; ++y)
         for (int x = 0; x < 145; ++x)
             ASSERT_EQ(s.at(168 + x, 232 + y), pictures.gate.at(x, y));
+}
+
+TEST(Scene, TheSceneImageReportsExactlyTheChangedSlotsAndComposesLikeTheWholeScene) {
+    const PictureSet pictures = drawPictures();
+    SceneImage shown(pictures);
+    SlotViews views{};
+    for (SlotView& v : views)
+        v = {false, 6};
+    EXPECT_TRUE(shown.show(views).none()) << "it starts with every window full";
+    EXPECT_EQ(shown.image(), compose(pictures, views));
+
+    // Two changes before the image is read, one of them undone: only the other counts.
+    views[3] = {true, 5};
+    views[9] = {false, 2};
+    EXPECT_EQ(shown.show(views), SlotSet().set(3).set(9));
+    views[9] = {false, 6};
+    EXPECT_EQ(shown.show(views), SlotSet().set(9));
+    EXPECT_TRUE(shown.show(views).none()) << "the same views again change nothing";
+    EXPECT_EQ(shown.views(), views);
+    EXPECT_EQ(shown.image(), compose(pictures, views));
 }
 
 TEST(Clicks, APressAndItsReleaseOverTheSameSlotCountOnceADoubleClickOnce) {

@@ -116,7 +116,8 @@ const Scenario kScenarios[] = {
     {"the box holds at most four units, typed or pasted",
      500,
      {{Open, u"", u"500", 500, 500},
-      {Type, u"1", u"5000", 5000, 500}, // 5001, clamped
+      {Select, u"30", u"500", 500, 500}, // the caret after the text, nothing selected
+      {Type, u"1", u"5000", 5000, 500},  // 5001, clamped
       {Type, u"2", u"5000", 5000, 500}, // refused: full and nothing selected
       {Select, u"", u"5000", 5000, 500},
       {Paste, u"123456", u"1234", 1234, 500},
@@ -126,6 +127,17 @@ const Scenario kScenarios[] = {
       // Cut inside a surrogate pair: the lone half is no number.
       {Paste, u"\xD83D\xDE00\xD83D\xDE00", u"1", 1, 500},
       {Ok, u"", u"1", 1, 1}}},
+    {"opening selects the speed shown, so a number typed at once replaces it",
+     500,
+     {{Open, u"", u"500", 500, 500},
+      {Type, u"1000", u"1000", 1000, 500},
+      {Enter, u"", u"1000", 1000, 1000}}},
+    {"after the dialog writes the box the caret stands at its end",
+     500,
+     {{Open, u"", u"500", 500, 500},
+      {Type, u"0", u"1", 1, 500}, // 0 is below the bar's minimum: the box shows 1
+      {Type, u"5", u"15", 15, 500},
+      {Ok, u"", u"15", 15, 15}}},
     {"the bar moved by the player rewrites a non-empty box",
      500,
      {{Open, u"", u"500", 500, 500},

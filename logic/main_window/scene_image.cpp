@@ -1,0 +1,34 @@
+// The changed-slot diff and the lazily composed scene image.
+#include "logic/main_window/scene_image.h"
+
+namespace zdrhacek::scene {
+
+SceneImage::SceneImage(const PictureSet& pictures) : pictures_(pictures) {
+    for (SlotView& v : views_)
+        v = {false, FullBars};
+    image_ = compose(pictures_, views_);
+}
+
+SlotSet SceneImage::show(const SlotViews& views) {
+    SlotSet changed;
+    for (int i = 0; i < N; ++i) {
+        if (views[i] == views_[i])
+            continue;
+        views_[i] = views[i];
+        changed.set(static_cast<std::size_t>(i));
+    }
+    stale_ |= changed;
+    return changed;
+}
+
+const Image& SceneImage::image() const {
+    for (int i = 0; i < N; ++i) {
+        if (!stale_.test(static_cast<std::size_t>(i)))
+            continue;
+        image_.blit(picture(pictures_, views_[i]), SlotRects[i].x, SlotRects[i].y);
+    }
+    stale_.reset();
+    return image_;
+}
+
+} // namespace zdrhacek::scene
