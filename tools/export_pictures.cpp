@@ -129,7 +129,8 @@ std::string toSvg(const IndexedImage& img) {
                 "M" + std::to_string(x) + " " + std::to_string(y) + "h1v1h-1z";
     const std::string w = std::to_string(img.width), h = std::to_string(img.height);
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" +
-                      h + "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
+                      h + "\" viewBox=\"0 0 " + w + " " + h +
+                      "\" shape-rendering=\"crispEdges\">\n";
     for (const auto& [index, path] : squares) {
         const Rgb c = img.palette[index];
         char fill[8];

@@ -19,12 +19,8 @@ TEST(IconFiles, EachSizeIsAWholeBlockEnlargementOfTheIconImage) {
     struct Size {
         int size;
         const IndexedImage& source;
-    } sizes[] = {{16, pictures.icon16},
-                 {32, pictures.icon32},
-                 {48, pictures.icon16},
-                 {64, pictures.icon32},
-                 {128, pictures.icon32},
-                 {256, pictures.icon32},
+    } sizes[] = {{16, pictures.icon16}, {32, pictures.icon32},  {48, pictures.icon16},
+                 {64, pictures.icon32}, {128, pictures.icon32}, {256, pictures.icon32},
                  {512, pictures.icon32}};
     for (const Size& s : sizes) {
         SCOPED_TRACE(s.size);
@@ -53,7 +49,8 @@ TEST(IconFiles, TheScalableIconIsOneSquareOfItsColourPerPixelOfThe32PxImage) {
     QFile file(QStringLiteral(ZDRHACEK_ICON_DIR "/scalable/apps/" ZDRHACEK_APP_ID ".svg"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QString svg = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 32 32\""))) << svg.left(200).toStdString();
+    EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 32 32\"")))
+        << svg.left(200).toStdString();
 
     // How often each pixel is covered, and by which colour.
     std::vector<int> covered(32 * 32, 0);

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
         }
         std::printf("%s: %d x %d\n", argv[1], window.width, window.height);
         if (argc == 3) {
-            const QImage twice = png.scaled(png.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QImage twice =
+                png.scaled(png.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             if (!twice.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
                 std::fprintf(stderr, "zdrhacek-screenshot: cannot write %s\n", argv[2]);
                 return 1;
