@@ -51,7 +51,8 @@ void appendLabel(std::u16string& out, const char16_t* name, const speed_design::
     appendRect(out, l.place);
     out += u",\"text\":";
     appendJsonString(out, l.text);
-    out += l.align == speed_design::Align::Right ? u",\"align\":\"right\"}," : u",\"align\":\"left\"},";
+    out += l.align == speed_design::Align::Right ? u",\"align\":\"right\"},"
+                                                 : u",\"align\":\"left\"},";
 }
 
 // The page's text widths in its dialog font, in CSS pixels.
@@ -67,7 +68,8 @@ public:
 // padding each side, the button 2 px of border).
 std::u16string designJson() {
     using namespace speed_design;
-    const double fontSize = FitCaptionFont(PageTextMeasure{}, {12, 0.5, 8}, {0, 2 * 1 + 2 * 2, 2 * 2});
+    const double fontSize =
+        FitCaptionFont(PageTextMeasure{}, {12, 0.5, 8}, {0, 2 * 1 + 2 * 2, 2 * 2});
     std::u16string j = u"{\"fontSize\":";
     for (char c : std::to_string(fontSize))
         j += static_cast<char16_t>(c);
@@ -172,8 +174,7 @@ void PageDialogWindow::Close() {
     activation->Hidden(ActivationTracker::Window::SpeedDialog);
 }
 
-PageSpeedDialog::PageSpeedDialog(GameState& state)
-    : form(state, txtRychlost, hscRychlost, window) {
+PageSpeedDialog::PageSpeedDialog(GameState& state) : form(state, txtRychlost, hscRychlost, window) {
     txtRychlost.form = &form;
     hscRychlost.form = &form;
     window.form = &form;
@@ -227,7 +228,8 @@ void WebFrontEnd::Start() {
     for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
         const MenuItem& item = kMenuTree[i];
         page::addMenuItem(static_cast<int>(i), std::string(item.caption).c_str(),
-                          std::string(item.shortcut).c_str(), static_cast<int>(item.command), item.menu);
+                          std::string(item.shortcut).c_str(), static_cast<int>(item.command),
+                          item.menu);
     }
     game_.Form_Load();
 }
@@ -276,6 +278,12 @@ void WebFrontEnd::RunCommand(int command) {
     menus_.Run(c);
 }
 
+void WebFrontEnd::CloseWindow() {
+    if (Ended() || (Modal() && opener_.Dialog()))
+        return;
+    End();
+}
+
 void WebFrontEnd::Prekreslit() {
     if (Ended())
         return;
@@ -297,7 +305,8 @@ int WebFrontEnd::Paint() {
     int n = 0;
     const auto add = [&](const scene::Rect& r) {
         copyOut(r);
-        dirty_[4 * n] = r.x, dirty_[4 * n + 1] = r.y, dirty_[4 * n + 2] = r.w, dirty_[4 * n + 3] = r.h;
+        dirty_[4 * n] = r.x, dirty_[4 * n + 1] = r.y, dirty_[4 * n + 2] = r.w,
+                   dirty_[4 * n + 3] = r.h;
         ++n;
     };
     if (whole_)
@@ -315,7 +324,8 @@ void WebFrontEnd::MsgBox(std::string_view text, MsgBoxStyle style, std::string_v
     if (Ended())
         return;
     ModalScope modal(modal_);
-    page::messageBox(std::string(text).c_str(), static_cast<int>(style), std::string(title).c_str());
+    page::messageBox(std::string(text).c_str(), static_cast<int>(style),
+                     std::string(title).c_str());
 }
 
 void WebFrontEnd::SetPauseCaption(std::string_view caption) {

@@ -121,6 +121,8 @@ public:
     void MouseDown(int deviceX, int deviceY, int clickCount);
     void MouseUp(int deviceX, int deviceY);
     void RunCommand(int command);
+    // The main window's close button: ends the game, as the end command does.
+    void CloseWindow();
     // Composes the changed slots into the RGBA frame; returns how many
     // rectangles changed (all of the scene after a layout), listed by Dirty().
     int Paint();

@@ -31,6 +31,10 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY) {
 EMSCRIPTEN_KEEPALIVE void zdrhacek_command(int command) {
     game->RunCommand(command);
 }
+// The main window's close button.
+EMSCRIPTEN_KEEPALIVE void zdrhacek_close() {
+    game->CloseWindow();
+}
 EMSCRIPTEN_KEEPALIVE int zdrhacek_modal() {
     return game->Modal() ? 1 : 0;
 }

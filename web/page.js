@@ -588,6 +588,8 @@ var Page = (() => {
     $("again").focus();
   }
   $("again").addEventListener("click", () => location.reload());
+  // The main window's close button ends the game, as Konec does.
+  $("window-close").addEventListener("click", () => { if (!ended) call("close"); });
 
   Module.postRun = [layout];
 

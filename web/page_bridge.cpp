@@ -74,26 +74,62 @@ EM_JS(void, zdrhacek_page_show_ended, (), {
 
 namespace zdrhacek::web::page {
 
-void setTitle(const char* title) { zdrhacek_page_set_title(title); }
-void setIcon(const std::uint32_t* rgba, int width, int height) { zdrhacek_page_set_icon(rgba, width, height); }
+void setTitle(const char* title) {
+    zdrhacek_page_set_title(title);
+}
+void setIcon(const std::uint32_t* rgba, int width, int height) {
+    zdrhacek_page_set_icon(rgba, width, height);
+}
 void addMenuItem(int index, const char* caption, const char* shortcut, int command, int menu) {
     zdrhacek_page_add_menu_item(index, caption, shortcut, command, menu);
 }
-void setMenuCaption(int index, const char* caption) { zdrhacek_page_set_menu_caption(index, caption); }
-void requestPaint() { zdrhacek_page_request_paint(); }
-void armClock(int ms) { zdrhacek_page_arm_clock(ms); }
-void disarmClock() { zdrhacek_page_disarm_clock(); }
-void messageBox(const char* text, int style, const char* title) { zdrhacek_page_message_box(text, style, title); }
-void createSpeedDialog(const char16_t* design) { zdrhacek_page_create_speed_dialog(design); }
-void runSpeedDialog() { zdrhacek_page_run_speed_dialog(); }
-void closeSpeedDialog() { zdrhacek_page_close_speed_dialog(); }
-void destroySpeedDialog() { zdrhacek_page_destroy_speed_dialog(); }
-int readSpeedText(char16_t* buffer, int capacity) { return zdrhacek_page_read_speed_text(buffer, capacity); }
-void writeSpeedText(const char16_t* text, int length) { zdrhacek_page_write_speed_text(text, length); }
-void selectSpeedText(int from, int to) { zdrhacek_page_select_speed_text(from, to); }
-int textWidth(const char16_t* text, int length, double size) { return zdrhacek_page_text_width(text, length, size); }
-void focusSpeedText() { zdrhacek_page_focus_speed_text(); }
-void showScrollValue(int value) { zdrhacek_page_show_scroll_value(value); }
-void showEnded() { zdrhacek_page_show_ended(); }
+void setMenuCaption(int index, const char* caption) {
+    zdrhacek_page_set_menu_caption(index, caption);
+}
+void requestPaint() {
+    zdrhacek_page_request_paint();
+}
+void armClock(int ms) {
+    zdrhacek_page_arm_clock(ms);
+}
+void disarmClock() {
+    zdrhacek_page_disarm_clock();
+}
+void messageBox(const char* text, int style, const char* title) {
+    zdrhacek_page_message_box(text, style, title);
+}
+void createSpeedDialog(const char16_t* design) {
+    zdrhacek_page_create_speed_dialog(design);
+}
+void runSpeedDialog() {
+    zdrhacek_page_run_speed_dialog();
+}
+void closeSpeedDialog() {
+    zdrhacek_page_close_speed_dialog();
+}
+void destroySpeedDialog() {
+    zdrhacek_page_destroy_speed_dialog();
+}
+int readSpeedText(char16_t* buffer, int capacity) {
+    return zdrhacek_page_read_speed_text(buffer, capacity);
+}
+void writeSpeedText(const char16_t* text, int length) {
+    zdrhacek_page_write_speed_text(text, length);
+}
+void selectSpeedText(int from, int to) {
+    zdrhacek_page_select_speed_text(from, to);
+}
+int textWidth(const char16_t* text, int length, double size) {
+    return zdrhacek_page_text_width(text, length, size);
+}
+void focusSpeedText() {
+    zdrhacek_page_focus_speed_text();
+}
+void showScrollValue(int value) {
+    zdrhacek_page_show_scroll_value(value);
+}
+void showEnded() {
+    zdrhacek_page_show_ended();
+}
 
 } // namespace zdrhacek::web::page

@@ -444,6 +444,14 @@ describe("the escape and the end", () => {
     await page.close();
   });
 
+  test("the window's close button ends it too", async () => {
+    const page = await openGame();
+    await page.click("#window-close");
+    assert.equal(await page.$eval("#ended", (e) => e.hidden), false);
+    assert.equal(await page.evaluate(() => Page.clock.armed), false);
+    await page.close();
+  });
+
   test("served from 127.0.0.1 it plays as from disk", async () => {
     const server = await serve({ "/zdrhacek.html": pagePath });
     try {

@@ -39,8 +39,10 @@ int main(int argc, char** argv) {
     const PictureSet pictures = drawPictures();
     if (mode == "pictures" && argc == 3) {
         for (int k = 0; k <= FullBars; ++k)
-            if (!write(std::string(argv[2]) + "/window" + std::to_string(k) + ".rgba", pictures.windows[k]) ||
-                !write(std::string(argv[2]) + "/prisoner" + std::to_string(k) + ".rgba", pictures.prisoner[k]))
+            if (!write(std::string(argv[2]) + "/window" + std::to_string(k) + ".rgba",
+                       pictures.windows[k]) ||
+                !write(std::string(argv[2]) + "/prisoner" + std::to_string(k) + ".rgba",
+                       pictures.prisoner[k]))
                 return 1;
         return 0;
     }
