@@ -475,6 +475,7 @@ var Page = (() => {
         window.addEventListener("mouseup", up);
       });
       window.addEventListener("mouseup", release);
+      b.release = () => { release(); window.removeEventListener("mouseup", release); };
       b.addEventListener("keydown", (e) => {
         const to = { ArrowLeft: value - small, ArrowUp: value - small, ArrowRight: value + small,
                      ArrowDown: value + small, PageUp: value - large, PageDown: value + large,
@@ -559,7 +560,10 @@ var Page = (() => {
         closeModal(node);
         done();
       },
-      destroy() { node = input = bar = okButton = null; },
+      destroy() {
+        if (bar) bar.release();
+        node = input = bar = okButton = null;
+      },
       text() { return input ? input.value : ""; },
       setText(s) { input.value = s; },
       select(from, to) { input.setSelectionRange(from, to); },
