@@ -209,10 +209,11 @@ var Page = (() => {
     let width, height, scale = ratio;
     canvas.classList.toggle("squeezed", SceneWidth > room);
     if (fit === k) {
-      canvas.style.width = SceneWidth + "px";
-      canvas.style.height = SceneHeight + "px";
       width = deviceBox ? deviceBox[0] : Math.round(SceneWidth * ratio);
       height = deviceBox ? deviceBox[1] : Math.round(SceneHeight * ratio);
+      // Exactly the canvas's device pixels, so that the browser shows it unscaled.
+      canvas.style.width = width / ratio + "px";
+      canvas.style.height = height / ratio + "px";
     } else {
       width = SceneWidth * fit; height = SceneHeight * fit; scale = fit;
       canvas.style.width = width / ratio + "px";
@@ -221,7 +222,18 @@ var Page = (() => {
     if (SceneWidth > room) { width = SceneWidth; height = SceneHeight; scale = 1; }
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
+    alignToDevicePixels(ratio);
     call("layout", scale, width, height);
+  }
+  // A canvas whose corner falls between two device pixels is resampled by the
+  // browser: the window is moved by the fraction, so that it starts on one.
+  function alignToDevicePixels(ratio) {
+    const w = $("window");
+    w.style.left = w.style.top = "0px";
+    const r = canvas.getBoundingClientRect();
+    const dx = Math.round(r.left * ratio) - r.left * ratio, dy = Math.round(r.top * ratio) - r.top * ratio;
+    w.style.left = dx / ratio + "px";
+    w.style.top = dy / ratio + "px";
   }
   if (typeof ResizeObserver === "function") {
     try {
