@@ -337,6 +337,20 @@ describe("pause and the modal boxes", () => {
   }
 });
 
+test("another tab taking the focus changes nothing: the game runs on", async () => {
+  const page = await openGame();
+  const other = await browser.newPage();
+  await other.bringToFront();
+  const ticks = await page.evaluate(() => Page.clock.ticks);
+  await sleep(1200);
+  assert.equal(await page.evaluate(() => Page.clock.armed), true);
+  assert.ok(await page.evaluate(() => Page.clock.ticks) > ticks, "no tick while the other tab had the focus");
+  await other.close();
+  await page.bringToFront();
+  assert.equal(await pauseCaption(page), "Pauza");
+  await page.close();
+});
+
 describe("the speed dialog", () => {
   const dialogState = (page) => page.evaluate(() => {
     const d = document.querySelector(".speed-dialog");
@@ -351,6 +365,11 @@ describe("the speed dialog", () => {
     await pressKey(page, "KeyS", "Control");
     await page.waitForSelector(".speed-dialog");
     assert.deepEqual(await dialogState(page), { title: "Nastavení", text: "500", value: 500, focus: "txtRychlost" });
+    // The game stands still while the dialog is open.
+    assert.equal(await page.evaluate(() => Page.clock.armed), false);
+    const frozen = (await readScene(page)).rgba;
+    await sleep(700);
+    assert.ok((await readScene(page)).rgba.equals(frozen), "the scene changed under the dialog");
     const labels = await page.$$eval(".speed label", (ls) => ls.map((l) => l.textContent));
     assert.deepEqual(labels, ["Rychlost pohybu Zdrháčka:", "1 = rychlý", "pomalý = 5000"]);
     await page.$eval("#txtRychlost", (t) => t.select());
