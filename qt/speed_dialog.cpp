@@ -132,6 +132,15 @@ QtSpeedDialog::QtSpeedDialog(GameState& state, const QIcon& icon, QWidget* owner
     cmdOk_->setAutoDefault(false);
     cmdOk_->setDefault(false);
 
+    // The labels name their controls for assistive technology.
+    auto named = [this](speed_design::Named n) -> QWidget* {
+        return n == speed_design::Named::ScrollBar ? static_cast<QWidget*>(hscRychlost_)
+                                                   : txtRychlost_;
+    };
+    lblRychlost_->setBuddy(named(speed_design::lblRychlostNames));
+    lblMin_->setBuddy(named(speed_design::lblMinNames));
+    lblMax_->setBuddy(named(speed_design::lblMaxNames));
+
     setTabOrder(hscRychlost_, txtRychlost_);
     setTabOrder(txtRychlost_, cmdOk_);
 
