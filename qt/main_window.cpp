@@ -41,6 +41,7 @@ QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs)
     scene_ = new SceneWidget(
         pictures_, [this](int slot) { game_.Okna_Click(static_cast<std::int16_t>(slot)); });
     setCentralWidget(scene_);
+    scene_->setFocus(); // the keyboard cursor's keys go to the scene
 
     dialogOpener_ = dialogs(this, icon_);
     menus_ = std::make_unique<MenuCommands>(game_, *dialogOpener_);
