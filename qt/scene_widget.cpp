@@ -31,12 +31,7 @@ SceneWidget::SceneWidget(const PictureSet& pictures, std::function<void(int)> on
     SceneAccessible::installFactory();
     since_.start();
     announceTimer_.setSingleShot(true);
-    connect(&announceTimer_, &QTimer::timeout, this, [this] {
-        announce(announcer_.Due(since_.elapsed()));
-        const std::int64_t next = announcer_.NextDueIn(since_.elapsed());
-        if (next >= 0)
-            announceTimer_.start(static_cast<int>(next));
-    });
+    connect(&announceTimer_, &QTimer::timeout, this, [this] { announceDue(); });
 }
 
 QRect SceneWidget::logicalRect(const scene::Rect& sceneRect) const {
@@ -68,12 +63,25 @@ void SceneWidget::show(const scene::SlotViews& views) {
         if (changed.test(static_cast<std::size_t>(i)))
             updateScene(scene::SlotRects[i]);
     // Paced: a few announcements per slot and second however fast the clock
-    // runs. Without a listener Qt drops them at once.
-    const std::int64_t now = since_.elapsed();
-    announce(announcer_.Changed(changed, now));
-    const std::int64_t next = announcer_.NextDueIn(now);
-    if (next >= 0 && !announceTimer_.isActive())
+    // runs; without a listener Qt drops them at once. They go out once the
+    // handler that made the change has returned (a posted call, which a busy
+    // event loop still runs, unlike a timer); the timer covers the last
+    // changes when the clock stops.
+    announcer_.Changed(changed);
+    if (!announceQueued_) {
+        announceQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] { announceDue(); }, Qt::QueuedConnection);
+    }
+}
+
+void SceneWidget::announceDue() {
+    announceQueued_ = false;
+    announce(announcer_.Due(since_.elapsed()));
+    const std::int64_t next = announcer_.NextDueIn(since_.elapsed());
+    if (next >= 0)
         announceTimer_.start(static_cast<int>(next));
+    else
+        announceTimer_.stop();
 }
 
 void SceneWidget::announce(const scene::SlotSet& changed) {

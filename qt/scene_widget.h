@@ -57,6 +57,7 @@ private:
     void updateScene(const scene::Rect& sceneRect);
     void cursorMoved(int from);
     void announce(const scene::SlotSet& changed);
+    void announceDue();
     void announceFocus();
 
     std::function<void(int)> onSlotClick_;
@@ -66,6 +67,7 @@ private:
     accessible::Announcer announcer_;
     QElapsedTimer since_;
     QTimer announceTimer_;
+    bool announceQueued_ = false;
     scene::SceneImage scene_;
     QImage frame_; // shares the scene image's pixels
 };

@@ -22,28 +22,13 @@ bool Announcer::mayAnnounce(int slot, std::int64_t now) const {
     return !announced_[slot] || now - last_[slot] >= Interval;
 }
 
-scene::SlotSet Announcer::Changed(const scene::SlotSet& slots, std::int64_t now) {
-    scene::SlotSet immediate;
-    for (int i = 0; i < N; ++i) {
-        if (!slots.test(static_cast<std::size_t>(i)))
-            continue;
-        if (mayAnnounce(i, now) && !waiting_.test(static_cast<std::size_t>(i))) {
-            immediate.set(static_cast<std::size_t>(i));
-            last_[i] = now;
-            announced_[i] = true;
-        } else {
-            waiting_.set(static_cast<std::size_t>(i));
-        }
-    }
-    return immediate;
-}
-
 std::int64_t Announcer::NextDueIn(std::int64_t now) const {
     std::int64_t next = -1;
     for (int i = 0; i < N; ++i) {
         if (!waiting_.test(static_cast<std::size_t>(i)))
             continue;
-        const std::int64_t in = std::max<std::int64_t>(0, last_[i] + Interval - now);
+        const std::int64_t in =
+            announced_[i] ? std::max<std::int64_t>(0, last_[i] + Interval - now) : 0;
         if (next < 0 || in < next)
             next = in;
     }
@@ -58,6 +43,7 @@ scene::SlotSet Announcer::Due(std::int64_t now) {
         due.set(static_cast<std::size_t>(i));
         waiting_.reset(static_cast<std::size_t>(i));
         last_[i] = now;
+        announced_[i] = true;
     }
     return due;
 }

@@ -28,21 +28,23 @@ std::string SlotName(int slot);
 std::string SlotDescription(scene::SlotView view);
 
 // Keeps announcements of slot changes to at most one per slot per Interval,
-// however fast the clock ticks, and never loses the latest state: a change
-// that comes too soon after the last announcement of its slot waits, and is
-// announced (once, with whatever the slot shows then) when its time comes.
-// Time is pushed in by the front end, in milliseconds of any steady clock.
+// however fast the clock ticks, and never loses the latest state. A change
+// waits until the front end next asks what is due: at once after the handler
+// that made it, so the saw and the move of one tick make one announcement;
+// a slot announced less than Interval ago waits until its time comes, and is
+// then announced once, with whatever it shows then. Time is pushed in by the
+// front end, in milliseconds of any steady clock.
 class Announcer {
 public:
     static constexpr std::int64_t Interval = 250;
 
-    // These slots changed at `now`: the ones to announce at once.
-    scene::SlotSet Changed(const scene::SlotSet& slots, std::int64_t now);
-    // Milliseconds from `now` until the next waiting change is due, or -1 if
-    // none waits. The front end sets a timer for it and then calls Due.
-    std::int64_t NextDueIn(std::int64_t now) const;
-    // The waiting changes that are due at `now`, to announce now.
+    // These slots changed.
+    void Changed(const scene::SlotSet& changed) { waiting_ |= changed; }
+    // The waiting slots that may be announced at `now`: announce them now.
     scene::SlotSet Due(std::int64_t now);
+    // Milliseconds from `now` until the next waiting slot is due (0: now), or
+    // -1 if none waits: when to ask Due again.
+    std::int64_t NextDueIn(std::int64_t now) const;
 
 private:
     bool mayAnnounce(int slot, std::int64_t now) const;

@@ -177,7 +177,8 @@ TEST(Announcer, PacesEachSlotAndDeliversTheLatestChange) {
     accessible::Announcer a;
     std::array<int, N> count{};
     std::array<std::int64_t, N> lastAt{};
-    auto take = [&](const scene::SlotSet& s, std::int64_t t) {
+    auto take = [&](std::int64_t t) {
+        const scene::SlotSet s = a.Due(t);
         for (int i = 0; i < N; ++i)
             if (s.test(static_cast<std::size_t>(i))) {
                 if (count[i] > 0) {
@@ -187,33 +188,46 @@ TEST(Announcer, PacesEachSlotAndDeliversTheLatestChange) {
                 lastAt[i] = t;
             }
     };
+    // Two changes in one handler (the saw, then the move) are one announcement.
+    scene::SlotSet tick;
+    tick.set(3);
+    a.Changed(tick);
+    a.Changed(tick);
+    EXPECT_EQ(a.NextDueIn(0), 0);
+    take(0);
+    EXPECT_EQ(count[3], 1);
+    EXPECT_EQ(a.NextDueIn(0), -1);
+
     // Slots 3 and 4 change every millisecond for 0.9 s; slot 9 once.
-    std::int64_t t = 0;
+    std::int64_t t = 1;
     for (; t < 900; ++t) {
         scene::SlotSet s;
         s.set(3);
         s.set(4);
         if (t == 500)
             s.set(9);
-        take(a.Changed(s, t), t);
-        const std::int64_t in = a.NextDueIn(t);
-        if (in == 0)
-            take(a.Due(t), t);
+        a.Changed(s);
+        take(t); // the front end asks after every handler
     }
     EXPECT_EQ(count[9], 1);
     EXPECT_EQ(count[3], 4); // at 0, 250, 500 and 750
+    EXPECT_EQ(count[4], 4); // at 1, 251, 501 and 751
     // The last change (at 899) still waits; its time comes, and then nothing waits.
     const std::int64_t in = a.NextDueIn(t);
     ASSERT_GT(in, 0);
     EXPECT_TRUE(a.Due(t).none()) << "announced before its time";
-    t += in;
-    const scene::SlotSet last = a.Due(t);
+    scene::SlotSet last;
+    for (std::int64_t next = in; next >= 0; next = a.NextDueIn(t)) {
+        t += next;
+        last |= a.Due(t);
+    }
     EXPECT_TRUE(last.test(3) && last.test(4));
-    EXPECT_EQ(a.NextDueIn(t), -1);
+    EXPECT_EQ(last.count(), 2u);
     // A change long after is announced at once.
     scene::SlotSet s;
     s.set(3);
-    EXPECT_TRUE(a.Changed(s, t + 1000).test(3));
+    a.Changed(s);
+    EXPECT_TRUE(a.Due(t + 1000).test(3));
 }
 
 } // namespace
