@@ -130,7 +130,8 @@ void SpeedDialogWindow::createControls() {
         DeleteObject(font_);
     font_ = CreateFontIndirectW(&fitted);
 
-    // Created in tab order: z-order is the order Tab walks.
+    // Z-order is the order Tab walks: scroll bar, box, OK, with each label just before
+    // the control it names.
     auto make = [&](DWORD exStyle, const wchar_t* cls, std::u16string_view text, DWORD style,
                     const speed_design::Rect& place, int id) {
         const RECT r = scaled(place, scale_);
@@ -143,8 +144,12 @@ void SpeedDialogWindow::createControls() {
     };
     using speed_design::Align;
     auto align = [](Align z) -> DWORD { return z == Align::Left ? SS_LEFT : SS_RIGHT; };
-    make(0, L"STATIC", speed_design::lblRychlost.text, align(speed_design::lblRychlost.align),
-         speed_design::lblRychlost.place, IdRychlost);
+    // Screen readers name a control by the label just before it: the ends of
+    // the range name the scroll bar ("1 = rychlý" nearest), the heading the box.
+    make(0, L"STATIC", speed_design::lblMax.text, align(speed_design::lblMax.align),
+         speed_design::lblMax.place, IdMax);
+    make(0, L"STATIC", speed_design::lblMin.text, align(speed_design::lblMin.align),
+         speed_design::lblMin.place, IdMin);
     HWND bar =
         make(0, L"SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, speed_design::hscRychlost, IdScrollBar);
     SCROLLINFO si{};
@@ -157,6 +162,8 @@ void SpeedDialogWindow::createControls() {
     SetScrollInfo(bar, SB_CTL, &si, FALSE);
     value_ = speed_design::hscStart;
 
+    make(0, L"STATIC", speed_design::lblRychlost.text, align(speed_design::lblRychlost.align),
+         speed_design::lblRychlost.place, IdRychlost);
     HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", u"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
                      speed_design::txtRychlost, IdEdit);
     SendMessageW(edit, EM_SETLIMITTEXT, speed_design::txtMaxLength, 0);
@@ -165,10 +172,6 @@ void SpeedDialogWindow::createControls() {
     SetWindowSubclass(edit, &SpeedDialogWindow::editProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
     make(0, L"BUTTON", speed_design::cmdOkText, BS_PUSHBUTTON | WS_TABSTOP, speed_design::cmdOk, IdOk);
-    make(0, L"STATIC", speed_design::lblMin.text, align(speed_design::lblMin.align),
-         speed_design::lblMin.place, IdMin);
-    make(0, L"STATIC", speed_design::lblMax.text, align(speed_design::lblMax.align),
-         speed_design::lblMax.place, IdMax);
 }
 
 void SpeedDialogWindow::ShowModal() {
