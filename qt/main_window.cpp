@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QScreen>
 
-
 namespace zdrhacek::qt {
 
 namespace {
@@ -103,10 +102,9 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* w = static_cast<QWidget*>(watched);
         if (w->isWindow()) {
             using W = ActivationTracker::Window;
-            const W which =
-                w == this ? W::Main
-                : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
-                                                     : W::Other;
+            const W which = w == this                            ? W::Main
+                            : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
+                                                                 : W::Other;
             if (type == QEvent::WindowActivate)
                 activation_.Activated(which);
             else

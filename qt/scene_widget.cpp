@@ -70,7 +70,8 @@ void SceneWidget::show(const scene::SlotViews& views) {
     announcer_.Changed(changed);
     if (!announceQueued_) {
         announceQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { announceDue(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { announceDue(); }, Qt::QueuedConnection);
     }
 }
 
@@ -87,7 +88,8 @@ void SceneWidget::announceDue() {
 void SceneWidget::announce(const scene::SlotSet& changed) {
     if (changed.none())
         return;
-    auto* sceneInterface = dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
+    auto* sceneInterface =
+        dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
     if (!sceneInterface)
         return;
     for (int i = 0; i < N; ++i) {
@@ -101,7 +103,8 @@ void SceneWidget::announce(const scene::SlotSet& changed) {
 void SceneWidget::announceFocus() {
     if (!hasFocus())
         return;
-    auto* sceneInterface = dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
+    auto* sceneInterface =
+        dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
     if (!sceneInterface)
         return;
     QAccessibleEvent event(sceneInterface->child(cursor_.Slot()), QAccessible::Focus);

@@ -33,7 +33,8 @@ public:
     scene::Placement placement() const;
     // The slot under a point in the widget's logical coordinates, or -1.
     int slotAt(QPointF position) const;
-    // A slot's rectangle in the widget's logical coordinates (whole pixels around its device pixels).
+    // A slot's rectangle in the widget's logical coordinates (whole pixels around its device
+    // pixels).
     QRect logicalRect(const scene::Rect& sceneRect) const;
 
     // The keyboard cursor and its focus cue.

@@ -1,7 +1,7 @@
 // zdrhacek.exe: the game on Windows. Wires the main window to the speed dialog and runs the message
 // loop.
-#include "win32/speed_dialog.h"
 #include "win32/main_window.h"
+#include "win32/speed_dialog.h"
 
 #include <commctrl.h>
 #include <objbase.h>

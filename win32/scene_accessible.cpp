@@ -52,7 +52,8 @@ int SceneAccessible::slotOf(const VARIANT& child) {
 HRESULT SceneAccessible::QueryInterface(REFIID riid, void** out) {
     if (!out)
         return E_POINTER;
-    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible)) {
+    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) ||
+        riid == __uuidof(IAccessible)) {
         *out = static_cast<IAccessible*>(this);
         AddRef();
         return S_OK;
@@ -115,7 +116,8 @@ HRESULT SceneAccessible::get_accName(VARIANT child, BSTR* name) {
     const int slot = slotOf(child);
     if (slot == Invalid)
         return E_INVALIDARG;
-    return slot == Self ? text(accessible::SceneName, name) : text(accessible::SlotName(slot), name);
+    return slot == Self ? text(accessible::SceneName, name)
+                        : text(accessible::SlotName(slot), name);
 }
 
 HRESULT SceneAccessible::get_accValue(VARIANT child, BSTR* value) {

@@ -96,8 +96,8 @@ void SpeedDialogWindow::Load() {
 
     const UINT dpi = owner_ ? windowDpi(owner_) : 96;
     scale_ = scaleForDpi(dpi);
-    const SIZE outer = outerSize(speed_design::ClientWidth * scale_, speed_design::ClientHeight * scale_,
-                                 Style, ExStyle, false, dpi);
+    const SIZE outer = outerSize(speed_design::ClientWidth * scale_,
+                                 speed_design::ClientHeight * scale_, Style, ExStyle, false, dpi);
     const std::wstring title = wide(speed_design::Title);
     // Owned by the main window: no task-bar button of its own.
     CreateWindowExW(ExStyle, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -171,7 +171,8 @@ void SpeedDialogWindow::createControls() {
                  MAKELPARAM(EditMargin, EditMargin));
     SetWindowSubclass(edit, &SpeedDialogWindow::editProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
-    make(0, L"BUTTON", speed_design::cmdOkText, BS_PUSHBUTTON | WS_TABSTOP, speed_design::cmdOk, IdOk);
+    make(0, L"BUTTON", speed_design::cmdOkText, BS_PUSHBUTTON | WS_TABSTOP, speed_design::cmdOk,
+         IdOk);
 }
 
 void SpeedDialogWindow::ShowModal() {
@@ -336,8 +337,8 @@ void SpeedDialogWindow::scrolled(WPARAM wParam) {
 
 LRESULT CALLBACK SpeedDialogWindow::wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        auto* self =
-            static_cast<SpeedDialogWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self = static_cast<SpeedDialogWindow*>(
+            reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->hwnd_ = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
@@ -384,8 +385,8 @@ LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK SpeedDialogWindow::editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR data) {
+LRESULT CALLBACK SpeedDialogWindow::editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                             UINT_PTR, DWORD_PTR data) {
     auto* self = reinterpret_cast<SpeedDialogWindow*>(data);
     switch (msg) {
     case WM_GETDLGCODE:

@@ -31,10 +31,10 @@ enum class SceneKey { None, Left, Right, Up, Down, Home, End, Press };
 
 // What one key means to the front end.
 struct KeyOutcome {
-    bool handled = false; // the scene's key: the front end consumes it
-    bool moved = false;   // the cursor went to another slot
+    bool handled = false;    // the scene's key: the front end consumes it
+    bool moved = false;      // the cursor went to another slot
     bool cueChanged = false; // the cue appeared (repaint around the slot)
-    int click = -1;       // the slot to click (Okna_Click), or -1
+    int click = -1;          // the slot to click (Okna_Click), or -1
 };
 
 class KeyboardCursor {

@@ -101,7 +101,8 @@ TEST_F(SceneKeys, SixteenNamedButtonsThatDescribeAndPressTheirSlots) {
         const QRect r = slot->rect();
         EXPECT_EQ(wall->childAt(r.center().x(), r.center().y()), slot);
     }
-    EXPECT_EQ(wall->child(4)->text(QAccessible::Description), QString::fromUtf8("4 mříže, Zdrháček"));
+    EXPECT_EQ(wall->child(4)->text(QAccessible::Description),
+              QString::fromUtf8("4 mříže, Zdrháček"));
 
     wall->child(10)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks, std::vector<int>{10});

@@ -2,11 +2,11 @@
 //
 // Closing and storing, keys that must do nothing, the 4-character box, focus and tab
 // order, and the design's places and texts.
+#include "logic/main_window/menu.h"
 #include "logic/speed_dialog/design.h"
 #include "qt/speed_dialog.h"
 #include "qt/speed_dialog_opener.h"
 #include "support/fake_host.h"
-#include "logic/main_window/menu.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -284,7 +284,8 @@ TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     state.Mrize.set(j, 3);
     window.Prekreslit();
     Image shown = capture(window.Hwnd());
-    EXPECT_TRUE(shown == expectedScene()) << "before any key: " << firstDifference(shown, expectedScene());
+    EXPECT_TRUE(shown == expectedScene())
+        << "before any key: " << firstDifference(shown, expectedScene());
 
     auto key = [&](WORD vk) {
         PostMessageW(window.Hwnd(), WM_KEYDOWN, vk, 1);
@@ -315,7 +316,8 @@ TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
 
     click(at(2, 100)); // the wall
     shown = capture(window.Hwnd());
-    EXPECT_TRUE(shown == expectedScene()) << "after a click: " << firstDifference(shown, expectedScene());
+    EXPECT_TRUE(shown == expectedScene())
+        << "after a click: " << firstDifference(shown, expectedScene());
 }
 
 // What a screen reader gets: the client's IAccessible with 16 named push
@@ -357,7 +359,8 @@ TEST_F(MainWindowTest, SceneIsAnAccessibleObjectWithSixteenSlotButtons) {
     }
     EXPECT_EQ(text(&IAccessible::get_accDescription, j + 1), L"2 mříže");
     const std::wstring prisoner = text(&IAccessible::get_accDescription, state.AktivniOkno + 1);
-    EXPECT_NE(prisoner.find(L"Zdrháček"), std::wstring::npos) << "the prisoner's slot does not say so";
+    EXPECT_NE(prisoner.find(L"Zdrháček"), std::wstring::npos)
+        << "the prisoner's slot does not say so";
 
     EXPECT_EQ(acc->accDoDefaultAction(child(j + 1)), S_OK);
     EXPECT_EQ(state.Mrize(j), 3);

@@ -1,8 +1,8 @@
 // The Win32 speed dialog over the real main window: controls, keys, scroll bar, modality,
 // activation, store on close.
-#include "win32/speed_dialog.h"
 #include "tests/win32/pump.h"
 #include "win32/menu_bar.h"
+#include "win32/speed_dialog.h"
 
 #include <gtest/gtest.h>
 

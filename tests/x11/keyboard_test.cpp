@@ -15,9 +15,10 @@ using namespace std::chrono_literals;
 // The shortest run of arrow keys (xdotool names) from one slot to another,
 // by the cursor's own moves.
 std::vector<std::string> arrowsTo(int from, int to) {
-    const std::pair<SceneKey, const char*> keys[] = {
-        {SceneKey::Left, "Left"}, {SceneKey::Right, "Right"}, {SceneKey::Up, "Up"},
-        {SceneKey::Down, "Down"}};
+    const std::pair<SceneKey, const char*> keys[] = {{SceneKey::Left, "Left"},
+                                                     {SceneKey::Right, "Right"},
+                                                     {SceneKey::Up, "Up"},
+                                                     {SceneKey::Down, "Down"}};
     std::map<int, std::vector<std::string>> path{{from, {}}};
     std::queue<int> todo;
     todo.push(from);
@@ -78,7 +79,8 @@ TEST_F(KeyboardPlay, ArrowsToADamagedWindowAndSpacePutsABarBack) {
     ASSERT_TRUE(readScene(x.captureScene(), pictures)) << "the scene at start is not as drawn";
     x.key("Right");
     x.key("Left"); // back at slot 0, with the cue shown
-    ASSERT_TRUE(waitForScene(x, pictures, [](const scene::SlotViews&) { return true; }, 10s, 0))
+    ASSERT_TRUE(waitForScene(
+        x, pictures, [](const scene::SlotViews&) { return true; }, 10s, 0))
         << "no focus cue around slot 0 after the arrow keys";
 
     const auto [slot, before] = damagedWindow(0);
@@ -86,13 +88,13 @@ TEST_F(KeyboardPlay, ArrowsToADamagedWindowAndSpacePutsABarBack) {
     go(0, slot);
     x.key("space");
     EXPECT_TRUE(waitForScene(
-        x, pictures, [&](const scene::SlotViews& v) { return v[slot].k == before + 1; }, 10s,
-        slot))
+        x, pictures, [&](const scene::SlotViews& v) { return v[slot].k == before + 1; }, 10s, slot))
         << "slot " << slot << " never showed " << before + 1 << " bars with the cue around it";
 
     // A mouse click in the scene (on the wall) hides the cue again.
     x.click(2, 100);
-    EXPECT_TRUE(waitForScene(x, pictures, [](const scene::SlotViews&) { return true; }, 10s))
+    EXPECT_TRUE(waitForScene(
+        x, pictures, [](const scene::SlotViews&) { return true; }, 10s))
         << "the cue stayed after a mouse click";
 }
 
@@ -102,8 +104,8 @@ TEST_F(KeyboardPlay, WhilePausedSpacePutsNoBarBack) {
     x.key("ctrl+p");
     go(0, slot);
     // Paused: the scene stands still with the cue at the damaged window.
-    const auto paused = waitForScene(x, pictures, [](const scene::SlotViews&) { return true; },
-                                     10s, slot);
+    const auto paused = waitForScene(
+        x, pictures, [](const scene::SlotViews&) { return true; }, 10s, slot);
     ASSERT_TRUE(paused) << "no cue at slot " << slot;
     const Image still = x.captureScene();
     x.key("space");

@@ -1,7 +1,7 @@
 // Keyboard play, the focus cue, and the scene's texts and announcements for assistive technology.
-#include "support/fake_host.h"
 #include "logic/main_window/accessible_scene.h"
 #include "logic/main_window/keyboard_cursor.h"
+#include "support/fake_host.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,40 @@ TEST(KeyboardCursor, MovesAsTheSlotsStandOnTheWallWithoutWrap) {
         int to;
     };
     const Case cases[] = {
-        {0, K::Right, 1},  {4, K::Right, 5},  {5, K::Right, 5},  {0, K::Left, 0},
-        {6, K::Left, 6},   {11, K::Right, 11}, {7, K::Left, 6},
+        {0, K::Right, 1},
+        {4, K::Right, 5},
+        {5, K::Right, 5},
+        {0, K::Left, 0},
+        {6, K::Left, 6},
+        {11, K::Right, 11},
+        {7, K::Left, 6},
         // The bottom row jumps the gate's gap both ways.
-        {13, K::Right, 14}, {14, K::Left, 13}, {15, K::Right, 15}, {12, K::Left, 12},
-        {0, K::Down, 6},   {6, K::Down, 12},  {12, K::Down, 12}, {7, K::Down, 13},
-        {10, K::Down, 14}, {11, K::Down, 15},
+        {13, K::Right, 14},
+        {14, K::Left, 13},
+        {15, K::Right, 15},
+        {12, K::Left, 12},
+        {0, K::Down, 6},
+        {6, K::Down, 12},
+        {12, K::Down, 12},
+        {7, K::Down, 13},
+        {10, K::Down, 14},
+        {11, K::Down, 15},
         // Columns 2 and 3 end above the gate.
-        {8, K::Down, 8},   {9, K::Down, 9},   {2, K::Down, 8},
-        {14, K::Up, 10},   {12, K::Up, 6},    {6, K::Up, 0},     {2, K::Up, 2},
-        {3, K::Home, 0},   {3, K::End, 5},    {9, K::Home, 6},   {9, K::End, 11},
-        {13, K::End, 15},  {14, K::Home, 12}, {12, K::Home, 12}, {15, K::End, 15},
+        {8, K::Down, 8},
+        {9, K::Down, 9},
+        {2, K::Down, 8},
+        {14, K::Up, 10},
+        {12, K::Up, 6},
+        {6, K::Up, 0},
+        {2, K::Up, 2},
+        {3, K::Home, 0},
+        {3, K::End, 5},
+        {9, K::Home, 6},
+        {9, K::End, 11},
+        {13, K::End, 15},
+        {14, K::Home, 12},
+        {12, K::Home, 12},
+        {15, K::End, 15},
         {7, K::Press, 7},
     };
     for (const Case& c : cases)
@@ -163,8 +186,8 @@ TEST(SlotTexts, NamesInSlotOrderAndCzechPlurals) {
     EXPECT_EQ(accessible::SlotName(0), "Okno 1");
     EXPECT_EQ(accessible::SlotName(15), "Okno 16");
     const std::pair<scene::SlotView, const char*> cases[] = {
-        {{false, 6}, "6 mříží"},          {{false, 5}, "5 mříží"},  {{false, 4}, "4 mříže"},
-        {{false, 2}, "2 mříže"},          {{false, 1}, "1 mříž"},   {{false, 0}, "0 mříží"},
+        {{false, 6}, "6 mříží"},          {{false, 5}, "5 mříží"},         {{false, 4}, "4 mříže"},
+        {{false, 2}, "2 mříže"},          {{false, 1}, "1 mříž"},          {{false, 0}, "0 mříží"},
         {{true, 5}, "5 mříží, Zdrháček"}, {{true, 1}, "1 mříž, Zdrháček"},
     };
     for (const auto& [view, text] : cases)
