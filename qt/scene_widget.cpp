@@ -62,11 +62,13 @@ void SceneWidget::show(const scene::SlotViews& views) {
     for (int i = 0; i < N; ++i)
         if (changed.test(static_cast<std::size_t>(i)))
             updateScene(scene::SlotRects[i]);
-    // Paced: a few announcements per slot and second however fast the clock
-    // runs; without a listener Qt drops them at once. They go out once the
-    // handler that made the change has returned (a posted call, which a busy
-    // event loop still runs, unlike a timer); the timer covers the last
-    // changes when the clock stops.
+    // Announced only while assistive technology listens, and paced: a few
+    // announcements per slot and second however fast the clock runs. They go
+    // out once the handler that made the change has returned (a posted call,
+    // which a busy event loop still runs, unlike a timer); the timer covers
+    // the last changes when the clock stops.
+    if (!QAccessible::isActive())
+        return;
     announcer_.Changed(changed);
     if (!announceQueued_) {
         announceQueued_ = true;
