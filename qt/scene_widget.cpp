@@ -103,7 +103,7 @@ void SceneWidget::announce(const scene::SlotSet& changed) {
 }
 
 void SceneWidget::announceFocus() {
-    if (!hasFocus())
+    if (!hasFocus() || !QAccessible::isActive())
         return;
     auto* sceneInterface =
         dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
