@@ -11,6 +11,7 @@ bar and box have names; at a 1 ms clock each slot is announced a few times a
 second at most, and the last announcement of each slot tells its state.
 """
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -61,7 +62,9 @@ def xdotool(*args):
 def main(binary):
     runtime = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"a11y-test-{os.getpid()}")
     os.makedirs(runtime, mode=0o700, exist_ok=True)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime)
+    # On X (the suite runs with the offscreen platform by default), with the bridge on.
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               XDG_RUNTIME_DIR=runtime)
     wm = subprocess.Popen(["openbox"], env=env, stderr=subprocess.DEVNULL)
     game = subprocess.Popen([binary], env=env)
     try:
@@ -152,6 +155,7 @@ def main(binary):
         game.wait()
         wm.kill()
         wm.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 if __name__ == "__main__":
