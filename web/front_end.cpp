@@ -251,10 +251,28 @@ void WebFrontEnd::MouseDown(int deviceX, int deviceY, int clickCount) {
         return;
     // The browser counts the presses of a double click (2, 4, ...): the second
     // of each pair counts for nothing.
+    const int slot = placement_.slotAt(deviceX, deviceY);
+    if (cursor_.MousePressed(slot)) {
+        cueStale_ = true;
+        page::requestPaint();
+    }
     if (clickCount >= 2 && clickCount % 2 == 0)
         clicks_.DoubleClick();
     else
-        clicks_.Press(placement_.slotAt(deviceX, deviceY));
+        clicks_.Press(slot);
+}
+
+bool WebFrontEnd::SceneKeyPressed(int key, bool ctrlOrAlt) {
+    if (Ended() || Modal() || key < 0 || key > static_cast<int>(SceneKey::Press))
+        return false;
+    const KeyOutcome outcome = cursor_.Key(static_cast<SceneKey>(key), ctrlOrAlt);
+    if (outcome.moved || outcome.cueChanged) {
+        cueStale_ = true;
+        page::requestPaint();
+    }
+    if (outcome.click >= 0)
+        game_.Okna_Click(static_cast<std::int16_t>(outcome.click));
+    return outcome.handled;
 }
 
 void WebFrontEnd::MouseUp(int deviceX, int deviceY) {
@@ -281,6 +299,7 @@ void WebFrontEnd::RunCommand(int command) {
 void WebFrontEnd::CloseWindow() {
     if (Ended() || (Modal() && opener_.Dialog()))
         return;
+    // Closing the window ends the game, as the end command does, also under a message box.
     End();
 }
 
@@ -309,13 +328,31 @@ int WebFrontEnd::Paint() {
                    dirty_[4 * n + 3] = r.h;
         ++n;
     };
-    if (whole_)
+    // The cue lies on the wall around its slot: where it was, the scene's own
+    // pixels come back; where it is, it is drawn over them.
+    const int cueAt = cursor_.CueShown() ? cursor_.Slot() : -1;
+    if (whole_) {
         add({0, 0, scene::Width, scene::Height});
-    else
+    } else {
         for (int i = 0; i < N; ++i)
             if (changed_[i])
                 add(scene::SlotRects[i]);
-    whole_ = false;
+        if (cueStale_ && cueShownAt_ >= 0)
+            add(scene::cueBounds(cueShownAt_));
+        if (cueStale_ && cueAt >= 0 && cueAt != cueShownAt_)
+            add(scene::cueBounds(cueAt));
+    }
+    if (cueAt >= 0) {
+        std::uint8_t bytes[4];
+        toPageBytes(scene::CueColour, bytes);
+        for (const scene::Rect& side : scene::cueSides(cueAt))
+            for (int y = side.y; y < side.y + side.h; ++y)
+                for (int x = side.x; x < side.x + side.w; ++x)
+                    std::copy(bytes, bytes + 4,
+                              &rgba_[(static_cast<std::size_t>(y) * scene::Width + x) * 4]);
+    }
+    cueShownAt_ = cueAt;
+    whole_ = cueStale_ = false;
     changed_.reset();
     return n;
 }

@@ -11,6 +11,7 @@
 #include "logic/game/game.h"
 #include "logic/game/random.h"
 #include "logic/main_window/activation.h"
+#include "logic/main_window/keyboard_cursor.h"
 #include "logic/main_window/menu.h"
 #include "logic/main_window/placement.h"
 #include "logic/main_window/scene.h"
@@ -120,14 +121,19 @@ public:
     void Layout(double ratio, int deviceWidth, int deviceHeight);
     void MouseDown(int deviceX, int deviceY, int clickCount);
     void MouseUp(int deviceX, int deviceY);
+    // A key for the scene (SceneKey's number), with Ctrl or Alt held or not:
+    // true when it was the scene's.
+    bool SceneKeyPressed(int key, bool ctrlOrAlt);
     void RunCommand(int command);
     // The main window's close button: ends the game, as the end command does.
     void CloseWindow();
-    // Composes the changed slots into the RGBA frame; returns how many
-    // rectangles changed (all of the scene after a layout), listed by Dirty().
+    // Composes the changed slots and the keyboard's focus cue into the RGBA
+    // frame; returns how many scene rectangles changed (all of the scene after
+    // a layout), listed by Dirty() as x, y, w, h.
     int Paint();
     const std::uint8_t* Frame() const { return rgba_.data(); }
-    const std::array<int, 4 * (N + 1)>& Dirty() const { return dirty_; }
+    const std::array<int, 4 * (N + 3)>& Dirty() const { return dirty_; }
+
     const scene::Placement& Place() const { return placement_; }
     bool Modal() const { return modal_ > 0; }
     bool Ended() const { return clock_.ended; }
@@ -161,7 +167,10 @@ private:
     scene::Placement placement_;
 
     std::vector<std::uint8_t> rgba_; // the scene image in the page's byte order
-    std::array<int, 4 * (N + 1)> dirty_{};
+    KeyboardCursor cursor_;
+    int cueShownAt_ = -1; // the slot whose cue the frame holds, or -1
+    bool cueStale_ = false;
+    std::array<int, 4 * (N + 3)> dirty_{};
     bool whole_ = true; // the next paint sends the whole scene
 };
 

@@ -28,6 +28,10 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clic
 EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY) {
     game->MouseUp(deviceX, deviceY);
 }
+// A key for the scene: SceneKey's number (1 Left ... 6 End, 7 Space or Enter).
+EMSCRIPTEN_KEEPALIVE int zdrhacek_scene_key(int key, int ctrlOrAlt) {
+    return game->SceneKeyPressed(key, ctrlOrAlt != 0) ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE void zdrhacek_command(int command) {
     game->RunCommand(command);
 }

@@ -182,8 +182,13 @@ var Page = (() => {
     if (openMenu >= 0 && menuKey(e)) { e.preventDefault(); return; }
     if (e.altKey && !e.ctrlKey && e.key.length === 1) {
       const at = menus.findIndex((m) => m.caption.key === e.key.toLowerCase());
-      if (at >= 0) { e.preventDefault(); showMenu(at, 0); }
+      if (at >= 0) { e.preventDefault(); showMenu(at, 0); return; }
     }
+    // Keyboard play: the cursor over the windows, moved by the arrows, Home
+    // and End; Space or Enter puts a bar back where it stands.
+    if (document.activeElement && document.activeElement !== document.body && document.activeElement !== canvas) return;
+    const key = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, Home: 5, End: 6, " ": 7, Enter: 7 }[e.key];
+    if (key && !e.metaKey && !e.shiftKey && call("scene_key", key, e.ctrlKey || e.altKey ? 1 : 0)) e.preventDefault();
   }, true);
 
   // --- the scene

@@ -279,6 +279,33 @@ describe("clicks and taps", () => {
   });
 });
 
+test("keyboard play: the arrows to a sawn window, Space puts a bar back, not while paused; a mouse press hides the cue", async () => {
+  const page = await openGame();
+  await setSpeed(page, "2000");
+  const { i, k } = await damagedWindow(page, 5, 6000);
+  // From the first window: down the rows, then along the row (the gate's gap is jumped).
+  const row = Math.min(2, Math.floor(i / 6)), along = row < 2 ? i % 6 : i - 12;
+  for (let r = 0; r < row; ++r) await page.keyboard.press("ArrowDown");
+  for (let c = 0; c < along; ++c) await page.keyboard.press("ArrowRight");
+  const pixelAt = async (x, y) => {
+    const scene = await readScene(page);
+    return [...scene.rgba.subarray((y * W + x) * 4, (y * W + x) * 4 + 3)];
+  };
+  // The cue: a white ring on the wall, one pixel away from the slot.
+  const ring = [slots[i].x - 2, slots[i].y + 30];
+  await until("the focus cue", async () => (await pixelAt(...ring)).join() === "255,255,255", 500);
+  await page.keyboard.press("Space");
+  await until("the bar put back", async () => (await views(page))[i].k === k + 1, 500);
+  await pressKey(page, "KeyP", "Control");
+  await page.keyboard.press("Space");
+  await sleep(100);
+  assert.equal((await views(page))[i].k, k + 1);
+  const wall = await pointOf(page, 4, 60);
+  await page.mouse.click(wall.x, wall.y);
+  await until("the cue gone", async () => (await pixelAt(...ring)).join() === Wall.join(), 500);
+  await page.close();
+});
+
 describe("pause and the modal boxes", () => {
   test("Ctrl+P freezes the scene and takes no clicks; Ctrl+P again resumes", async () => {
     const page = await openGame();
