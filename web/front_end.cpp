@@ -44,15 +44,18 @@ void appendRect(std::u16string& out, const speed_design::Rect& r) {
     out.back() = u']';
 }
 
-void appendLabel(std::u16string& out, const char16_t* name, const speed_design::Label& l) {
+void appendLabel(std::u16string& out, const char16_t* name, const speed_design::Label& l,
+                 speed_design::Named names) {
     out += u'"';
     out += name;
     out += u"\":{\"place\":";
     appendRect(out, l.place);
     out += u",\"text\":";
     appendJsonString(out, l.text);
-    out += l.align == speed_design::Align::Right ? u",\"align\":\"right\"},"
-                                                 : u",\"align\":\"left\"},";
+    out += l.align == speed_design::Align::Right ? u",\"align\":\"right\"" : u",\"align\":\"left\"";
+    // The control it names for assistive technology.
+    out += names == speed_design::Named::ScrollBar ? u",\"names\":\"hscRychlost\"},"
+                                                   : u",\"names\":\"txtRychlost\"},";
 }
 
 // The page's text widths in its dialog font, in CSS pixels.
@@ -80,9 +83,9 @@ std::u16string designJson() {
     j += u",\"height\":";
     appendNumber(j, ClientHeight);
     j += u',';
-    appendLabel(j, u"lblRychlost", lblRychlost);
-    appendLabel(j, u"lblMin", lblMin);
-    appendLabel(j, u"lblMax", lblMax);
+    appendLabel(j, u"lblRychlost", lblRychlost, lblRychlostNames);
+    appendLabel(j, u"lblMin", lblMin, lblMinNames);
+    appendLabel(j, u"lblMax", lblMax, lblMaxNames);
     j += u"\"hscRychlost\":{\"place\":";
     appendRect(j, hscRychlost);
     j += u",\"min\":";

@@ -526,13 +526,11 @@ var Page = (() => {
         const lblRychlost = label(design.lblRychlost, "lblRychlost");
         bar = scrollBar(design.hscRychlost);
         bar.id = "hscRychlost";
-        bar.setAttribute("aria-labelledby", "lblRychlost");
         input = el("input");
         input.id = "txtRychlost";
         input.type = "text";
         input.maxLength = design.txtRychlost.maxLength;
         input.autocomplete = "off";
-        input.setAttribute("aria-labelledby", "lblRychlost");
         place(input, design.txtRychlost.place);
         okButton = el("button", "", design.cmdOk.text);
         okButton.id = "cmdOk";
@@ -540,6 +538,11 @@ var Page = (() => {
         place(okButton, design.cmdOk.place);
         area.append(lblRychlost, bar, input, okButton,
                     label(design.lblMin, "lblMin"), label(design.lblMax, "lblMax"));
+        // Each label names the control the design ties it to; the first one a control gets is its name.
+        for (const id of ["lblRychlost", "lblMin", "lblMax"]) {
+          const named = { hscRychlost: bar, txtRychlost: input }[design[id].names];
+          if (!named.hasAttribute("aria-labelledby")) named.setAttribute("aria-labelledby", id);
+        }
         node.append(area);
         // The size at which every caption fits its place (the game's caption fitting rule).
         area.style.fontSize = design.fontSize + "px";

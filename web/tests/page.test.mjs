@@ -399,6 +399,14 @@ describe("the speed dialog", () => {
     assert.ok((await readScene(page)).rgba.equals(frozen), "the scene changed under the dialog");
     const labels = await page.$$eval(".speed label", (ls) => ls.map((l) => l.textContent));
     assert.deepEqual(labels, ["Rychlost pohybu Zdrháčka:", "1 = rychlý", "pomalý = 5000"]);
+    // What assistive technology reads: the labels name the controls they stand by.
+    const controls = [];
+    (function walk(n) {
+      if (!n) return;
+      if (["scrollbar", "textbox"].includes(n.role)) controls.push([n.role, n.name]);
+      (n.children || []).forEach(walk);
+    })(await page.accessibility.snapshot());
+    assert.deepEqual(controls, [["scrollbar", "1 = rychlý"], ["textbox", "Rychlost pohybu Zdrháčka:"]]);
     await page.$eval("#txtRychlost", (t) => t.select());
     const seen = [];
     for (const ch of "2500") {
