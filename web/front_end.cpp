@@ -309,9 +309,36 @@ void WebFrontEnd::CloseWindow() {
 void WebFrontEnd::Prekreslit() {
     if (Ended())
         return;
-    changed_ |= scene_.show(scene::slotViews(state_));
+    const scene::SlotSet changed = scene_.show(scene::slotViews(state_));
+    changed_ |= changed;
+    announcer_.Changed(changed);
     if (changed_.any())
         page::requestPaint();
+}
+
+std::string WebFrontEnd::SlotDescription(int slot) const {
+    return accessible::SlotDescription(scene_.views().at(static_cast<std::size_t>(slot)));
+}
+
+int WebFrontEnd::AccessibleDue(double nowMs) {
+    return static_cast<int>(announcer_.Due(static_cast<std::int64_t>(nowMs)).to_ulong());
+}
+
+int WebFrontEnd::AccessibleNextDueIn(double nowMs) const {
+    return static_cast<int>(announcer_.NextDueIn(static_cast<std::int64_t>(nowMs)));
+}
+
+void WebFrontEnd::SlotPressed(int slot) {
+    if (Ended() || Modal() || slot < 0 || slot >= N)
+        return;
+    game_.Okna_Click(static_cast<std::int16_t>(slot));
+}
+
+void WebFrontEnd::SlotFocused(int slot) {
+    if (!Ended() && cursor_.MoveTo(slot)) {
+        cueStale_ = true;
+        page::requestPaint();
+    }
 }
 
 void WebFrontEnd::copyOut(const scene::Rect& r) {

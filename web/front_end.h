@@ -10,6 +10,7 @@
 
 #include "logic/game/game.h"
 #include "logic/game/random.h"
+#include "logic/main_window/accessible_scene.h"
 #include "logic/main_window/activation.h"
 #include "logic/main_window/keyboard_cursor.h"
 #include "logic/main_window/menu.h"
@@ -125,6 +126,17 @@ public:
     // true when it was the scene's.
     bool SceneKeyPressed(int key, bool ctrlOrAlt);
     void RunCommand(int command);
+
+    // The scene for assistive technology: 16 slot buttons over the canvas.
+    // Due(now) lists the slots whose description is to be shown anew (paced,
+    // the latest state always), NextDueIn when to ask again (-1: nothing waits).
+    std::string SlotDescription(int slot) const;
+    int AccessibleDue(double nowMs);
+    int AccessibleNextDueIn(double nowMs) const;
+    // Its press action, a click on the slot; and its focus on a slot.
+    void SlotPressed(int slot);
+    void SlotFocused(int slot);
+    int CursorSlot() const { return cursor_.Slot(); }
     // The main window's close button: ends the game, as the end command does.
     void CloseWindow();
     // Composes the changed slots and the keyboard's focus cue into the RGBA
@@ -168,6 +180,7 @@ private:
 
     std::vector<std::uint8_t> rgba_; // the scene image in the page's byte order
     KeyboardCursor cursor_;
+    accessible::Announcer announcer_;
     int cueShownAt_ = -1; // the slot whose cue the frame holds, or -1
     bool cueStale_ = false;
     std::array<int, 4 * (N + 3)> dirty_{};

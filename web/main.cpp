@@ -4,6 +4,8 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 namespace {
 zdrhacek::GameState state;
 zdrhacek::web::WebFrontEnd* game = nullptr;
@@ -31,6 +33,37 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY) {
 // A key for the scene: SceneKey's number (1 Left ... 6 End, 7 Space or Enter).
 EMSCRIPTEN_KEEPALIVE int zdrhacek_scene_key(int key, int ctrlOrAlt) {
     return game->SceneKeyPressed(key, ctrlOrAlt != 0) ? 1 : 0;
+}
+// The scene for assistive technology.
+EMSCRIPTEN_KEEPALIVE const char* zdrhacek_scene_name() {
+    static const std::string name(zdrhacek::accessible::SceneName);
+    return name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* zdrhacek_slot_name(int slot) {
+    static std::string name;
+    name = zdrhacek::accessible::SlotName(slot);
+    return name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* zdrhacek_slot_description(int slot) {
+    static std::string description;
+    description = game->SlotDescription(slot);
+    return description.c_str();
+}
+// The slots whose description is due now, one bit each; and in how many ms to ask again.
+EMSCRIPTEN_KEEPALIVE int zdrhacek_accessible_due(double nowMs) {
+    return game->AccessibleDue(nowMs);
+}
+EMSCRIPTEN_KEEPALIVE int zdrhacek_accessible_next(double nowMs) {
+    return game->AccessibleNextDueIn(nowMs);
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_slot_press(int slot) {
+    game->SlotPressed(slot);
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_slot_focus(int slot) {
+    game->SlotFocused(slot);
+}
+EMSCRIPTEN_KEEPALIVE int zdrhacek_cursor_slot() {
+    return game->CursorSlot();
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_command(int command) {
     game->RunCommand(command);

@@ -186,9 +186,13 @@ var Page = (() => {
     }
     // Keyboard play: the cursor over the windows, moved by the arrows, Home
     // and End; Space or Enter puts a bar back where it stands.
-    if (document.activeElement && document.activeElement !== document.body && document.activeElement !== canvas) return;
+    const focus = document.activeElement;
+    if (focus && focus !== document.body && focus !== canvas && focus !== slotArea && !slotNodes.includes(focus)) return;
     const key = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, Home: 5, End: 6, " ": 7, Enter: 7 }[e.key];
-    if (key && !e.metaKey && !e.shiftKey && call("scene_key", key, e.ctrlKey || e.altKey ? 1 : 0)) e.preventDefault();
+    if (key && !e.metaKey && !e.shiftKey && call("scene_key", key, e.ctrlKey || e.altKey ? 1 : 0)) {
+      e.preventDefault();
+      slotArea.setAttribute("aria-activedescendant", "slot-" + call("cursor_slot"));
+    }
   }, true);
 
   // --- the scene
@@ -229,6 +233,7 @@ var Page = (() => {
     if (canvas.height !== height) canvas.height = height;
     alignToDevicePixels(ratio);
     call("layout", scale, width, height);
+    placeSlots();
   }
   // A canvas whose corner falls between two device pixels is resampled by the
   // browser: the window is moved by the fraction, so that it starts on one.
@@ -258,6 +263,52 @@ var Page = (() => {
   }
   window.addEventListener("resize", () => { deviceBox = null; if (Module.calledRun) layout(); });
 
+  // --- the scene for assistive technology: one button per window over the
+  // canvas, named and described by the game, its press a click there.
+  const slotArea = $("slots");
+  const slotNodes = [];
+  function buildSlots() {
+    slotArea.setAttribute("aria-label", UTF8ToString(call("scene_name")));
+    for (let i = 0; i < 16; ++i) {
+      const b = el("div");
+      b.id = "slot-" + i;
+      b.setAttribute("role", "button");
+      b.setAttribute("aria-label", UTF8ToString(call("slot_name", i)));
+      b.setAttribute("aria-description", UTF8ToString(call("slot_description", i)));
+      b.addEventListener("click", () => call("slot_press", i));
+      b.addEventListener("focus", () => call("slot_focus", i));
+      slotArea.append(b);
+      slotNodes.push(b);
+    }
+    slotArea.setAttribute("aria-activedescendant", "slot-" + call("cursor_slot"));
+  }
+  // The windows' places, from the scene's placement on the canvas.
+  const SlotRects = [...Array(16).keys()].map((i) => {
+    const row = Math.floor(i / 6), column = row < 2 ? i % 6 : [0, 1, 4, 5][i - 12];
+    return [8 + 80 * column, 72 + 80 * row, 65, 65];
+  });
+  function placeSlots() {
+    const k = call("placement", 0), ox = call("placement", 1), oy = call("placement", 2);
+    const perDevice = canvas.getBoundingClientRect().width / canvas.width;
+    slotNodes.forEach((b, i) => {
+      const [x, y, w, h] = SlotRects[i];
+      Object.assign(b.style, { left: (ox + x * k) * perDevice + "px", top: (oy + y * k) * perDevice + "px",
+                               width: w * k * perDevice + "px", height: h * k * perDevice + "px" });
+    });
+  }
+  // The descriptions follow the game, paced by its announcer.
+  let describeTimer = 0;
+  function describe() {
+    clearTimeout(describeTimer);
+    describeTimer = 0;
+    const now = performance.now();
+    const due = call("accessible_due", now);
+    for (let i = 0; i < 16; ++i)
+      if (due & (1 << i)) slotNodes[i].setAttribute("aria-description", UTF8ToString(call("slot_description", i)));
+    const next = call("accessible_next", now);
+    if (next >= 0) describeTimer = setTimeout(describe, next);
+  }
+
   function requestPaint() {
     if (paintPending) return;
     paintPending = true;
@@ -267,6 +318,7 @@ var Page = (() => {
   function paint() {
     paintPending = false;
     if (ended) return;
+    describe();
     const n = call("paint");
     if (!n) return;
     const k = call("placement", 0), ox = call("placement", 1), oy = call("placement", 2);
@@ -615,7 +667,7 @@ var Page = (() => {
   // The main window's close button ends the game, as Konec does.
   $("window-close").addEventListener("click", () => { if (!ended) call("close"); });
 
-  Module.postRun = [layout];
+  Module.postRun = [buildSlots, layout];
 
   return { setTitle, setIcon, addMenuItem, setMenuCaption, requestPaint, clock, makeClock, messageBox,
            speedDialog, showEnded, textWidth, get modal() { return modal(); }, get ended() { return ended; } };

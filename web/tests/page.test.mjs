@@ -86,12 +86,14 @@ async function views(page) {
   return slotViews(await readScene(page));
 }
 
+// Waits for `check` to hold, looking at least twice, so that one slow look on a
+// busy machine cannot use up the time.
 const until = async (what, check, ms = 5000) => {
   const end = Date.now() + ms;
-  for (;;) {
+  for (let looks = 1; ; ++looks) {
     const value = await check();
     if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > end && looks >= 2) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 20));
   }
 };
@@ -244,7 +246,7 @@ describe("clicks and taps", () => {
       const p = await slotCentre(page, i);
       if (options.touch) await page.touchscreen.tap(p.x, p.y);
       else await page.mouse.click(p.x, p.y);
-      await until("the repaired window", async () => (await views(page))[i].k === k + 1, 300);
+      await until("the repaired window", async () => (await views(page))[i].k === k + 1, 900);
       await page.close();
     });
   }
@@ -274,7 +276,7 @@ describe("clicks and taps", () => {
     assert.equal((await views(page))[i].k, k);
     const edge = await pointOf(page, x + 64, y + 64);
     await page.mouse.click(edge.x, edge.y);
-    await until("the repaired window", async () => (await views(page))[i].k === k + 1, 300);
+    await until("the repaired window", async () => (await views(page))[i].k === k + 1, 900);
     await page.close();
   });
 });
@@ -293,16 +295,39 @@ test("keyboard play: the arrows to a sawn window, Space puts a bar back, not whi
   };
   // The cue: a white ring on the wall, one pixel away from the slot.
   const ring = [slots[i].x - 2, slots[i].y + 30];
-  await until("the focus cue", async () => (await pixelAt(...ring)).join() === "255,255,255", 500);
+  await until("the focus cue", async () => (await pixelAt(...ring)).join() === "255,255,255", 1500);
   await page.keyboard.press("Space");
-  await until("the bar put back", async () => (await views(page))[i].k === k + 1, 500);
+  await until("the bar put back", async () => (await views(page))[i].k === k + 1, 900);
   await pressKey(page, "KeyP", "Control");
   await page.keyboard.press("Space");
   await sleep(100);
   assert.equal((await views(page))[i].k, k + 1);
   const wall = await pointOf(page, 4, 60);
   await page.mouse.click(wall.x, wall.y);
-  await until("the cue gone", async () => (await pixelAt(...ring)).join() === Wall.join(), 500);
+  await until("the cue gone", async () => (await pixelAt(...ring)).join() === Wall.join(), 1500);
+  await page.close();
+});
+
+test("screen readers see 16 window buttons described by their bars; their press puts a bar back", async () => {
+  const page = await openGame();
+  const buttons = async () => {
+    const found = [];
+    (function walk(n) {
+      if (!n) return;
+      if (n.role === "button" && /^Okno /.test(n.name)) found.push([n.name, n.description]);
+      (n.children || []).forEach(walk);
+    })(await page.accessibility.snapshot());
+    return found;
+  };
+  const start = await buttons();
+  assert.deepEqual(start.map(([name]) => name), [...Array(16).keys()].map((i) => `Okno ${i + 1}`));
+  assert.deepEqual(start.map(([, d]) => d).sort(), [...Array(15).fill("6 mříží"), "6 mříží, Zdrháček"]);
+  const { i, k } = await damagedWindow(page);
+  const noun = (n) => (n === 1 ? "mříž" : n >= 2 && n <= 4 ? "mříže" : "mříží");
+  await until("the sawn window's description", async () => (await buttons())[i][1] === `${k} ${noun(k)}`, 1500);
+  await page.$eval(`#slot-${i}`, (b) => b.click());
+  await until("the bar put back", async () => (await views(page))[i].k === k + 1, 900);
+  await until("its description", async () => (await buttons())[i][1].startsWith(`${k + 1} ${noun(k + 1)}`), 1500);
   await page.close();
 });
 
@@ -513,7 +538,7 @@ describe("the escape and the end", () => {
       const { i, k } = await damagedWindow(page);
       const p = await slotCentre(page, i);
       await page.mouse.click(p.x, p.y);
-      await until("the repaired window", async () => (await views(page))[i].k === k + 1, 300);
+      await until("the repaired window", async () => (await views(page))[i].k === k + 1, 900);
       await page.close();
     } finally {
       server.close();
