@@ -11,7 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-
+#include <QShortcut>
 
 namespace zdrhacek::qt {
 
@@ -28,7 +28,7 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs)
     : state_(state), pictures_(drawPictures()), clock_([this] { game_.Presun_Timer(); }),
-      game_(state_, *this), activation_(game_) {
+      game_(state_, *this), activation_(game_), closeUnderBox_(*this, [this] { End(); }) {
     setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));
     icon_.addPixmap(pixmap(pictures_.icon16));
@@ -125,7 +125,29 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
                                                                        : QMessageBox::NoIcon;
     QMessageBox box(icon, fromUtf8(title), fromUtf8Lines(text), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    addShortcutsForOpenBox(box);
+    // Closing the blocked main window ends the program, as it does unblocked.
+    const bool wasArmed = closeUnderBox_.armed();
+    closeUnderBox_.setArmed(true);
     box.exec();
+    closeUnderBox_.setArmed(wasArmed);
+}
+
+void QtMainWindow::addShortcutsForOpenBox(QWidget& box) {
+    for (const MenuItem& item : kMenuTree) {
+        if (!RunsWhileMessageBoxOpen(item.command) || item.shortcut.empty())
+            continue;
+        // An application shortcut: the window system may leave the keyboard
+        // with the blocked main window, whose own shortcuts Qt then ignores.
+        auto* shortcut =
+            new QShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText), &box);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        const Command command = item.command;
+        auto run = [this, command] { menus_->Run(command); };
+        connect(shortcut, &QShortcut::activated, this, run);
+        // Should the menu's own shortcut match too, the key still runs the command.
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
+    }
 }
 
 void QtMainWindow::SetPauseCaption(std::string_view caption) {

@@ -6,6 +6,7 @@
 #include "logic/main_window/activation.h"
 #include "logic/main_window/menu.h"
 #include "logic/pictures/pictures.h"
+#include "qt/blocked_close.h"
 #include "qt/game_clock.h"
 #include "qt/scene_widget.h"
 #include "qt/speed_dialog_opener.h"
@@ -60,6 +61,8 @@ private:
     void End() override;
 
     void buildMenus();
+    // The commands that work while a message box is open, as shortcuts of `box`.
+    void addShortcutsForOpenBox(QWidget& box);
 
     GameState& state_;
     PictureSet pictures_;
@@ -72,6 +75,7 @@ private:
     SceneWidget* scene_ = nullptr;
     std::array<QAction*, kMenuTree.size()> actions_{};
     RandomSource random_;
+    BlockedCloseFilter closeUnderBox_;
 };
 
 } // namespace zdrhacek::qt
