@@ -1,6 +1,7 @@
 // zdrhacek: the game on Qt 6 Widgets.
-#include "qt/speed_dialog_opener.h"
 #include "qt/main_window.h"
+#include "qt/platform_start.h"
+#include "qt/speed_dialog_opener.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -8,7 +9,10 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    // Without a display: one line and status 1, instead of Qt's abort.
+    zdrhacek::qt::PlatformStartGuard platformStart;
     QApplication app(argc, argv);
+    platformStart.started();
     // Wayland finds the window's icon and entry through the desktop file's name.
     QGuiApplication::setDesktopFileName(QLatin1String(ZDRHACEK_APP_ID));
 
