@@ -123,13 +123,33 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
     const QMessageBox::Icon icon = style == MsgBoxStyle::Critical      ? QMessageBox::Critical
                                    : style == MsgBoxStyle::Information ? QMessageBox::Information
                                                                        : QMessageBox::NoIcon;
-    QMessageBox box(icon, fromUtf8(title), fromUtf8Lines(text), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    addShortcutsForOpenBox(box);
+    // One box, given its icon, title and text for every showing: under X each
+    // QMessageBox that is made, shown and destroyed keeps about 1.7 kB for
+    // good (a bare Qt program does the same), and at the fastest speed the
+    // escape message comes several times a second. One kept box costs nothing
+    // more after its first showing.
+    auto makeBox = [this] {
+        auto b = std::make_unique<QMessageBox>(this);
+        b->setTextFormat(Qt::PlainText);
+        b->setStandardButtons(QMessageBox::Ok);
+        addShortcutsForOpenBox(*b);
+        return b;
+    };
+    if (!box_)
+        box_ = makeBox();
+    std::unique_ptr<QMessageBox> inner;
+    QMessageBox* box = box_.get();
+    if (box->isVisible()) { // a box within a box (no command opens one): one of its own
+        inner = makeBox();
+        box = inner.get();
+    }
+    box->setIcon(icon);
+    box->setWindowTitle(fromUtf8(title));
+    box->setText(fromUtf8Lines(text));
     // Closing the blocked main window ends the program, as it does unblocked.
     const bool wasArmed = closeUnderBox_.armed();
     closeUnderBox_.setArmed(true);
-    box.exec();
+    box->exec();
     closeUnderBox_.setArmed(wasArmed);
 }
 

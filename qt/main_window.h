@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include <array>
 #include <memory>
@@ -76,6 +77,7 @@ private:
     std::array<QAction*, kMenuTree.size()> actions_{};
     RandomSource random_;
     BlockedCloseFilter closeUnderBox_;
+    std::unique_ptr<QMessageBox> box_; // made at the first message, kept for the next
 };
 
 } // namespace zdrhacek::qt
