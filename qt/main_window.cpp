@@ -26,8 +26,9 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 } // namespace
 
-QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs)
-    : state_(state), pictures_(drawPictures()), clock_([this] { game_.Presun_Timer(); }),
+QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
+                           const ClockFactory& clocks)
+    : state_(state), pictures_(drawPictures()), clock_(clocks([this] { game_.Presun_Timer(); })),
       game_(state_, *this), activation_(game_), closeUnderBox_(*this, [this] { End(); }) {
     setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));

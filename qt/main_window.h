@@ -1,4 +1,4 @@
-// The Qt main window `Game`: hosts the game logic and turns Qt events into its handlers.
+// The Qt main window: hosts the game logic and turns Qt events into its handlers.
 #pragma once
 
 #include "logic/game/game.h"
@@ -30,8 +30,10 @@ class QtMainWindow : public QMainWindow, private GameHost {
     Q_OBJECT
 public:
     // Builds the window and its scene and runs the load handler (the first
-    // game), so the window is never shown with empty slots.
-    QtMainWindow(GameState& state, SpeedDialogFactory dialogs);
+    // game), so the window is never shown with empty slots. The game clock is
+    // made by `clocks`, given the window's tick handler.
+    QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
+                 const ClockFactory& clocks = platformClock);
     ~QtMainWindow() override;
 
     // Shows the window centred on the screen, where the window system lets a
@@ -53,7 +55,7 @@ protected:
 
 private:
     // GameHost
-    GameClock& Clock() override { return clock_; }
+    GameClock& Clock() override { return *clock_; }
     void Prekreslit() override;
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
@@ -68,7 +70,7 @@ private:
     GameState& state_;
     PictureSet pictures_;
     QIcon icon_;
-    DefaultClock clock_;
+    std::unique_ptr<GameClock> clock_;
     Game game_;
     ActivationTracker activation_;
     std::unique_ptr<QtDialogOpener> dialogOpener_;

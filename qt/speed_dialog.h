@@ -39,7 +39,7 @@ private:
     QScrollBar& bar_;
 };
 
-// The dialog window `SpeedDialog`. It is created with the design values; whoever
+// The dialog window. It is created with the design values; whoever
 // loads it then runs Logic().Form_Load() before showing it. Every close (OK, Enter in
 // the box, the close box, the system's close) runs Form_Unload, which stores the
 // speed; Escape does nothing and Enter presses nothing except in the box and on OK.

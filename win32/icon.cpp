@@ -1,6 +1,8 @@
 // Builds an icon from a paletted image: a 32-bit colour bitmap and an all-opaque mask.
 #include "win32/icon.h"
 
+#include "win32/dib.h"
+
 #include <vector>
 
 namespace zdrhacek::win32 {
@@ -10,13 +12,7 @@ HICON makeIcon(const IndexedImage& image) {
         return nullptr;
     const Image rgb = image.toRgb();
 
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = rgb.width;
-    bmi.bmiHeader.biHeight = -rgb.height; // top-down, like Image
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bmi = topDownDib(rgb.width, rgb.height);
     void* bits = nullptr;
     HBITMAP colour = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!colour)

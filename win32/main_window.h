@@ -1,4 +1,4 @@
-// The main window `Game` on Win32: frame, menu bar, shortcut keys, scene, clicks, clock and
+// The main window on Win32: frame, menu bar, shortcut keys, scene, clicks, clock and
 // boxes.
 //
 // It implements the game's host contract for Game and delivers the

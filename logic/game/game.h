@@ -1,8 +1,20 @@
-// The main window's game logic: new game, tick, repair click, escape, pause and activation.
+// The game: new game, tick, repair click, escape, pause and activation.
 //
-// These are the handlers and private procedures of the main window `Game`,
-// free of any toolkit. A front end owns one instance, calls the handlers when
-// the platform raises the matching events, and implements GameHost for them.
+// These are the main window's event handlers and private procedures, free of
+// any toolkit. A front end owns one instance, calls the handlers when the
+// platform raises the matching events, and implements GameHost for them.
+//
+// The handlers keep the game's own names, element name + "_" + event, in Czech:
+//   Form_Load            the main window is loaded; also "new game"
+//   Presun_Timer         the game clock ticks ("Presun", move: the prisoner moves on)
+//   Okna_Click           a window slot is clicked ("Okna", the windows)
+//   mnuHraPauza_Click    the Pause item of the Game menu ("Hra", game; "Pauza", pause)
+//   Form_Activate/_Deactivate  activation moves to/from the main window
+// and so do the four procedures of the cycle:
+//   Prekreslit  redraw: every slot from the state (the host's job, GameHost::Prekreslit)
+//   VyberOkno   choose a window: the prisoner moves to another one
+//   Pilovat     saw: one bar off the prisoner's window
+//   Utekl       he escaped: the message, then a new game
 #pragma once
 
 #include "logic/game/host.h"

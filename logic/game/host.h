@@ -2,7 +2,7 @@
 //
 // The logic never calls a toolkit. A front end derives from GameHost and from
 // GameClock, and delivers the platform's events by calling the handlers of
-// Game (game/frm_main.h). Everything runs on one thread, one event at a time.
+// Game (logic/game/game.h). Everything runs on one thread, one event at a time.
 #pragma once
 
 #include <string_view>
@@ -51,7 +51,7 @@ class GameHost {
 public:
     virtual ~GameHost() = default;
 
-    // The game clock `GameClock`.
+    // The game clock (the timer `Presun`, whose tick is Presun_Timer).
     virtual GameClock& Clock() = 0;
 
     // `Prekreslit`: show every window slot from Mrize and AktivniOkno. The

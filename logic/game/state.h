@@ -42,8 +42,9 @@ private:
     std::array<std::int16_t, Size> slots_{};
 };
 
-// The one instance of shared data (the module `GameState`), with program
-// lifetime. The main window and the speed dialog reach its fields directly.
+// The one instance of shared data, with program lifetime. The main window and
+// the speed dialog reach its fields directly. The fields keep the game's Czech
+// names: Mrize "bars", AktivniOkno "active window", Rychlost "speed".
 struct GameState {
     BarTable Mrize;            // bars per window slot, 0..6 during a game
     int AktivniOkno = -1;      // the prisoner's window, or -1 for none

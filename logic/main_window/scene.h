@@ -35,7 +35,7 @@ constexpr Rect Gap(int g) {
 }
 
 inline constexpr int SlotSize = 65;
-// The window slots (the design calls them `Okna`, "windows", hence the click
+// The window slots (the game calls them `Okna`, "windows", hence the click
 // handler Okna_Click), numbered along three rows from the top left; the gate
 // takes columns 2 and 3 of the bottom row.
 inline constexpr std::array<Rect, N> SlotRects = [] {

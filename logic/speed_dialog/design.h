@@ -2,7 +2,7 @@
 //
 // Every front end builds the dialog from these, so two front ends cannot drift apart.
 // Places are in pixels at 96 dpi (15 twips each), from the top-left corner of the
-// client area. The controls keep the design's element names, whose prefix tells
+// client area. The controls keep the game's element names, whose prefix tells
 // the kind: lbl a label, hsc a horizontal scroll bar, txt a text box, cmd a push
 // button; "Rychlost" is the speed.
 #pragma once

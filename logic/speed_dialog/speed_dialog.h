@@ -1,7 +1,7 @@
-// The speed dialog `SpeedDialog`: its event handlers, and what they need of its three controls.
+// The speed dialog's behaviour: its event handlers, and what they need of its three controls.
 //
 // The behaviour lives here once for every front end (Qt, native Windows). A front
-// end creates the controls with the design values of settings/design.h, adapts them
+// end creates the controls with the design values of logic/speed_dialog/design.h, adapts them
 // to the three interfaces below, and calls the handlers of SpeedDialog when its
 // platform raises the matching events. Texts are UTF-16 code units, as QString and
 // Windows wide strings hold them. Everything runs on one thread.

@@ -2,6 +2,7 @@
 // clicks, boxes, activation.
 #include "logic/game/texts.h"
 #include "tests/win32/pump.h"
+#include "win32/dib.h"
 #include "win32/icon.h"
 #include "win32/menu_bar.h"
 #include "win32/text.h"
@@ -39,12 +40,7 @@ Image capture(HWND hwnd) {
     UpdateWindow(hwnd);
     RECT r;
     GetClientRect(hwnd, &r);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = r.right;
-    bmi.bmiHeader.biHeight = -r.bottom;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
+    const BITMAPINFO bmi = topDownDib(r.right, r.bottom);
     HDC wdc = GetDC(hwnd);
     HDC mdc = CreateCompatibleDC(wdc);
     void* bits = nullptr;
@@ -596,12 +592,7 @@ TEST(Win32Icon, OpaquePixelsFromThePalette) {
     HICON icon = makeIcon(img);
     ASSERT_NE(icon, nullptr);
 
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = 16;
-    bmi.bmiHeader.biHeight = -16;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
+    const BITMAPINFO bmi = topDownDib(16, 16);
     void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
