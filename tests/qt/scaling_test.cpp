@@ -2,11 +2,13 @@
 //
 // CTest runs this once per ratio. grab() renders at device resolution; the
 // offscreen screen grab would return only a crop under a scale factor.
-#include "support/qt_helpers.h"
+#include "logic/main_window/keyboard_cursor.h"
 #include "qt/main_window.h"
+#include "support/qt_helpers.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,35 @@ protected:
         QApplication::sendEvent(&widget(), &release);
     }
 
+    // Every device pixel shows the picture pixel of its block, and the margin
+    // the colours of the shared margin rule.
+    void expectBlocks(const Image& want) {
+        const scene::Placement pl = widget().placement();
+        const QImage shot = widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto fills = scene::margins(pl, shot.width(), shot.height());
+        long long wrongBlocks = 0, wrongMargin = 0;
+        for (int dy = 0; dy < shot.height(); ++dy) {
+            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(dy));
+            for (int dx = 0; dx < shot.width(); ++dx) {
+                const Rgb shown = line[dx] | 0xff000000u;
+                const int sx = pl.toSceneX(dx), sy = pl.toSceneY(dy);
+                if (sx >= 0 && sy >= 0 && sx < scene::Width && sy < scene::Height) {
+                    wrongBlocks += shown != want.at(sx, sy);
+                    continue;
+                }
+                int covering = 0;
+                for (const scene::Fill& f : fills)
+                    if (f.rect.contains(dx, dy)) {
+                        ++covering;
+                        wrongMargin += shown != f.colour;
+                    }
+                wrongMargin += covering != 1;
+            }
+        }
+        EXPECT_EQ(wrongBlocks, 0) << "device pixels inside the scene that differ from their block";
+        EXPECT_EQ(wrongMargin, 0) << "device pixels around the scene unlike the margin rule";
+    }
+
     GameState state;
     QtMainWindow window;
 };
@@ -78,34 +109,13 @@ TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginCarriesTheSceneOn) {
     EXPECT_LE(std::abs((shot.width() - scene::Width * k) - 2 * pl.offsetX), 1);
     EXPECT_LE(std::abs((shot.height() - scene::Height * k) - 2 * pl.offsetY), 1);
 
-    const Image want = scene::compose(drawPictures(), widget().views());
-    const auto fills = scene::margins(pl, shot.width(), shot.height());
-    auto at = [&](int dx, int dy) { return shot.pixel(dx, dy) | 0xff000000u; };
-    long long wrongBlocks = 0, wrongMargin = 0;
-    for (int dy = 0; dy < shot.height(); ++dy) {
-        for (int dx = 0; dx < shot.width(); ++dx) {
-            const int sx = pl.toSceneX(dx), sy = pl.toSceneY(dy);
-            const bool inScene = sx >= 0 && sy >= 0 && sx < scene::Width && sy < scene::Height;
-            if (inScene) {
-                wrongBlocks += at(dx, dy) != want.at(sx, sy);
-                continue;
-            }
-            int covering = 0;
-            for (const scene::Fill& f : fills)
-                if (f.rect.contains(dx, dy)) {
-                    ++covering;
-                    wrongMargin += at(dx, dy) != f.colour;
-                }
-            wrongMargin += covering != 1;
-        }
-    }
-    EXPECT_EQ(wrongBlocks, 0) << "device pixels inside the scene that differ from their block";
-    EXPECT_EQ(wrongMargin, 0) << "device pixels around the scene unlike the margin rule";
+    expectBlocks(scene::compose(drawPictures(), widget().views()));
 
     if (pl.offsetX == 0 && pl.offsetY == 0)
         return; // whole ratios leave no margin
     // As the player sees it: the sky strip from edge to edge, sky above it,
     // wall below it on both sides and under the scene.
+    auto at = [&](int dx, int dy) { return shot.pixel(dx, dy) | 0xff000000u; };
     const int stripTop = pl.offsetY, stripBottom = pl.offsetY + 17 * k - 1;
     for (int dx : {0, shot.width() - 1}) {
         EXPECT_EQ(at(dx, 0), scene::Sky) << "top corner at x " << dx;
@@ -116,6 +126,16 @@ TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginCarriesTheSceneOn) {
     }
     for (int dy = 0; dy < stripTop; ++dy)
         ASSERT_EQ(at(shot.width() / 2, dy), scene::Sky) << "above the scene, row " << dy;
+}
+
+// The keyboard cursor's frame is drawn by the same blocks, on the wall only.
+TEST_F(Scaled, TheFocusCueIsWholeBlocksToo) {
+    QTest::keyClick(&widget(), Qt::Key_Down);
+    QTest::keyClick(&widget(), Qt::Key_Right);
+    ASSERT_EQ(widget().cursor().Slot(), 7);
+    Image want = scene::compose(drawPictures(), widget().views());
+    scene::drawCue(want, 7);
+    expectBlocks(want);
 }
 
 TEST_F(Scaled, EveryDevicePixelMapsBackToThePicturePixelDrawnThere) {
