@@ -46,7 +46,7 @@ void showMessageBox(HWND owner, const std::wstring& text, const std::wstring& ti
 // The window whose message box is open on this thread, for the message filter.
 thread_local MainWindow* windowUnderBox = nullptr;
 
-bool keyDown(int vk) {
+bool isPressed(int vk) {
     return GetKeyState(vk) < 0;
 }
 
@@ -444,9 +444,9 @@ bool MainWindow::RunShortcutUnderBox(const MSG& msg) {
             continue;
         // The same key and modifiers as the accelerator table has.
         const std::optional<ACCEL> a = parseShortcut(item.shortcut, menuId(i));
-        if (!a || msg.wParam != a->key || keyDown(VK_CONTROL) != ((a->fVirt & FCONTROL) != 0) ||
-            keyDown(VK_SHIFT) != ((a->fVirt & FSHIFT) != 0) ||
-            keyDown(VK_MENU) != ((a->fVirt & FALT) != 0))
+        if (!a || msg.wParam != a->key || isPressed(VK_CONTROL) != ((a->fVirt & FCONTROL) != 0) ||
+            isPressed(VK_SHIFT) != ((a->fVirt & FSHIFT) != 0) ||
+            isPressed(VK_MENU) != ((a->fVirt & FALT) != 0))
             continue;
         commands_.Run(item.command);
         return true;
