@@ -245,6 +245,12 @@ void WebFrontEnd::Tick() {
 
 void WebFrontEnd::Layout(double ratio, int deviceWidth, int deviceHeight) {
     placement_ = scene::place(ratio, deviceWidth, deviceHeight);
+    const auto fills = scene::margins(placement_, deviceWidth, deviceHeight);
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        const auto& [r, colour] = fills[i];
+        const int values[5] = {r.x, r.y, r.w, r.h, static_cast<int>(colour & 0xffffffu)};
+        std::copy(values, values + 5, margins_.begin() + static_cast<std::ptrdiff_t>(5 * i));
+    }
     whole_ = true;
     page::requestPaint();
 }
@@ -294,7 +300,7 @@ void WebFrontEnd::RunCommand(int command) {
     const auto c = static_cast<Command>(command);
     // While a modal window is open the main window takes no commands; only the
     // end command gets past a message box, so that the game can be left at any speed.
-    if (Modal() && (c != Command::End || opener_.Dialog()))
+    if (Modal() && (!RunsWhileMessageBoxOpen(c) || opener_.Dialog()))
         return;
     menus_.Run(c);
 }

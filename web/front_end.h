@@ -145,6 +145,8 @@ public:
     int Paint();
     const std::uint8_t* Frame() const { return rgba_.data(); }
     const std::array<int, 4 * (N + 3)>& Dirty() const { return dirty_; }
+    // The canvas's margins around the scene, as x, y, w, h and 0xRRGGBB each.
+    const std::array<int, 5 * 6>& Margins() const { return margins_; }
 
     const scene::Placement& Place() const { return placement_; }
     bool Modal() const { return modal_ > 0; }
@@ -184,6 +186,7 @@ private:
     int cueShownAt_ = -1; // the slot whose cue the frame holds, or -1
     bool cueStale_ = false;
     std::array<int, 4 * (N + 3)> dirty_{};
+    std::array<int, 5 * 6> margins_{};
     bool whole_ = true; // the next paint sends the whole scene
 };
 

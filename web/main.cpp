@@ -87,6 +87,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* zdrhacek_frame() {
 EMSCRIPTEN_KEEPALIVE const int* zdrhacek_dirty() {
     return game->Dirty().data();
 }
+// The margins around the scene: six fills of x, y, w, h, 0xRRGGBB in device pixels.
+EMSCRIPTEN_KEEPALIVE const int* zdrhacek_margins() {
+    return game->Margins().data();
+}
 // Where the scene lies on the canvas: k, offset x, offset y in device pixels.
 EMSCRIPTEN_KEEPALIVE int zdrhacek_placement(int what) {
     const auto& p = game->Place();

@@ -5,8 +5,7 @@
 "use strict";
 
 var Page = (() => {
-  const SceneWidth = 481, SceneHeight = 322, SkyHeight = 17;
-  const Wall = "rgb(207,40,38)", Sky = "rgb(0,255,255)";
+  const SceneWidth = 481, SceneHeight = 322;
 
   const $ = (id) => document.getElementById(id);
   const el = (tag, className, text) => {
@@ -329,11 +328,13 @@ var Page = (() => {
     for (let i = 0; i < n; ++i) {
       const [x, y, w, h] = HEAP32.subarray(dirty + 4 * i, dirty + 4 * i + 4);
       if (w === SceneWidth && h === SceneHeight) {
-        // The whole scene: first the margins, sky beside and above the sky strip, wall elsewhere.
-        context.fillStyle = Wall;
-        context.fillRect(0, 0, canvas.width, canvas.height);
-        context.fillStyle = Sky;
-        context.fillRect(0, 0, canvas.width, oy + SkyHeight * k);
+        // The whole scene: first the margins around it, in the game's colours.
+        const m = call("margins") >> 2;
+        for (let f = 0; f < 6; ++f) {
+          const [mx, my, mw, mh, rgb] = HEAP32.subarray(m + 5 * f, m + 5 * f + 5);
+          context.fillStyle = "#" + rgb.toString(16).padStart(6, "0");
+          context.fillRect(mx, my, mw, mh);
+        }
       }
       frameContext.putImageData(pixels, 0, 0, x, y, w, h);
       context.drawImage(frame, x, y, w, h, ox + x * k, oy + y * k, w * k, h * k);
