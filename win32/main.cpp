@@ -15,6 +15,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     zdrhacek::win32::MainWindow window(instance, state, dialog, pictures);
     window.Create(); // runs the first new game before the window is shown
     dialog.SetOwner(window.Hwnd(), [&window](HWND hwnd) { window.SetOwnDialog(hwnd); });
+    dialog.SetClock(&window.NativeClock());
     window.Show(show);
     return window.Run();
 }

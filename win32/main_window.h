@@ -30,7 +30,6 @@ using MessageBoxFn = std::function<void(HWND owner, const std::wstring& text,
 
 class MainWindow final : public GameHost {
 public:
-    static constexpr UINT WM_PRESUN = WM_APP + 1; // a tick of the game clock is due
     static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
     MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& dialog,
@@ -43,7 +42,8 @@ public:
     // game) and places the window centred on the screen.
     void Create();
     void Show(int showCommand);
-    // The program's message loop; returns the exit code once the window is gone.
+    // The program's message loop, which also runs the clock's ticks; returns
+    // the exit code once the window is gone.
     int Run();
     // The shortcut keys, for a message loop: true when `msg` was one and is handled.
     bool TranslateShortcut(MSG& msg) const;
@@ -86,6 +86,7 @@ private:
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void paint();
     void resizeFor(UINT dpi, const RECT* suggested);
+    void loadIcons(UINT dpi);
     int slotAt(LPARAM lParam) const;
 
     HINSTANCE instance_;

@@ -4,6 +4,7 @@
 #include "logic/speed_dialog/caption_fit.h"
 #include "logic/speed_dialog/design.h"
 #include "win32/dpi.h"
+#include "win32/message_loop.h"
 
 #include <commctrl.h>
 
@@ -201,8 +202,7 @@ void SpeedDialogWindow::ShowModal() {
     WPARAM quitCode = 0;
     MSG msg;
     while (!closed_) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
+        if (!NextMessage(msg, clock_)) {
             quit = true;
             quitCode = msg.wParam;
             break;

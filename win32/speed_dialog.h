@@ -9,6 +9,7 @@
 
 #include "logic/speed_dialog/speed_dialog.h"
 #include "logic/main_window/menu.h"
+#include "win32/clock.h"
 
 #include <windows.h>
 
@@ -35,6 +36,8 @@ public:
     // The main window, and how to tell it the dialog's handle when it is created
     // (so that activation to and from the dialog reaches the game).
     void SetOwner(HWND owner, std::function<void(HWND)> announce);
+    // The game clock, whose ticks the dialog's message loop runs while it is open.
+    void SetClock(Win32Clock* clock) { clock_ = clock; }
 
     // SpeedDialogOpener: create with the design values and load; run modally;
     // hide and unload (a dialog still loaded stores, as every close does).
@@ -80,6 +83,7 @@ private:
     GameState& state_;
     HWND owner_ = nullptr;
     std::function<void(HWND)> announce_;
+    Win32Clock* clock_ = nullptr;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     int scale_ = 1;

@@ -2,12 +2,13 @@
 // clicks, boxes, activation.
 #include "logic/game/texts.h"
 #include "tests/win32/pump.h"
-#include "win32/icon.h"
+#include "win32/dpi.h"
 #include "win32/menu_bar.h"
 #include "win32/text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -162,11 +163,16 @@ protected:
 };
 
 TEST_F(MainWindowTest, FrameTitleSizeAndPlacement) {
+    const UINT dpi = windowDpi(window.Hwnd());
+    if (test::requestedDpi()) {
+        EXPECT_EQ(dpi, test::requestedDpi()) << "the run's LogPixels";
+    }
+    const int k = static_cast<int>(std::max(1u, dpi / 96));
+    EXPECT_EQ(window.Scale(), k) << dpi << " dpi";
     RECT client;
     GetClientRect(window.Hwnd(), &client);
-    EXPECT_EQ(client.right, 481);
-    EXPECT_EQ(client.bottom, 322);
-    EXPECT_EQ(window.Scale(), 1) << "wine runs at 96 dpi";
+    EXPECT_EQ(client.right, 481 * k);
+    EXPECT_EQ(client.bottom, 322 * k);
 
     const LONG_PTR style = GetWindowLongPtrW(window.Hwnd(), GWL_STYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
@@ -186,10 +192,13 @@ TEST_F(MainWindowTest, FrameTitleSizeAndPlacement) {
     EXPECT_NEAR(frame.top + frame.bottom, mi.rcWork.top + mi.rcWork.bottom, 1);
 
     EXPECT_EQ(GetMenu(window.Hwnd()), window.Menu());
+    // The program icon from the resources (which this test program carries too).
+    EXPECT_NE(window.BigIcon(), nullptr);
+    EXPECT_NE(window.SmallIcon(), nullptr);
     EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window.Hwnd(), GCLP_HICON)),
               window.BigIcon());
-    EXPECT_EQ(window.BigIcon() != nullptr, pictures.icon32.width > 0);
-    EXPECT_EQ(window.SmallIcon() != nullptr, pictures.icon16.width > 0);
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window.Hwnd(), GCLP_HICONSM)),
+              window.SmallIcon());
 }
 
 TEST_F(MainWindowTest, MenuCaptionsShortcutTextsAndStructure) {
@@ -463,40 +472,6 @@ TEST_F(MainWindowTest, RealMessageBoxesAreOwnedModalAndNoActivationOfOurs) {
     EXPECT_NE(help.text.find(L"Cílem hry je nenechat zločince Zdrháčka"), std::wstring::npos);
     EXPECT_TRUE(window.NativeClock().Enabled());
     EXPECT_TRUE(activations.empty());
-}
-
-TEST(Win32Icon, OpaquePixelsFromThePalette) {
-    IndexedImage img;
-    img.width = img.height = 16;
-    for (int i = 0; i < 256; ++i)
-        img.palette[static_cast<std::size_t>(i)] = rgb(i, 255 - i, (i * 7) & 255);
-    for (int i = 0; i < 256; ++i)
-        img.indices.push_back(static_cast<std::uint8_t>((i * 37) & 255));
-    HICON icon = makeIcon(img);
-    ASSERT_NE(icon, nullptr);
-
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = 16;
-    bmi.bmiHeader.biHeight = -16;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    SelectObject(dc, bmp);
-    auto* p = static_cast<std::uint32_t*>(bits);
-    std::fill(p, p + 256, 0x00ff00ffu); // magenta would show through a transparent pixel
-    DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    const Image want = img.toRgb();
-    for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(p[i] & 0xffffffu, want.pixels[static_cast<std::size_t>(i)] & 0xffffffu) << i;
-    DeleteDC(dc);
-    DeleteObject(bmp);
-    DestroyIcon(icon);
-
-    EXPECT_EQ(makeIcon(IndexedImage{}), nullptr);
 }
 
 } // namespace
