@@ -52,10 +52,18 @@ public:
     HWND Hwnd() const { return hwnd_; }
     HWND Control(int id) const { return hwnd_ ? GetDlgItem(hwnd_, id) : nullptr; }
     bool Closed() const { return closed_; }
-    int Scale() const { return scale_; }
+    // The density the dialog is laid out for: its controls stand at their
+    // design places scaled by Dpi() / 96.
+    UINT Dpi() const { return dpi_; }
+    HFONT Font() const { return font_; }
+
+    // The platform's message font for this DPI, the font the dialog starts from.
+    static LOGFONTW PlatformMessageFont(UINT dpi);
 
     // For tests: runs inside ShowModal once the dialog is shown, before its loop.
     std::function<void()> onShown;
+    // For tests: the font to start from in place of the platform's.
+    std::function<LOGFONTW(UINT dpi)> messageFont;
 
 private:
     // TextBox
@@ -77,6 +85,10 @@ private:
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void scrolled(WPARAM wParam);
     void createControls();
+    static SIZE frameSize(UINT dpi);
+    void fitFont(UINT dpi);
+    void setEditMargins();
+    void dpiChanged(UINT dpi, const RECT& suggested);
     void destroy();
 
     HINSTANCE instance_;
@@ -86,7 +98,7 @@ private:
     Win32Clock* clock_ = nullptr;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
-    int scale_ = 1;
+    UINT dpi_ = 96;
     std::int16_t value_ =
         0; // the scroll bar's value, as the dialog last set or the player moved it
     bool closed_ = false;
