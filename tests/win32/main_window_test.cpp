@@ -243,8 +243,39 @@ TEST_F(MainWindowTest, MenuCaptionsShortcutTextsAndStructure) {
 TEST_F(MainWindowTest, StartSceneIsTheComposedSceneToThePixel) {
     const Image shown = capture(window.Hwnd());
     const Image want = expectedScene();
-    EXPECT_TRUE(shown == want) << firstDifference(shown, want);
+    // Each scene pixel a whole block of device pixels at the screen's scale.
+    const Image onScreen = want.enlarged(window.Scale());
+    EXPECT_TRUE(shown == onScreen) << firstDifference(shown, onScreen);
     EXPECT_TRUE(window.Scene() == want);
+}
+
+// Moved to a screen of another density (per-monitor DPI), the window takes the
+// whole scale of that screen: client area, pixels and clicks.
+TEST_F(MainWindowTest, AMoveToAnotherDensityRescalesTheScene) {
+    const UINT own = windowDpi(window.Hwnd());
+    for (UINT dpi : {192u, 144u, own}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        RECT frame;
+        GetWindowRect(window.Hwnd(), &frame);
+        SendMessageW(window.Hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&frame));
+        const int k = static_cast<int>(std::max(1u, dpi / 96));
+        EXPECT_EQ(window.Scale(), k);
+        const Image shown = capture(window.Hwnd());
+        const Image want = expectedScene().enlarged(k);
+        EXPECT_TRUE(shown == want) << firstDifference(shown, want);
+
+        const int slot = quietSlot();
+        const int before = state.Mrize(slot);
+        const scene::Rect& r = scene::SlotRects[static_cast<std::size_t>(slot)];
+        const LPARAM corner = at((r.x + r.w) * k - 1, (r.y + r.h) * k - 1); // its last device pixel
+        state.Mrize.set(slot, 3);
+        SendMessageW(window.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, corner);
+        SendMessageW(window.Hwnd(), WM_LBUTTONUP, 0, corner);
+        EXPECT_EQ(state.Mrize(slot), 4) << "a click on the slot's last device pixel";
+        state.Mrize.set(slot, static_cast<std::int16_t>(before));
+        window.Prekreslit();
+    }
 }
 
 TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
