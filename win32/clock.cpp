@@ -1,6 +1,7 @@
 // The waitable-timer game clock: periodic, restarted on every arm, one due tick at most.
 #include "win32/clock.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zdrhacek::win32 {
@@ -23,6 +24,22 @@ TimePeriodFn timePeriod(const char* name) {
     static_assert(sizeof fn == sizeof p);
     std::memcpy(&fn, &p, sizeof fn);
     return fn;
+}
+
+
+LONGLONG ticksPerMs() {
+    static const LONGLONG perMs = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart / 1000;
+    }();
+    return perMs;
+}
+
+LONGLONG now() {
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return c.QuadPart;
 }
 
 } // namespace
@@ -48,9 +65,25 @@ Win32Clock::~Win32Clock() {
             end(1);
 }
 
+// The wait that found the timer signalled has reset it, and a timer that is
+// never given a period is inactive once it has fired: nothing can be stale
+// now, so a restart from the tick handler (the game's, at every tick) costs one
+// call. A handler that does not restart the count gets the next period here.
 void Win32Clock::Due() {
-    if (armed_ && !shutdown_ && onTick_)
+    quiet_ = true;
+    if (!armed_ || shutdown_)
+        return;
+    // How late the timer woke us, on average: the margin of the next counts.
+    const LONGLONG woke = now();
+    lateness_ += (static_cast<double>(std::max(woke - timerDue_, 0LL)) - lateness_) / 8;
+    // It was set to wake that much early: the rest of the count is waited out
+    // here, never more than a millisecond.
+    while (now() < due_)
+        YieldProcessor();
+    if (onTick_)
         onTick_();
+    if (armed_ && quiet_)
+        set(Interval());
 }
 
 void Win32Clock::Shutdown() {
@@ -58,24 +91,42 @@ void Win32Clock::Shutdown() {
     disarm();
 }
 
-// A tick of the old count that no loop has seen yet is dropped first: setting
-// a timer again does not take back a signal it has given (not under wine).
 void Win32Clock::arm(int ms) {
     disarm();
     if (shutdown_ || !timer_)
         return;
-    LARGE_INTEGER due;
-    due.QuadPart = -10'000LL * ms; // relative, in 100 ns units
-    armed_ = SetWaitableTimer(timer_, &due, ms, nullptr, nullptr, FALSE) != 0;
+    armed_ = set(ms);
 }
 
-// Cancelling leaves a signal already given: take it away too.
+// Stops the count and takes back a signal already given: setting a timer
+// again does not (not under wine), and such a tick belongs to the old count.
 void Win32Clock::disarm() {
     armed_ = false;
-    if (timer_) {
+    if (timer_ && !quiet_) {
         CancelWaitableTimer(timer_);
         WaitForSingleObject(timer_, 0);
     }
+    quiet_ = true;
+}
+
+// One shot, `ms` from now: the next period is set when this one is due.
+//
+// A wait ends late: by some tens of µs on Windows with a high-resolution
+// timer, by up to a millisecond under wine, whose timers count whole
+// milliseconds. For counts below 100 ms, where that shows in the rate, the
+// timer is set to wake early by twice the lateness seen lately (at most 1 ms,
+// and at most half the count), and the tick waits out the rest.
+bool Win32Clock::set(int ms) {
+    const LONGLONG start = now(), perMs = ticksPerMs();
+    due_ = start + ms * perMs;
+    LONGLONG early = 0;
+    if (ms < 100)
+        early = std::min({static_cast<LONGLONG>(2 * lateness_), perMs, ms * perMs / 2});
+    timerDue_ = due_ - early;
+    LARGE_INTEGER due;
+    due.QuadPart = -(10'000LL * ms - early * 10'000 / perMs); // relative, in 100 ns units
+    quiet_ = false;
+    return SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) != 0;
 }
 
 } // namespace zdrhacek::win32

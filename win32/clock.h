@@ -44,10 +44,19 @@ protected:
     void disarm() override;
 
 private:
+    bool set(int ms);
+
     HANDLE timer_ = nullptr;
     bool highResolution_ = false;
     bool raisedResolution_ = false;
     bool armed_ = false;
+    // The timer is inactive and not signalled: nothing to cancel or take back.
+    bool quiet_ = true;
+    // In performance-counter ticks: when the count ends, when the timer was set
+    // to wake, and how late it has woken of late.
+    LONGLONG due_ = 0;
+    LONGLONG timerDue_ = 0;
+    double lateness_ = 0;
     bool shutdown_ = false;
     std::function<void()> onTick_;
 };
