@@ -90,7 +90,8 @@ double sleepRate(int ms, double seconds) {
 }
 
 double waitableRate(int ms, double seconds) {
-    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, 0x2 /* high resolution */, TIMER_ALL_ACCESS);
+    HANDLE t =
+        CreateWaitableTimerExW(nullptr, nullptr, 0x2 /* high resolution */, TIMER_ALL_ACCESS);
     if (!t)
         t = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
     const double start = nowSeconds(), end = start + seconds;
@@ -224,8 +225,9 @@ int wmain(int argc, wchar_t** argv) {
     GameRun game;
     {
         const Win32Clock probe;
-        std::printf("clock: %s\n", probe.HighResolution() ? "high-resolution waitable timer"
-                                                           : "waitable timer, 1 ms system resolution");
+        std::printf("clock: %s\n", probe.HighResolution()
+                                       ? "high-resolution waitable timer"
+                                       : "waitable timer, 1 ms system resolution");
     }
     std::map<std::string, std::vector<double>> runs;
     for (int r = 0; r < rounds; ++r) {
@@ -258,7 +260,9 @@ int wmain(int argc, wchar_t** argv) {
         for (const char* who : {"clock", "game"}) {
             const double v = median(runs[std::string(who) + "@" + at]);
             std::printf(", %s %.0f (%.3f%s)", who, v, v / base,
-                        goal == 0 ? "" : v / base >= goal ? " goal met" : " goal missed");
+                        goal == 0          ? ""
+                        : v / base >= goal ? " goal met"
+                                           : " goal missed");
         }
         const double old = median(runs["timer queue@" + at]);
         std::printf(", timer queue (the clock before) %.0f (%.3f)", old, old / base);

@@ -26,7 +26,6 @@ TimePeriodFn timePeriod(const char* name) {
     return fn;
 }
 
-
 LONGLONG ticksPerMs() {
     static const LONGLONG perMs = [] {
         LARGE_INTEGER f;

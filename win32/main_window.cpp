@@ -216,8 +216,8 @@ void MainWindow::loadIcons(UINT dpi) {
     auto load = [&](int metric) {
         const int size = systemMetric(metric, dpi);
         // Shared: the system keeps each size, so nothing is destroyed.
-        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(ZDRHACEK_ICON),
-                                             IMAGE_ICON, size, size, LR_SHARED));
+        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(ZDRHACEK_ICON), IMAGE_ICON,
+                                             size, size, LR_SHARED));
     };
     iconBig_ = load(SM_CXICON);
     iconSmall_ = load(SM_CXSMICON);

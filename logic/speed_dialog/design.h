@@ -39,9 +39,9 @@ inline constexpr int ClientWidth = 216;
 inline constexpr int ClientHeight = 113;
 
 // In tab order. "Rychlost pohybu Zdrháčka" is "Zdrháček's speed of movement";
-// "1 = rychlý" and "pomalý = 5000" read "1 = fast" and "slow = 5000". Labels take no focus, so the focus goes scroll bar, text box, OK.
-inline constexpr Label lblRychlost{
-    {8, 8, 137, 17}, u"Rychlost pohybu Zdrháčka:", Align::Left};
+// "1 = rychlý" and "pomalý = 5000" read "1 = fast" and "slow = 5000". Labels take no focus, so the
+// focus goes scroll bar, text box, OK.
+inline constexpr Label lblRychlost{{8, 8, 137, 17}, u"Rychlost pohybu Zdrháčka:", Align::Left};
 
 inline constexpr Rect hscRychlost{8, 32, 161, 17};
 inline constexpr std::int16_t hscMin = 1;

@@ -120,7 +120,8 @@ TEST(Win32Clock, ShortIntervalsRestartedAtEveryTick) {
         rig.clock.SetEnabled(false);
         std::printf("interval %2d ms: %.0f ticks/s (%s)\n", ms,
                     static_cast<double>(rig.ticks.size()) / seconds,
-                    rig.clock.HighResolution() ? "high-resolution timer" : "1 ms system resolution");
+                    rig.clock.HighResolution() ? "high-resolution timer"
+                                               : "1 ms system resolution");
         EXPECT_GT(rig.ticks.size(), 400u / ms / 4) << ms << " ms";
     }
 }

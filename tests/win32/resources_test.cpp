@@ -77,8 +77,8 @@ TEST_F(ExeResources, TheIconGroupHoldsTheDrawnIconAtEverySize) {
 
     const PictureSet pictures = drawPictures();
     for (int size : sizes) {
-        HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(ZDRHACEK_ICON),
-                                                   IMAGE_ICON, size, size, 0));
+        HICON icon = static_cast<HICON>(
+            LoadImageW(module, MAKEINTRESOURCEW(ZDRHACEK_ICON), IMAGE_ICON, size, size, 0));
         ASSERT_NE(icon, nullptr) << size;
         const Image want = iconAtSize(pictures, size).toRgb();
         const Image got = drawn(icon, size);
@@ -96,7 +96,8 @@ TEST_F(ExeResources, EveryResourceIsCzech) {
         std::vector<LANGID> languages;
     } found;
     auto typeName = [](LPCWSTR t) {
-        return IS_INTRESOURCE(t) ? std::to_wstring(reinterpret_cast<ULONG_PTR>(t)) : std::wstring(t);
+        return IS_INTRESOURCE(t) ? std::to_wstring(reinterpret_cast<ULONG_PTR>(t))
+                                 : std::wstring(t);
     };
     EnumResourceTypesW(
         module,

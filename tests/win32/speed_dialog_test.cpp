@@ -1,10 +1,10 @@
 // The Win32 speed dialog over the real main window: controls, keys, scroll bar, modality,
 // activation, store on close.
-#include "win32/speed_dialog.h"
 #include "logic/speed_dialog/design.h"
 #include "tests/win32/pump.h"
 #include "win32/dpi.h"
 #include "win32/menu_bar.h"
+#include "win32/speed_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -368,8 +368,10 @@ struct FontCase {
     int points;
     bool fitsAsItIs;
 };
-constexpr FontCase Fonts[] = {
-    {nullptr, 0, false}, {L"Tahoma", 8, false}, {L"DejaVu Sans", 9, false}, {L"DejaVu Sans", 6, true}};
+constexpr FontCase Fonts[] = {{nullptr, 0, false},
+                              {L"Tahoma", 8, false},
+                              {L"DejaVu Sans", 9, false},
+                              {L"DejaVu Sans", 6, true}};
 
 std::wstring faceOf(HFONT font) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -384,7 +386,8 @@ std::wstring faceOf(HFONT font) {
 // The extent of a control's text in the font it draws with.
 SIZE extentIn(HWND control, const std::wstring& text) {
     HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
@@ -466,8 +469,9 @@ TEST_F(SpeedDialogFontTest, CaptionsAndFourDigitsFitAtEveryDensity) {
     for (const FontCase& f : Fonts) {
         dialog.messageFont = [&](UINT dpi) { return startFont(f, dpi); };
         withDialog([&] {
-            const std::string name = f.face ? narrowed(f.face) + " " + std::to_string(f.points) + " pt"
-                                            : "the message font";
+            const std::string name = f.face
+                                         ? narrowed(f.face) + " " + std::to_string(f.points) + " pt"
+                                         : "the message font";
             const UINT own = windowDpi(window.Hwnd());
             std::printf("%s: %s at %u dpi\n", name.c_str(), narrowed(faceOf(dialog.Font())).c_str(),
                         own);
