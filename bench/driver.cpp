@@ -5,10 +5,10 @@
 // alike. Every figure is the median over the runs. Xvfb figures run on a
 // private Xvfb. Exits non-zero when a program fails or a figure is missing.
 #include "bench/common.h"
+#include "support/child.h"
 #include "support/x_session.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,12 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -54,7 +48,6 @@ struct Settings {
 
 struct Programs {
     std::string game = ZDRHACEK_BENCH_GAME;
-    std::string gameQtimer = ZDRHACEK_BENCH_GAME_QTIMER;
     std::string bare = ZDRHACEK_BENCH_BARE;
     std::string clocks = ZDRHACEK_BENCH_CLOCKS;
     std::string pictures = ZDRHACEK_BENCH_PICTURES;
@@ -65,84 +58,27 @@ bool failed = false;
 // Runs a program, waits at most `timeout`, and reads its "name: value" lines.
 Figures run(const std::vector<std::string>& argv, std::vector<std::string> env,
             double timeoutSeconds = 20) {
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (auto& e : env)
-        envp.push_back(e.data());
     // The child's start is measured from here: the last thing before the spawn.
-    std::string t0 = "ZDRHACEK_BENCH_T0=" + std::to_string(zb::monotonicNs());
-    envp.push_back(t0.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    std::string stdoutText, stderrText;
-    bool timedOut = false;
-    if (rc == 0) {
-        const auto deadline = zb::Clock::now() + std::chrono::duration_cast<zb::Clock::duration>(
-                                                     std::chrono::duration<double>(timeoutSeconds));
-        pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-        int open = 2;
-        while (open > 0) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - zb::Clock::now());
-            if (left.count() <= 0) {
-                timedOut = true;
-                break;
-            }
-            if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
-                break;
-            for (auto& f : fds) {
-                if (f.fd < 0 || !(f.revents & (POLLIN | POLLHUP)))
-                    continue;
-                char buf[4096];
-                const ssize_t n = read(f.fd, buf, sizeof buf);
-                if (n <= 0) {
-                    f.fd = -1;
-                    --open;
-                } else {
-                    (f.fd == out[0] ? stdoutText : stderrText).append(buf, static_cast<size_t>(n));
-                }
-            }
-        }
-    }
-    close(out[0]);
-    close(err[0]);
-    int status = 0;
-    if (rc == 0) {
-        if (timedOut)
-            kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    env.push_back("ZDRHACEK_BENCH_T0=" + std::to_string(zb::monotonicNs()));
+    const zdrhacek::support::Finished f = zdrhacek::support::runToEnd(
+        argv, env, std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000)));
     Figures figures;
-    std::istringstream lines(stdoutText);
+    std::istringstream lines(f.out);
     for (std::string line; std::getline(lines, line);) {
         const auto colon = line.find(": ");
         if (colon != std::string::npos)
             figures[line.substr(0, colon)] = std::atof(line.c_str() + colon + 2);
     }
-    if (rc != 0 || timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!f.succeeded()) {
         std::string cmd;
         for (const auto& a : argv)
             cmd += a + " ";
         std::cerr << "zdrhacek-bench: " << cmd
-                  << (rc != 0    ? "did not start"
-                      : timedOut ? "timed out"
-                                 : "failed")
+                  << (!f.started    ? "did not start"
+                      : f.timedOut ? "timed out"
+                                   : "failed")
                   << "\n"
-                  << stderrText;
+                  << f.err;
         failed = true;
         figures.clear();
     }
@@ -274,7 +210,7 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
             x.add("bare." + I + ".", run({prog.bare}, with(p.env, mode)));
             x.add("game." + I + ".", run({prog.game}, with(p.env, mode)));
             if (formerClock)
-                x.add("gameqt." + I + ".", run({prog.gameQtimer}, with(p.env, mode)));
+                x.add("gameqt." + I + ".", run({prog.game, "qtclock"}, with(p.env, mode)));
             if (alone) {
                 x.add("timerfd." + I + ".", run({prog.clocks, "timerfd"}, with(p.env, mode)));
                 x.add("qtclock." + I + ".", run({prog.clocks, "qtclock"}, with(p.env, mode)));

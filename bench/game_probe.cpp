@@ -1,86 +1,115 @@
-// Linked into a copy of the game (app/main.cpp unchanged): the probe, and the game's clock run.
+// zdrhacek-bench-game [timerfd|qtclock]: the game itself, built through GameApplication
+// as qt/main.cpp builds it, on the named clock (default: the platform's), measured by the
+// probe (bench/probe.h).
 //
 // clock:MS:SECONDS starts a new game at speed MS once the scene has been
 // painted and measures the real clock path: the game clock, Game::Presun_Timer,
 // the redraw and the paint. After each tick a player puts the sawn bar back,
-// so the prisoner never escapes and every tick repaints two slots.
+// so the prisoner never escapes and every tick repaints two slots. The ticks
+// are seen on their way from the clock to the game.
 #include "bench/common.h"
 #include "bench/probe.h"
-#include "qt/main_window.h"
-
-#include <QCoreApplication>
-#include <QEvent>
+#include "qt/game_application.h"
+#include "qt/qtimer_clock.h"
+#ifdef __linux__
+#include "qt/timerfd_clock.h"
+#endif
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace zb = zdrhacek::bench;
 
 namespace {
 
-class TickMeter : public QObject {
+using Due = std::optional<zb::Clock::time_point>;
+
+// Measures the ticks of a game at interval `ms`: started by start(), fed by the clock.
+class TickMeter {
 public:
-    TickMeter(zdrhacek::qt::QtMainWindow& window, int ms, double seconds)
-        : window_(window), state_(window.game().State()),
-          clock_(dynamic_cast<zdrhacek::qt::DefaultClock&>(window.game().Host().Clock())), ms_(ms) {
+    TickMeter(zdrhacek::qt::QtMainWindow& window, std::function<Due()> due)
+        : window_(window), state_(window.game().State()), due_(std::move(due)) {}
+
+    void start(int ms, double seconds) {
+        ms_ = ms;
         warm_ = zb::Clock::now() + zb::warmUp(seconds);
         end_ = warm_ + std::chrono::duration_cast<zb::Clock::duration>(
                            std::chrono::duration<double>(seconds));
-        // Installed after the main window's own filter, so Qt asks this one
-        // first. It takes over only the scene's paints and the clock's events,
-        // which the window's filter ignores anyway.
-        QCoreApplication::instance()->installEventFilter(this);
+        new zb::PaintTimer(&window_.sceneWidget(), [this](double us) { record_.paint(us); });
         state_.Rychlost = static_cast<std::int16_t>(ms);
-        window.game().Form_Load();
+        window_.game().Form_Load();
+        nextDue_ = due_();
+        running_ = true;
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_.sceneWidget() && event->type() == QEvent::Paint) {
-            const auto t0 = zb::Clock::now();
-            watched->event(event);
-            record_.paint(zb::toMs(zb::Clock::now() - t0) * 1000);
-            return true;
-        }
-        const bool clockEvent = watched == &clock_ || watched->parent() == &clock_;
-        if (!clockEvent || (event->type() != QEvent::SockAct && event->type() != QEvent::Timer))
-            return false;
+    // One tick of the clock: `tick` hands it to the game.
+    void tick(const std::function<void()>& toGame) {
+        if (!running_)
+            return toGame();
         const auto at = zb::Clock::now();
-        const auto due = clock_.due();
+        if (at >= warm_ && nextDue_)
+            record_.tick(at, *nextDue_);
         const int before = state_.AktivniOkno;
-        watched->event(event);
-        if (state_.AktivniOkno == before || !due)
-            return true; // not a tick
-        if (at >= warm_)
-            record_.tick(at, *due);
+        toGame();
+        nextDue_ = due_(); // the game has restarted the count
         if (before >= 0 && state_.Mrize(before) < zdrhacek::FullBars)
             window_.game().Okna_Click(static_cast<std::int16_t>(before));
         if (at >= end_) {
             record_.print(ms_);
             zb::finish();
         }
-        return true;
     }
 
 private:
     zdrhacek::qt::QtMainWindow& window_;
     zdrhacek::GameState& state_;
-    zdrhacek::qt::DefaultClock& clock_;
-    int ms_;
+    std::function<Due()> due_;
+    bool running_ = false;
+    int ms_ = 0;
+    Due nextDue_;
     zb::Clock::time_point warm_, end_;
     zb::TickRecord record_;
 };
 
-void start() {
-    zb::installProbe([](QMainWindow& main, const zb::Mode& m) {
-        auto* window = qobject_cast<zdrhacek::qt::QtMainWindow*>(&main);
-        if (!window || m.name != "clock" || m.args.size() < 2) {
-            std::fprintf(stderr, "zdrhacek-bench-game: no such mode or window\n");
-            std::_Exit(2);
-        }
-        new TickMeter(*window, static_cast<int>(m.args[0]), m.args[1]);
+// Makes the named clock, its ticks passing through `meter`, and tells how to read its due time.
+template <class C>
+std::unique_ptr<zdrhacek::GameClock> measured(TickMeter*& meter, std::function<Due()>& due,
+                                              std::function<void()> onTick) {
+    auto clock = std::make_unique<C>([&meter, onTick = std::move(onTick)] {
+        if (meter)
+            meter->tick(onTick);
+        else
+            onTick();
     });
+    due = [c = clock.get()] { return c->due(); };
+    return clock;
 }
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(start)
+int main(int argc, char** argv) {
+    const char* which = argc > 1 ? argv[1] : "";
+    TickMeter* meter = nullptr;
+    std::function<Due()> due;
+    zdrhacek::qt::GameApplication game(
+        argc, argv, [&](std::function<void()> onTick) -> std::unique_ptr<zdrhacek::GameClock> {
+            if (std::strcmp(which, "qtclock") == 0)
+                return measured<zdrhacek::qt::QtClock>(meter, due, std::move(onTick));
+#ifdef __linux__
+            return measured<zdrhacek::qt::TimerFdClock>(meter, due, std::move(onTick));
+#else
+            return measured<zdrhacek::qt::QtClock>(meter, due, std::move(onTick));
+#endif
+        });
+    TickMeter tickMeter(game.window(), due);
+    zb::installProbe([&](QMainWindow&, const zb::Mode& m) {
+        if (m.name != "clock" || m.args.size() < 2) {
+            std::fprintf(stderr, "zdrhacek-bench-game: no such mode\n");
+            std::_Exit(2);
+        }
+        meter = &tickMeter;
+        tickMeter.start(static_cast<int>(m.args[0]), m.args[1]);
+    });
+    return game.run();
+}

@@ -1,15 +1,20 @@
-// Which clock the game runs on: a timerfd where the system has one, else a QTimer.
+// Which clock the game runs on, and how the main window is given one.
 #pragma once
 
-// ZDRHACEK_QTIMER_CLOCK builds the game on the QTimer clock anyway, to compare the two.
-#if defined(__linux__) && !defined(ZDRHACEK_QTIMER_CLOCK)
-#include "qt/timerfd_clock.h"
+#include "logic/game/host.h"
+
+#include <functional>
+#include <memory>
+
 namespace zdrhacek::qt {
-using DefaultClock = TimerFdClock;
-}
-#else
-#include "qt/qtimer_clock.h"
-namespace zdrhacek::qt {
-using DefaultClock = QtClock;
-}
-#endif
+
+// Makes the game clock that calls `onTick` at every tick. The main window
+// asks for its clock through one of these, so that whoever builds the window
+// chooses the clock (the game its platform's own; a benchmark or a soak run
+// one it measures).
+using ClockFactory = std::function<std::unique_ptr<GameClock>(std::function<void()> onTick)>;
+
+// The platform's own: a timerfd where the system has one, else a precise QTimer.
+std::unique_ptr<GameClock> platformClock(std::function<void()> onTick);
+
+} // namespace zdrhacek::qt

@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QScreen>
 
-
 namespace zdrhacek::qt {
 
 namespace {
@@ -26,8 +25,9 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 } // namespace
 
-QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs)
-    : state_(state), pictures_(drawPictures()), clock_([this] { game_.Presun_Timer(); }),
+QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
+                           const ClockFactory& clocks)
+    : state_(state), pictures_(drawPictures()), clock_(clocks([this] { game_.Presun_Timer(); })),
       game_(state_, *this), activation_(game_) {
     setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));
@@ -41,6 +41,7 @@ QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs)
     scene_ = new SceneWidget(
         pictures_, [this](int slot) { game_.Okna_Click(static_cast<std::int16_t>(slot)); });
     setCentralWidget(scene_);
+    scene_->setFocus(); // the keyboard cursor's keys go to the scene
 
     dialogOpener_ = dialogs(this, icon_);
     menus_ = std::make_unique<MenuCommands>(game_, *dialogOpener_);
@@ -102,10 +103,9 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* w = static_cast<QWidget*>(watched);
         if (w->isWindow()) {
             using W = ActivationTracker::Window;
-            const W which =
-                w == this ? W::Main
-                : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
-                                                     : W::Other;
+            const W which = w == this                            ? W::Main
+                            : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
+                                                                 : W::Other;
             if (type == QEvent::WindowActivate)
                 activation_.Activated(which);
             else

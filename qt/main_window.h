@@ -28,8 +28,10 @@ class QtMainWindow : public QMainWindow, private GameHost {
     Q_OBJECT
 public:
     // Builds the window and its scene and runs the load handler (the first
-    // game), so the window is never shown with empty slots.
-    QtMainWindow(GameState& state, SpeedDialogFactory dialogs);
+    // game), so the window is never shown with empty slots. The game clock is
+    // made by `clocks`, given the window's tick handler.
+    QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
+                 const ClockFactory& clocks = platformClock);
     ~QtMainWindow() override;
 
     // Shows the window centred on the screen, where the window system lets a
@@ -51,7 +53,7 @@ protected:
 
 private:
     // GameHost
-    GameClock& Clock() override { return clock_; }
+    GameClock& Clock() override { return *clock_; }
     void Prekreslit() override;
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
@@ -64,7 +66,7 @@ private:
     GameState& state_;
     PictureSet pictures_;
     QIcon icon_;
-    DefaultClock clock_;
+    std::unique_ptr<GameClock> clock_;
     Game game_;
     ActivationTracker activation_;
     std::unique_ptr<QtDialogOpener> dialogOpener_;

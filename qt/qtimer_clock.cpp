@@ -21,7 +21,6 @@ QtClock::QtClock(std::function<void()> onTick, QObject* parent)
     connect(&timer_, &QTimer::timeout, this, [this] {
         // QTimer keeps its next timeout on the grid of its interval.
         due_ += std::chrono::milliseconds(timer_.interval());
-        ++ticks_;
         onTick_();
     });
 }

@@ -19,8 +19,6 @@ public:
 
     // When the next tick is due, at the earliest; empty while disarmed.
     std::optional<std::chrono::steady_clock::time_point> due() const;
-    // Ticks raised so far, for soak runs and benchmarks.
-    long long ticks() const { return ticks_; }
 
 protected:
     void arm(int ms) override;
@@ -30,7 +28,6 @@ private:
     QTimer timer_{this};
     std::function<void()> onTick_;
     std::chrono::steady_clock::time_point due_{};
-    long long ticks_ = 0;
 };
 
 } // namespace zdrhacek::qt

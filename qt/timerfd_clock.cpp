@@ -91,7 +91,6 @@ void TimerFdClock::expired() {
                 clock.notifier_->setEnabled(true);
             }
         } ticking(*this);
-        ++ticks_;
         onTick_();
     }
     if (restarts_ != restarts)

@@ -27,8 +27,6 @@ public:
     // When the next tick is due (in the past if it is waiting to be delivered);
     // empty while disarmed.
     std::optional<std::chrono::steady_clock::time_point> due() const;
-    // Ticks raised so far, for soak runs and benchmarks.
-    long long ticks() const { return ticks_; }
 
 protected:
     void arm(int ms) override;
@@ -46,7 +44,6 @@ private:
     bool armed_ = false;
     bool ticking_ = false;
     unsigned restarts_ = 0; // counts arm() and disarm() calls
-    long long ticks_ = 0;
 };
 
 } // namespace zdrhacek::qt

@@ -61,4 +61,16 @@ inline constexpr Label lblMin{{8, 48, 81, 17}, u"1 = rychlý", Align::Left};
 // Its right edge (169) is the scroll bar's right edge.
 inline constexpr Label lblMax{{96, 48, 73, 17}, u"pomalý = 5000", Align::Right};
 
+// Which control each label names for assistive technology. The heading names
+// the text box, where the focus starts; the two ends of the range name the
+// scroll bar they stand under ("1 = rychlý" first, as its name). Qt ties a
+// label to its control as its buddy; Windows names a control by the label just
+// before it in the z-order, so there the labels are created in the order
+// lblMax, lblMin, hscRychlost, lblRychlost, txtRychlost, cmdOk, which keeps
+// the focus order scroll bar, text box, OK.
+enum class Named { ScrollBar, TextBox };
+inline constexpr Named lblRychlostNames = Named::TextBox;
+inline constexpr Named lblMinNames = Named::ScrollBar;
+inline constexpr Named lblMaxNames = Named::ScrollBar;
+
 } // namespace zdrhacek::speed_design

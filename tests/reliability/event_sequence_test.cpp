@@ -7,7 +7,7 @@
 #include "logic/game/texts.h"
 #include "reliability/reference.h"
 #include "reliability/run_mode.h"
-#include "reliability/speed_controls.h"
+#include "support/fake_controls.h"
 #include "support/fake_host.h"
 #include "logic/main_window/activation.h"
 #include "logic/main_window/menu.h"
@@ -66,7 +66,7 @@ public:
 
 private:
     Sequence& s_;
-    std::unique_ptr<SpeedControls> controls_;
+    std::unique_ptr<FakeSpeedDialog> controls_;
     reference::SpeedBox model_;
 };
 
@@ -390,7 +390,7 @@ private:
 };
 
 void RandomDialog::Load() {
-    controls_ = std::make_unique<SpeedControls>(s_.state);
+    controls_ = recordingControls(s_.state);
     model_ = {};
     controls_->form.Form_Load();
     model_.load(s_.state.Rychlost);

@@ -4,6 +4,7 @@
 #include "reliability/run_mode.h"
 #include "qt/speed_dialog.h"
 #include "support/show_utf16.h"
+#include "support/speed_dialog_closing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -147,17 +148,7 @@ public:
                 return e;
         }
 
-        switch (pick(3)) {
-        case 0:
-            QTest::keyClick(box, Qt::Key_Return);
-            break;
-        case 1:
-            QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
-            break;
-        default:
-            d->close();
-            break;
-        }
+        closeSpeedDialog(*d, pick(3));
         if (!d->Logic().Unloaded() || state_.Rychlost != model_.bar)
             return context() + "closing stored " + std::to_string(state_.Rychlost) +
                    ", the bar showed " + std::to_string(model_.bar);

@@ -1,11 +1,14 @@
 // Reference models that the randomised tests check the real code against: the speed box's
-// text-to-number rule, the speed box's two change steps, and the pause table.
+// text-to-number rule and the speed box's two change steps; the pause table is in
+// support/pause_table.h, shared with the pause tests.
 //
 // Each model is written from the rules, not from the code it checks, and in a different way
 // (library algorithms where the code loops by hand, a closed form where the code nests
 // change notifications, a transcribed table where the code tests flags). Standard library
 // only, so the fuzz target can use it too.
 #pragma once
+
+#include "support/pause_table.h"
 
 #include <algorithm>
 #include <array>
@@ -97,46 +100,5 @@ struct SpeedBox {
             barBecomes(v);
     }
 };
-
-// The pause control as pairs of (clock, caption), and how each event moves them.
-enum class Pause { S0, R, P, RS, Impossible };
-
-struct PauseState {
-    bool enabled;
-    std::string_view caption;
-};
-
-inline PauseState Shows(Pause p) {
-    switch (p) {
-    case Pause::S0:
-        return {true, "&Pauza"};
-    case Pause::R:
-        return {true, "Pauza"};
-    case Pause::P:
-        return {false, "Spustit"};
-    case Pause::RS:
-        return {true, "Spustit"};
-    case Pause::Impossible:
-        break;
-    }
-    return {false, "<impossible>"};
-}
-
-enum class PauseEvent { Toggle, Deactivate, Activate, NewGame, Escape };
-
-// Rows: the events above; columns: from S0, R, P, RS.
-inline constexpr std::array<std::array<Pause, 4>, 5> kPauseTable{{
-    {Pause::P, Pause::P, Pause::R, Pause::P},            // toggle
-    {Pause::P, Pause::P, Pause::P, Pause::P},            // deactivate, pause-around before
-    {Pause::S0, Pause::R, Pause::R, Pause::RS},          // activate, pause-around after
-    {Pause::S0, Pause::R, Pause::RS, Pause::RS},         // new game from the command
-    {Pause::S0, Pause::R, Pause::Impossible, Pause::RS}, // escape with its new game
-}};
-
-inline Pause After(Pause from, PauseEvent e) {
-    if (from == Pause::Impossible)
-        return from;
-    return kPauseTable[static_cast<int>(e)][static_cast<int>(from)];
-}
 
 } // namespace zdrhacek::reference

@@ -2,7 +2,7 @@
 // alphabet, typed key by key or pasted whole, checked step by step against the reference.
 #include "reliability/reference.h"
 #include "reliability/run_mode.h"
-#include "reliability/speed_controls.h"
+#include "support/fake_controls.h"
 #include "support/show_utf16.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,8 @@ public:
     std::string run() {
         GameState state;
         state.Rychlost = static_cast<std::int16_t>(speed_);
-        SpeedControls c(state);
+        const auto controls = recordingControls(state);
+        FakeSpeedDialog& c = *controls;
         reference::SpeedBox m;
 
         c.form.Form_Load();
@@ -111,13 +112,13 @@ public:
             out << "stored " << state.Rychlost << ", the bar showed " << m.bar << "; ";
         if (state.Rychlost < 1 || state.Rychlost > 5000)
             out << "stored speed " << state.Rychlost << " is outside 1..5000; ";
-        if (!c.focusInBox)
+        if (!c.focusInBox())
             out << "the focus never went to the box; ";
         return out.str().empty() ? "" : context("after closing") + out.str();
     }
 
 private:
-    std::string differs(const SpeedControls& c, const reference::SpeedBox& m,
+    std::string differs(const FakeSpeedDialog& c, const reference::SpeedBox& m,
                         const std::string& when) const {
         std::ostringstream out;
         if (c.Value() < 1 || c.Value() > 5000)

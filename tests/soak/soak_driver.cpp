@@ -6,11 +6,10 @@
 // Usage: zdrhacek-soak [--seconds S] [--warmup W] [--seed N] [--max-growth-kib K]
 //                      [--no-memory-check]
 #include "logic/game/texts.h"
+#include "qt/game_application.h"
 #include "qt/speed_dialog.h"
-#include "qt/speed_dialog_opener.h"
-#include "qt/game_clock.h"
-#include "qt/main_window.h"
 #include "qt/text.h"
+#include "support/speed_dialog_closing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,9 +91,10 @@ bool Parse(int argc, char** argv, Options& o) {
 
 class Soak : public QObject {
 public:
-    Soak(const Options& o, qt::QtMainWindow& window, GameState& state)
-        : o_(o), window_(window), state_(state),
-          clock_(dynamic_cast<qt::DefaultClock&>(window.game().Host().Clock())),
+    // `ticks` counts the game clock's ticks (the clock given to the game counts them).
+    Soak(const Options& o, qt::QtMainWindow& window, GameState& state, const long long& ticks)
+        : o_(o), window_(window), state_(state), clock_(window.game().Host().Clock()),
+          ticks_(ticks),
           rng_(o.seed >= 0 ? static_cast<std::uint64_t>(o.seed)
                            : static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch())) {}
 
@@ -102,7 +102,7 @@ public:
         rssStart_ = RssKiB();
         state_.Rychlost = 1;
         window_.menus().Run(Command::NewGame);
-        ticksAtStart_ = clock_.ticks();
+        ticksAtStart_ = ticks_;
         elapsed_.start();
 
         clicks_.setTimerType(Qt::PreciseTimer);
@@ -118,7 +118,7 @@ public:
 
     int report() const {
         const double s = elapsed_.elapsed() / 1000.0;
-        const long long ticks = clock_.ticks() - ticksAtStart_;
+        const long long ticks = ticks_ - ticksAtStart_;
         std::printf("soak: %.1f s at %d ms: %lld ticks (%.0f/s), %lld escapes, %lld clicks "
                     "(%lld while a box was open), %lld help or about boxes, %lld speed dialogs, "
                     "%lld pauses, %lld new games\n",
@@ -249,17 +249,7 @@ private:
             QTest::keyClicks(box, QLatin1String(text));
         else
             QTest::keyClick(box, Qt::Key_Backspace);
-        switch (std::uniform_int_distribution<int>(0, 2)(rng_)) {
-        case 0:
-            QTest::keyClick(box, Qt::Key_Return);
-            break;
-        case 1:
-            QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
-            break;
-        default:
-            d->close();
-            break;
-        }
+        test::closeSpeedDialog(*d, std::uniform_int_distribution<int>(0, 2)(rng_));
     }
 
     // Now and then a menu command, as long as no box is open (a box blocks the menus).
@@ -359,7 +349,8 @@ private:
     const Options o_;
     qt::QtMainWindow& window_;
     GameState& state_;
-    qt::DefaultClock& clock_;
+    GameClock& clock_;
+    const long long& ticks_;
     std::mt19937_64 rng_;
     QElapsedTimer elapsed_;
     QTimer clicks_, answers_, commands_;
@@ -385,26 +376,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     standardMessages = qInstallMessageHandler(Messages);
-    QApplication app(argc, argv);
-    GameState state;
-    int status = 0;
-    {
-        qt::QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
-            return std::make_unique<QtSpeedDialogOpener>(state, owner, icon);
+    // The game's own clock, its ticks counted on their way to the game.
+    long long ticks = 0;
+    qt::GameApplication game(argc, argv, [&ticks](std::function<void()> onTick) {
+        return qt::platformClock([&ticks, onTick = std::move(onTick)] {
+            ++ticks;
+            onTick();
         });
-        QObject::connect(&window, &qt::QtMainWindow::endRequested, &app,
-                         [] { QCoreApplication::exit(0); });
-        window.showCentred();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            std::fputs("soak: the window was never shown\n", stderr);
-            return 1;
-        }
-        Soak soak(o, window, state);
-        soak.start();
-        QApplication::exec();
-        status = soak.report();
+    });
+    qt::QtMainWindow& window = game.window();
+    game.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fputs("soak: the window was never shown\n", stderr);
+        return 1;
     }
+    Soak soak(o, window, game.state(), ticks);
+    soak.start();
+    game.exec();
+    const int status = soak.report();
     std::fflush(stdout);
     return status;
 }

@@ -1,7 +1,14 @@
-// Fake speed-dialog controls that keep the control contract, for the toolkit-free tests.
+// Fake speed-dialog controls for the toolkit-free tests: a text box and a scroll bar,
+// each raising its change notification synchronously.
 //
-// The text box has a caret, a selection and the 4-unit limit; the scroll bar raises
-// its change only when its value really changes.
+// The text box has a caret, a selection and the 4-unit limit: a program write
+// is cut to the limit, leaves the caret at the start (the dialog places it) and
+// raises a change only when the text changes (or always, with sameTextRaises:
+// the contract allows both).
+// The scroll bar raises its change only when its value really changes. A
+// value outside the bar's range breaks the contract: by default that fails the
+// test at once; with OutOfRange::Clamped it is clamped, as Qt's bar does, and
+// counted, so that a test sees both the outcome and the misuse.
 #pragma once
 
 #include "logic/speed_dialog/design.h"
@@ -17,16 +24,21 @@ namespace zdrhacek::test {
 
 class FakeSpeedDialog : public TextBox, public ScrollBar, public Window {
 public:
-    // sameTextRaises: a write of the text the box already holds raises a change too
-    // (the contract allows both).
-    FakeSpeedDialog(GameState& state, bool sameTextRaises = false)
-        : form(state, *this, *this, *this), sameTextRaises_(sameTextRaises) {}
+    enum class OutOfRange { Fails, Clamped };
+
+    explicit FakeSpeedDialog(GameState& state, bool sameTextRaises = false,
+                             OutOfRange outOfRange = OutOfRange::Fails)
+        : form(state, *this, *this, *this), sameTextRaises_(sameTextRaises),
+          outOfRange_(outOfRange) {}
 
     SpeedDialog form;
 
     // TextBox
     std::u16string Text() const override { return text; }
     void SetText(std::u16string_view t) override {
+        ++programWrites;
+        if (t.size() > speed_design::txtMaxLength)
+            ++writesCut;
         std::u16string cut(t.substr(0, speed_design::txtMaxLength));
         if (cut == text && !sameTextRaises_)
             return;
@@ -45,11 +57,16 @@ public:
     // ScrollBar
     std::int16_t Value() const override { return value; }
     void SetValue(std::int16_t v) override {
-        EXPECT_GE(v, min) << "SetValue below the bar's minimum";
-        EXPECT_LE(v, max) << "SetValue above the bar's maximum";
-        if (v == value)
+        if (v < min || v > max) {
+            ++valuesOutOfRange;
+            if (outOfRange_ == OutOfRange::Fails)
+                ADD_FAILURE() << "SetValue(" << v << ") outside the bar's range " << min << ".."
+                              << max;
+        }
+        const std::int16_t to = std::clamp(v, min, max);
+        if (to == value)
             return;
-        value = v;
+        value = to;
         raiseBarChange();
     }
     std::int16_t Min() const override { return min; }
@@ -60,10 +77,12 @@ public:
 
     // What the platform does on the player's input.
     void selectAll() { select(0, text.size()); }
+    void caretToEnd() { select(text.size(), 0); }
     void select(std::size_t from, std::size_t length) {
         caret = std::min(from, text.size());
         selection = std::min(length, text.size() - caret);
     }
+    // A character key: the dialog sees it first; Enter closes it and goes no further.
     void type(char16_t c) {
         if (form.txtRychlost_KeyPress(c))
             return;
@@ -75,6 +94,7 @@ public:
         for (char16_t c : keys)
             type(c);
     }
+    // Pasting over the selection: cut to the room that is left.
     void paste(std::u16string_view t) { insert(std::u16string(t), true); }
     void backspace() {
         if (selection == 0 && caret > 0) {
@@ -95,6 +115,7 @@ public:
         closed = true;
         form.Form_Unload();
     }
+    bool focusInBox() const { return focus == "txtRychlost"; }
 
     std::u16string text;                  // empty when created
     std::size_t caret = 0, selection = 0; // the selection runs from the caret
@@ -106,6 +127,8 @@ public:
     // The deepest nesting each change handler reached (1: never nested).
     int textDepthMax = 0, barDepthMax = 0;
     int textChanges = 0, barChanges = 0;
+    // Requests the real controls would have had to correct, and all program writes.
+    int programWrites = 0, writesCut = 0, valuesOutOfRange = 0;
 
 private:
     void insert(std::u16string what, bool cutToFit) {
@@ -138,7 +161,13 @@ private:
     }
 
     bool sameTextRaises_;
+    OutOfRange outOfRange_;
     int textDepth_ = 0, barDepth_ = 0;
 };
+
+// The controls as the reliability runs use them: every misuse recorded, none fatal.
+inline std::unique_ptr<FakeSpeedDialog> recordingControls(GameState& state) {
+    return std::make_unique<FakeSpeedDialog>(state, false, FakeSpeedDialog::OutOfRange::Clamped);
+}
 
 } // namespace zdrhacek::test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "logic/pictures/image.h"
+#include "qt/image.h"
 
 #include <QApplication>
 #include <QImage>
@@ -41,11 +42,7 @@ inline bool becomesActive(QWidget* w) {
     return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
 }
 
-inline QImage toQImage(const Image& img) {
-    return QImage(reinterpret_cast<const uchar*>(img.pixels.data()), img.width, img.height,
-                  img.width * 4, QImage::Format_RGB32)
-        .copy();
-}
+using qt::toQImage;
 
 // Number of pixels that differ between the two images (sizes must match).
 inline long long differingPixels(const QImage& a, const QImage& b) {

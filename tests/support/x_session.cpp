@@ -1,5 +1,7 @@
-// A private X server, its tools, and reading xwd images.
+// A private X server and its tools.
 #include "support/x_session.h"
+
+#include "support/xwd.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,8 +10,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,14 +19,6 @@ namespace zdrhacek::x11 {
 
 namespace {
 
-std::vector<char*> cStrings(const std::vector<std::string>& v) {
-    std::vector<char*> out;
-    for (const auto& s : v)
-        out.push_back(const_cast<char*>(s.c_str()));
-    out.push_back(nullptr);
-    return out;
-}
-
 std::string shellQuote(const std::string& s) {
     std::string out = "'";
     for (char c : s)
@@ -34,119 +26,7 @@ std::string shellQuote(const std::string& s) {
     return out + "'";
 }
 
-std::uint32_t be32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           p[3];
-}
-
-int shiftOf(std::uint32_t mask) {
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
-
-// An xwd file of a 24/32-bit TrueColor window.
-Image parseXwd(const std::string& data) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
-    if (data.size() < 100)
-        throw std::runtime_error("xwd: short file");
-    auto field = [&](int i) { return be32(p + 4 * i); };
-    const std::uint32_t headerSize = field(0), width = field(4), height = field(5);
-    const std::uint32_t byteOrder = field(7), bpp = field(11), bytesPerLine = field(12);
-    const std::uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16);
-    const std::uint32_t ncolors = field(19);
-    if (field(1) != 7 || field(2) != 2 || bpp != 32)
-        throw std::runtime_error("xwd: not a 32-bit ZPixmap");
-    const std::size_t offset = headerSize + std::size_t(ncolors) * 12;
-    if (data.size() < offset + std::size_t(bytesPerLine) * height)
-        throw std::runtime_error("xwd: truncated pixels");
-    Image img(static_cast<int>(width), static_cast<int>(height));
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const unsigned char* q = p + offset + y * bytesPerLine + x * 4;
-            const std::uint32_t v = byteOrder == 0 ? (std::uint32_t(q[3]) << 24) |
-                                                         (std::uint32_t(q[2]) << 16) |
-                                                         (std::uint32_t(q[1]) << 8) | q[0]
-                                                   : be32(q);
-            img.set(int(x), int(y),
-                    rgb(int((v & redMask) >> shiftOf(redMask)),
-                        int((v & greenMask) >> shiftOf(greenMask)),
-                        int((v & blueMask) >> shiftOf(blueMask))));
-        }
-    }
-    return img;
-}
-
 } // namespace
-
-Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    auto args = cStrings(argv);
-    auto envp = cStrings(env);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-        pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid_ < 0)
-        throw std::runtime_error("cannot start " + argv[0]);
-}
-
-Child::Child(Child&& other) noexcept : pid_(other.pid_), status_(other.status_) {
-    other.pid_ = -1;
-}
-
-Child& Child::operator=(Child&& other) noexcept {
-    if (this != &other) {
-        kill();
-        pid_ = other.pid_;
-        status_ = other.status_;
-        other.pid_ = -1;
-    }
-    return *this;
-}
-
-Child::~Child() {
-    kill();
-}
-
-bool Child::exited() {
-    if (pid_ < 0 || status_)
-        return true;
-    int st = 0;
-    if (waitpid(pid_, &st, WNOHANG) == pid_) {
-        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        return true;
-    }
-    return false;
-}
-
-void Child::kill() {
-    if (pid_ < 0 || exited()) {
-        pid_ = -1;
-        return;
-    }
-    ::kill(pid_, SIGTERM);
-    if (!waitFor([this] { return exited(); }, std::chrono::seconds(5))) {
-        ::kill(pid_, SIGKILL);
-        int st = 0;
-        waitpid(pid_, &st, 0);
-    }
-    pid_ = -1;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 XSession::XSession(bool windowManager) {
     int fds[2];
@@ -289,7 +169,11 @@ std::string XSession::sizeHints() const {
 }
 
 Image XSession::capture() const {
-    return parseXwd(run("xwd -silent -id " + window_));
+    std::string why;
+    auto image = support::readXwd(run("xwd -silent -id " + window_), &why);
+    if (!image)
+        throw std::runtime_error(why);
+    return *std::move(image);
 }
 
 Image XSession::captureScene() const {

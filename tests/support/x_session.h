@@ -7,38 +7,17 @@
 #pragma once
 
 #include "logic/pictures/image.h"
+#include "support/child.h"
 
 #include <chrono>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace zdrhacek::x11 {
 
-// A child process, killed (and reaped) when this object goes.
-class Child {
-public:
-    Child() = default;
-    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env);
-    Child(Child&& other) noexcept;
-    Child& operator=(Child&& other) noexcept;
-    ~Child();
-
-    int pid() const { return pid_; }
-    // Whether it has ended; stores its exit status.
-    bool exited();
-    std::optional<int> exitStatus() const { return status_; }
-    void kill();
-
-private:
-    int pid_ = -1;
-    std::optional<int> status_;
-};
-
-// Polls `done` until it holds or the deadline passes.
-bool waitFor(const std::function<bool()>& done,
-             std::chrono::milliseconds deadline = std::chrono::seconds(20));
+// The session's programs run as child processes (tests/support/child.h).
+using support::Child;
+using support::waitFor;
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;

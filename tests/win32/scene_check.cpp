@@ -11,68 +11,27 @@
 //   bars K0 ... K15     each slot's bar count (the lowest that fits when not distinct)
 // Exit code 0 when the client area is the composed scene, 1 otherwise.
 #include "logic/main_window/scene.h"
+#include "support/xwd.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace zdrhacek;
 
-std::uint32_t be32(const std::vector<unsigned char>& d, std::size_t at) {
-    return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
-           (std::uint32_t{d[at + 2]} << 8) | d[at + 3];
-}
-
-int shiftOf(std::uint32_t mask) {
-    int s = 0;
-    while (mask && !(mask & 1u)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
-
-// A 24- or 32-bit TrueColor ZPixmap, as xwd writes it from a 24-bit server.
-std::optional<Image> readXwd(const char* path) {
+std::optional<Image> readXwdFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-    if (d.size() < 100)
-        return std::nullopt;
-    auto field = [&](int i) { return be32(d, static_cast<std::size_t>(i) * 4); };
-    const std::uint32_t headerSize = field(0), format = field(2), width = field(4),
-                        height = field(5), byteOrder = field(7), bpp = field(11),
-                        bytesPerLine = field(12), redMask = field(14), greenMask = field(15),
-                        blueMask = field(16), ncolors = field(19);
-    if (field(1) != 7 || format != 2 || (bpp != 32 && bpp != 24)) {
-        std::fprintf(stderr, "unsupported xwd: version %u format %u bpp %u\n", field(1), format,
-                     bpp);
-        return std::nullopt;
-    }
-    const std::size_t start = headerSize + std::size_t{ncolors} * 12;
-    if (d.size() < start + std::size_t{bytesPerLine} * height)
-        return std::nullopt;
-    Image img(static_cast<int>(width), static_cast<int>(height));
-    const int bytes = static_cast<int>(bpp / 8);
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = start + std::size_t{y} * bytesPerLine + std::size_t{x} * bytes;
-            std::uint32_t p = 0;
-            for (int b = 0; b < bytes; ++b) {
-                const std::uint32_t byte = d[at + static_cast<std::size_t>(b)];
-                p |= byteOrder == 0 ? byte << (8 * b) : byte << (8 * (bytes - 1 - b));
-            }
-            img.set(static_cast<int>(x), static_cast<int>(y),
-                    rgb(static_cast<int>((p & redMask) >> shiftOf(redMask)),
-                        static_cast<int>((p & greenMask) >> shiftOf(greenMask)),
-                        static_cast<int>((p & blueMask) >> shiftOf(blueMask))));
-        }
-    return img;
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    auto image = support::readXwd(data, &why);
+    if (!image)
+        std::fprintf(stderr, "%s\n", why.c_str());
+    return image;
 }
 
 Image crop(const Image& src, int x0, int y0, int w, int h) {
@@ -108,7 +67,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: win32_scene_check SHOT.xwd [CLIENT.ppm]\n", stderr);
         return 2;
     }
-    const auto shot = readXwd(argv[1]);
+    const auto shot = readXwdFile(argv[1]);
     if (!shot) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;

@@ -203,6 +203,10 @@ TEST_F(SpeedDialogTest, WindowAndControlsAsDesigned) {
         key(ok(), VK_TAB);
         EXPECT_EQ(GetFocus(), bar());
 
+        // Screen readers name a control by the label just before it in the z-order.
+        EXPECT_EQ(GetWindow(bar(), GW_HWNDPREV), dialog.Control(Id::IdMin));
+        EXPECT_EQ(GetWindow(edit(), GW_HWNDPREV), dialog.Control(Id::IdRychlost));
+
         // Modal over a paused game; the main window's deactivation came from the dialog.
         EXPECT_FALSE(IsWindowEnabled(window.Hwnd()));
         EXPECT_FALSE(window.NativeClock().Enabled());

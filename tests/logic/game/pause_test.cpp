@@ -1,5 +1,6 @@
 // The pause toggle, activation and the pause-around rule: every state under every event.
 #include "support/fake_host.h"
+#include "support/pause_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +9,19 @@ namespace {
 
 using K = Call::Kind;
 
-// The pairs (clock, caption) the game can be in.
-enum class St { S0, R, P, RS };
+// The pairs (clock, caption) the game can be in: the pause table's states.
+using St = reference::Pause;
 const char* name(St s) {
-    static const char* names[] = {"S0", "R", "P", "RS"};
+    static const char* names[] = {"S0", "R", "P", "RS", "impossible"};
     return names[static_cast<int>(s)];
 }
 
 St observe(const Rig& r) {
     const bool on = r.host.clock.Enabled();
     const std::string& cap = r.host.caption;
-    if (on && cap == "&Pauza")
-        return St::S0;
-    if (on && cap == "Pauza")
-        return St::R;
-    if (!on && cap == "Spustit")
-        return St::P;
-    if (on && cap == "Spustit")
-        return St::RS;
+    for (St s : {St::S0, St::R, St::P, St::RS})
+        if (reference::Shows(s).enabled == on && reference::Shows(s).caption == cap)
+            return s;
     ADD_FAILURE() << "impossible pair: clock " << on << ", caption " << cap;
     return St::S0;
 }
@@ -47,6 +43,8 @@ void enter(Rig& r, St s) {
         r.game.mnuHraPauza_Click();
         r.game.Form_Load(); // the New-game command
         break;
+    case St::Impossible:
+        FAIL() << "no way leads there";
     }
     ASSERT_EQ(observe(r), s);
 }
@@ -80,23 +78,21 @@ void fire(Rig& r, Ev e) {
 }
 
 TEST(Pause, EveryStateUnderEveryEvent) {
-    constexpr St x = St::S0; // placeholder for "cannot occur"
-    struct Row {
+    // Each event, and the row of the pause table it follows; a state the
+    // table calls impossible cannot meet that event.
+    using E = reference::PauseEvent;
+    const struct Row {
         Ev event;
-        St from[4]; // the state reached from S0, R, P, RS
-        bool occurs[4] = {true, true, true, true};
+        E row;
     } table[] = {
-        {Ev::Toggle, {St::P, St::P, St::R, St::P}},
-        {Ev::Deactivate, {St::P, St::P, St::P, St::P}},
-        {Ev::Before, {St::P, St::P, St::P, St::P}},
-        {Ev::Activate, {St::S0, St::R, St::R, St::RS}},
-        {Ev::After, {St::S0, St::R, St::R, St::RS}},
-        {Ev::NewGame, {St::S0, St::R, St::RS, St::RS}},
-        {Ev::Escape, {St::S0, St::R, x, St::RS}, {true, true, false, true}},
+        {Ev::Toggle, E::Toggle},     {Ev::Deactivate, E::Deactivate}, {Ev::Before, E::Deactivate},
+        {Ev::Activate, E::Activate}, {Ev::After, E::Activate},        {Ev::NewGame, E::NewGame},
+        {Ev::Escape, E::Escape},
     };
     for (const Row& row : table) {
         for (int from = 0; from < 4; ++from) {
-            if (!row.occurs[from])
+            const St expected = reference::After(St(from), row.row);
+            if (expected == St::Impossible)
                 continue;
             SCOPED_TRACE(::testing::Message() << name(row.event) << " from " << name(St(from)));
             Rig r;
@@ -104,10 +100,10 @@ TEST(Pause, EveryStateUnderEveryEvent) {
             const bool wasRunning = r.host.clock.Enabled();
             r.host.calls.clear();
             fire(r, row.event);
-            EXPECT_EQ(observe(r), row.from[from])
-                << "reached " << name(observe(r)) << ", expected " << name(row.from[from]);
+            EXPECT_EQ(observe(r), expected)
+                << "reached " << name(observe(r)) << ", expected " << name(expected);
             // "Nothing done" really does nothing: no caption, no restart of the count.
-            if (St(from) == row.from[from] && row.event != Ev::NewGame && row.event != Ev::Escape) {
+            if (St(from) == expected && row.event != Ev::NewGame && row.event != Ev::Escape) {
                 EXPECT_TRUE(r.host.calls.empty());
             }
             if (row.event == Ev::Escape) {

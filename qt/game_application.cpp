@@ -1,0 +1,44 @@
+// The game as a program.
+#include "qt/game_application.h"
+
+#include "qt/speed_dialog_opener.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+
+namespace zdrhacek::qt {
+
+GameApplication::GameApplication(int& argc, char** argv, ClockFactory clocks)
+    : app_(argc, argv) {
+    // Wayland finds the window's icon and entry through the desktop file's name.
+    QGuiApplication::setDesktopFileName(QLatin1String(ZDRHACEK_APP_ID));
+
+    // Qt's own standard texts (context menus, buttons) in Czech.
+    if (qtTexts_.load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts_);
+
+    window_ = std::make_unique<QtMainWindow>(
+        state_,
+        [this](QWidget* owner, const QIcon& icon) {
+            return std::make_unique<QtSpeedDialogOpener>(state_, owner, icon);
+        },
+        std::move(clocks));
+    QObject::connect(window_.get(), &QtMainWindow::endRequested, &app_,
+                     [] { QCoreApplication::exit(0); });
+}
+
+void GameApplication::show() {
+    window_->showCentred();
+}
+
+int GameApplication::exec() {
+    return QApplication::exec();
+}
+
+int GameApplication::run() {
+    show();
+    return exec();
+}
+
+} // namespace zdrhacek::qt

@@ -1,0 +1,41 @@
+// The game as a program: the application, Qt's Czech texts, the game state and the main window.
+//
+// The game's `main` is this and nothing else; soak runs and benchmarks build the
+// same program through it, with a clock of their choosing.
+#pragma once
+
+#include "logic/game/state.h"
+#include "qt/game_clock.h"
+#include "qt/main_window.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+#include <memory>
+
+namespace zdrhacek::qt {
+
+class GameApplication {
+public:
+    // Creates the application (it keeps references to argc and argv) and the
+    // main window with its first game, not yet shown.
+    GameApplication(int& argc, char** argv, ClockFactory clocks = platformClock);
+
+    GameState& state() { return state_; }
+    QtMainWindow& window() { return *window_; }
+
+    // Shows the main window centred.
+    void show();
+    // Runs the event loop until the game ends; the program's exit status.
+    int exec();
+    // show() and exec().
+    int run();
+
+private:
+    QApplication app_;
+    QTranslator qtTexts_;
+    GameState state_;
+    std::unique_ptr<QtMainWindow> window_; // made once Qt's texts are installed
+};
+
+} // namespace zdrhacek::qt
