@@ -1,4 +1,4 @@
-// The waitable-timer game clock: periodic, restarted on every arm, one due tick at most.
+// The waitable-timer game clock: one shot per period, restarted on every arm, one due tick at most.
 #include "win32/clock.h"
 
 #include <algorithm>
@@ -44,8 +44,9 @@ LONGLONG now() {
 } // namespace
 
 Win32Clock::Win32Clock() {
-    // An auto-reset timer: a wait that sees it signalled also resets it, so
-    // however many periods pass unseen, one tick is due, not a backlog.
+    // An auto-reset timer, set for one period at a time: the wait that sees it
+    // signalled resets it, and however long no loop looks, one tick is due,
+    // not a backlog.
     timer_ = CreateWaitableTimerExW(nullptr, nullptr, HighResolutionTimer, TIMER_ALL_ACCESS);
     highResolution_ = timer_ != nullptr;
     if (!timer_) {
