@@ -10,6 +10,7 @@ namespace zdrhacek::qt {
 
 GameApplication::GameApplication(int& argc, char** argv, ClockFactory clocks)
     : app_(argc, argv) {
+    platformStart_.started();
     // Wayland finds the window's icon and entry through the desktop file's name.
     QGuiApplication::setDesktopFileName(QLatin1String(ZDRHACEK_APP_ID));
 

@@ -7,6 +7,7 @@
 #include "logic/game/state.h"
 #include "qt/game_clock.h"
 #include "qt/main_window.h"
+#include "qt/platform_start.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -32,6 +33,9 @@ public:
     int run();
 
 private:
+    // Made before the application: without a display, one line and status 1
+    // instead of Qt's abort.
+    PlatformStartGuard platformStart_;
     QApplication app_;
     QTranslator qtTexts_;
     GameState state_;

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 
 namespace zdrhacek::qt {
 
@@ -28,7 +29,7 @@ QPixmap pixmap(const IndexedImage& icon) {
 QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
                            const ClockFactory& clocks)
     : state_(state), pictures_(drawPictures()), clock_(clocks([this] { game_.Presun_Timer(); })),
-      game_(state_, *this), activation_(game_) {
+      game_(state_, *this), activation_(game_), closeUnderBox_(*this, [this] { End(); }) {
     setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));
     icon_.addPixmap(pixmap(pictures_.icon16));
@@ -123,9 +124,51 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
     const QMessageBox::Icon icon = style == MsgBoxStyle::Critical      ? QMessageBox::Critical
                                    : style == MsgBoxStyle::Information ? QMessageBox::Information
                                                                        : QMessageBox::NoIcon;
-    QMessageBox box(icon, fromUtf8(title), fromUtf8Lines(text), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    // One box, given its icon, title and text for every showing: under X each
+    // QMessageBox that is made, shown and destroyed keeps about 1.7 kB for
+    // good (a bare Qt program does the same), and at the fastest speed the
+    // escape message comes several times a second. One kept box costs nothing
+    // more after its first showing.
+    auto makeBox = [this] {
+        auto b = std::make_unique<QMessageBox>(this);
+        b->setTextFormat(Qt::PlainText);
+        b->setStandardButtons(QMessageBox::Ok);
+        addShortcutsForOpenBox(*b);
+        return b;
+    };
+    if (!box_)
+        box_ = makeBox();
+    std::unique_ptr<QMessageBox> inner;
+    QMessageBox* box = box_.get();
+    if (box->isVisible()) { // a box within a box (no command opens one): one of its own
+        inner = makeBox();
+        box = inner.get();
+    }
+    box->setIcon(icon);
+    box->setWindowTitle(fromUtf8(title));
+    box->setText(fromUtf8Lines(text));
+    // Closing the blocked main window ends the program, as it does unblocked.
+    const bool wasArmed = closeUnderBox_.armed();
+    closeUnderBox_.setArmed(true);
+    box->exec();
+    closeUnderBox_.setArmed(wasArmed);
+}
+
+void QtMainWindow::addShortcutsForOpenBox(QWidget& box) {
+    for (const MenuItem& item : kMenuTree) {
+        if (!RunsWhileMessageBoxOpen(item.command) || item.shortcut.empty())
+            continue;
+        // An application shortcut: the window system may leave the keyboard
+        // with the blocked main window, whose own shortcuts Qt then ignores.
+        auto* shortcut =
+            new QShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText), &box);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        const Command command = item.command;
+        auto run = [this, command] { menus_->Run(command); };
+        connect(shortcut, &QShortcut::activated, this, run);
+        // Should the menu's own shortcut match too, the key still runs the command.
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
+    }
 }
 
 void QtMainWindow::SetPauseCaption(std::string_view caption) {

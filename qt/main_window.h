@@ -6,6 +6,7 @@
 #include "logic/main_window/activation.h"
 #include "logic/main_window/menu.h"
 #include "logic/pictures/pictures.h"
+#include "qt/blocked_close.h"
 #include "qt/game_clock.h"
 #include "qt/scene_widget.h"
 #include "qt/speed_dialog_opener.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include <array>
 #include <memory>
@@ -62,6 +64,8 @@ private:
     void End() override;
 
     void buildMenus();
+    // The commands that work while a message box is open, as shortcuts of `box`.
+    void addShortcutsForOpenBox(QWidget& box);
 
     GameState& state_;
     PictureSet pictures_;
@@ -74,6 +78,8 @@ private:
     SceneWidget* scene_ = nullptr;
     std::array<QAction*, kMenuTree.size()> actions_{};
     RandomSource random_;
+    BlockedCloseFilter closeUnderBox_;
+    std::unique_ptr<QMessageBox> box_; // made at the first message, kept for the next
 };
 
 } // namespace zdrhacek::qt

@@ -49,10 +49,15 @@ void SceneWidget::updateScene(const scene::Rect& sceneRect) {
     update(logicalRect(sceneRect));
 }
 
-scene::Placement SceneWidget::placement() const {
+QSize SceneWidget::deviceSize() const {
     const qreal ratio = devicePixelRatioF();
-    return scene::place(ratio, static_cast<int>(std::lround(width() * ratio)),
-                        static_cast<int>(std::lround(height() * ratio)));
+    return {static_cast<int>(std::lround(width() * ratio)),
+            static_cast<int>(std::lround(height() * ratio))};
+}
+
+scene::Placement SceneWidget::placement() const {
+    const QSize device = deviceSize();
+    return scene::place(devicePixelRatioF(), device.width(), device.height());
 }
 
 void SceneWidget::show(const scene::SlotViews& views) {
@@ -206,9 +211,13 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
         }
         return;
     }
-    // Other ratios: paint in device pixels, k per picture pixel, centred.
-    painter.fillRect(rect(), QColor(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
+    // Other ratios: paint in device pixels, k per picture pixel, centred, and
+    // the margin in the colours that carry the scene on to the edges.
     painter.scale(1 / ratio, 1 / ratio);
+    const QSize device = deviceSize();
+    for (const scene::Fill& f : scene::margins(pl, device.width(), device.height()))
+        painter.fillRect(QRect(f.rect.x, f.rect.y, f.rect.w, f.rect.h),
+                         QColor(red(f.colour), green(f.colour), blue(f.colour)));
     painter.drawImage(QRect(pl.offsetX, pl.offsetY, scene::Width * pl.k, scene::Height * pl.k),
                       frame_);
     if (cursor_.CueShown())

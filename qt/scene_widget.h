@@ -29,7 +29,8 @@ public:
     const scene::SlotViews& views() const { return scene_.views(); }
     // The scene as the slots show it now, one pixel per picture pixel.
     const Image& image() const;
-    // Where the scene stands in the widget's device pixels.
+    // The widget's size in device pixels, and where the scene stands in it.
+    QSize deviceSize() const;
     scene::Placement placement() const;
     // The slot under a point in the widget's logical coordinates, or -1.
     int slotAt(QPointF position) const;

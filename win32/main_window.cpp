@@ -44,6 +44,13 @@ void showMessageBox(HWND owner, const std::wstring& text, const std::wstring& ti
     MessageBoxW(owner, text.c_str(), title.c_str(), style);
 }
 
+// The window whose message box is open on this thread, for the message filter.
+thread_local MainWindow* windowUnderBox = nullptr;
+
+bool isPressed(int vk) {
+    return GetKeyState(vk) < 0;
+}
+
 } // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& dialog,
@@ -252,6 +259,16 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_SYSCOMMAND:
+        // The system refuses its close command to a window that a message box
+        // disables; one posted to it from outside (the taskbar) ends the
+        // program all the same, as the close button does otherwise.
+        if ((wParam & 0xFFF0) != SC_CLOSE)
+            break;
+        [[fallthrough]];
+    case WM_CLOSE:
+        End(); // closing the main window is the end command
+        return 0;
     case WM_DPICHANGED:
         // Per-monitor DPI: the window has moved to a screen of another density.
         resizeFor(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
@@ -409,7 +426,43 @@ void MainWindow::SetOwnDialog(HWND dialog) {
 }
 
 void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
+    // The box runs its own message loop, in which the main window's shortcut
+    // keys do nothing; that loop hands every message to the thread's message
+    // filter first, where the keys of the commands that work under a box run.
+    MainWindow* const outer = windowUnderBox;
+    windowUnderBox = this;
+    HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, &MainWindow::boxMessageFilter, nullptr,
+                                     GetCurrentThreadId());
     messageBox(hwnd_, widen(text), widen(title), static_cast<UINT>(style));
+    if (filter)
+        UnhookWindowsHookEx(filter);
+    windowUnderBox = outer;
+}
+
+LRESULT CALLBACK MainWindow::boxMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
+    if ((code == MSGF_DIALOGBOX || code == MSGF_MESSAGEBOX) && windowUnderBox &&
+        windowUnderBox->RunShortcutUnderBox(*reinterpret_cast<const MSG*>(lParam)))
+        return 1; // handled: the box does not see the key
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool MainWindow::RunShortcutUnderBox(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
+        const MenuItem& item = kMenuTree[i];
+        if (!RunsWhileMessageBoxOpen(item.command))
+            continue;
+        // The same key and modifiers as the accelerator table has.
+        const std::optional<ACCEL> a = parseShortcut(item.shortcut, menuId(i));
+        if (!a || msg.wParam != a->key || isPressed(VK_CONTROL) != ((a->fVirt & FCONTROL) != 0) ||
+            isPressed(VK_SHIFT) != ((a->fVirt & FSHIFT) != 0) ||
+            isPressed(VK_MENU) != ((a->fVirt & FALT) != 0))
+            continue;
+        commands_.Run(item.command);
+        return true;
+    }
+    return false;
 }
 
 void MainWindow::SetPauseCaption(std::string_view caption) {

@@ -53,6 +53,9 @@ public:
     int Run();
     // The shortcut keys, for a message loop: true when `msg` was one and is handled.
     bool TranslateShortcut(MSG& msg) const;
+    // While a message box is open: runs the command whose shortcut key `msg`
+    // presses, if it is one that works then (the end); true when it ran.
+    bool RunShortcutUnderBox(const MSG& msg);
 
     HWND Hwnd() const { return hwnd_; }
     HMENU Menu() const { return menu_; }
@@ -97,6 +100,7 @@ public:
 
 private:
     static LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK boxMessageFilter(int code, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void paint();
     void resizeFor(UINT dpi, const RECT* suggested);

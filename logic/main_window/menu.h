@@ -57,6 +57,15 @@ inline constexpr std::array<MenuItem, 8> kMenuTree{{
     {"mnuNapovedaOProgramu", "&O programu...", "", Command::About, 5},
 }};
 
+// While one of the game's own message boxes is open the main window takes no
+// input, and at the fastest speeds the escape message is back before anyone
+// can press a key between two boxes. So the end command stays within reach
+// there: its shortcut key works while a box is open, and closing the main
+// window still ends the program. Nothing else about the boxes changes.
+constexpr bool RunsWhileMessageBoxOpen(Command command) {
+    return command == Command::End;
+}
+
 namespace texts {
 inline constexpr std::string_view HelpTitle = "Nápověda";
 inline constexpr std::string_view AboutTitle = "O programu...";

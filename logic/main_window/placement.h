@@ -3,11 +3,14 @@
 //
 // Pixel art stays crisp only when every picture pixel covers the same whole
 // number of device pixels. The scene is drawn at k = floor(ratio) device
-// pixels per picture pixel (at least 1), centred in the client area; what is
-// left around it shows the wall. At ratio 1 the scene fills the area exactly.
+// pixels per picture pixel (at least 1), centred in the client area. At ratio 1
+// and 2 the scene fills the area exactly; at the ratios in between a margin is
+// left around it, painted so that scene and margin read as one picture.
 #pragma once
 
 #include "logic/main_window/scene.h"
+
+#include <array>
 
 namespace zdrhacek::scene {
 
@@ -30,5 +33,20 @@ private:
 
 // For a client area of deviceWidth x deviceHeight device pixels.
 Placement place(double ratio, int deviceWidth, int deviceHeight);
+
+// A rectangle of device pixels in one colour.
+struct Fill {
+    Rect rect;
+    Rgb colour;
+    bool operator==(const Fill&) const = default;
+};
+
+// The device pixels of the client area that the scene leaves uncovered, and
+// their colours: the sky above the scene and beside the sky strip, so that
+// the strip runs from edge to edge; the wall beside the rest of the scene and
+// below it. The rectangles overlap neither one another nor the scene, and
+// together with it cover the area; those of a side without margin are empty
+// (no width or no height).
+std::array<Fill, 6> margins(const Placement& p, int deviceWidth, int deviceHeight);
 
 } // namespace zdrhacek::scene

@@ -276,6 +276,74 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
     EXPECT_EQ(pauseCaption(), QString::fromUtf8("&Pauza"));
 }
 
+// Under an open box the main window takes no input, except the end command's
+// shortcut: to the box or to the blocked main window, Ctrl+K ends the program.
+TEST_F(MainWindow, UnderAnOpenBoxOnlyCtrlKReachesTheGame) {
+    showActive();
+    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        QString text;
+    } cases[] = {
+        {"help", [&] { window.action(Command::Help)->trigger(); },
+         QString::fromUtf8(texts::HelpText().c_str()).replace("\r\n", "\n")},
+        {"escape at 1 ms",
+         [&] {
+             state.Rychlost = 1;
+             window.game().Form_Load();
+         },
+         QString::fromUtf8("Byl jsi sproštěn funkce, protože ti utekl Zdrháček.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        end.clear();
+        bool seen = false;
+        whenModalOpens<QMessageBox>(
+            [&](QMessageBox* b) {
+                seen = true;
+                EXPECT_EQ(b->text(), c.text);
+                const std::vector<int> bars = [&] {
+                    std::vector<int> v;
+                    for (int i = 0; i < N; ++i)
+                        v.push_back(state.Mrize(i));
+                    return v;
+                }();
+                const QString caption = pauseCaption();
+                // Pause and New game to the blocked main window: nothing.
+                QTest::keyClick(window.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+                QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);
+                EXPECT_FALSE(running());
+                EXPECT_EQ(pauseCaption(), caption);
+                for (int i = 0; i < N; ++i)
+                    EXPECT_EQ(state.Mrize(i), bars[i]) << "slot " << i;
+                EXPECT_EQ(end.count(), 0);
+                QTest::keyClick(b->windowHandle(), Qt::Key_K, Qt::ControlModifier);
+                EXPECT_EQ(end.count(), 1) << "Ctrl+K in the box";
+                QTest::keyClick(window.windowHandle(), Qt::Key_K, Qt::ControlModifier);
+                EXPECT_EQ(end.count(), 2) << "Ctrl+K to the blocked main window";
+                EXPECT_TRUE(b->isVisible()) << "the box is not answered by the shortcut";
+                EXPECT_EQ(b->buttons().size(), 1);
+            },
+            [&](QMessageBox* b) {
+                // The new game after the escape at a speed that brings no second one.
+                state.Rychlost = 5000;
+                b->close();
+            });
+        c.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+        // Answered: the game runs on as before.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return running(); }));
+        reactivate();
+        // No box: Ctrl+K runs the menu's end command, once.
+        end.clear();
+        state.Rychlost = 5000;
+        window.game().Form_Load();
+        QTest::keyClick(window.windowHandle(), Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(end.count(), 1);
+    }
+}
+
 TEST_F(MainWindow, OnlyTheSpeedDialogMovesActivation) {
     showActive();
     // A message box and another top-level window raise nothing.

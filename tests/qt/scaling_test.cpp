@@ -1,4 +1,4 @@
-// The scene at the device pixel ratio that QT_SCALE_FACTOR sets: whole blocks, wall margin, clicks.
+// The scene at the device pixel ratio that QT_SCALE_FACTOR sets: whole blocks, margin, clicks.
 //
 // CTest runs this once per ratio. grab() renders at device resolution; the
 // offscreen screen grab would return only a crop under a scale factor.
@@ -59,30 +59,40 @@ protected:
         QApplication::sendEvent(&widget(), &release);
     }
 
-    // Every device pixel shows the picture pixel of its block, and the margin is wall.
+    // Every device pixel shows the picture pixel of its block, and the margin
+    // the colours of the shared margin rule.
     void expectBlocks(const Image& want) {
         const scene::Placement pl = widget().placement();
         const QImage shot = widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto fills = scene::margins(pl, shot.width(), shot.height());
         long long wrongBlocks = 0, wrongMargin = 0;
         for (int dy = 0; dy < shot.height(); ++dy) {
             const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(dy));
             for (int dx = 0; dx < shot.width(); ++dx) {
+                const Rgb shown = line[dx] | 0xff000000u;
                 const int sx = pl.toSceneX(dx), sy = pl.toSceneY(dy);
-                const bool inScene = sx >= 0 && sy >= 0 && sx < scene::Width && sy < scene::Height;
-                const Rgb expected = inScene ? want.at(sx, sy) : scene::Wall;
-                if ((line[dx] | 0xff000000u) != expected)
-                    ++(inScene ? wrongBlocks : wrongMargin);
+                if (sx >= 0 && sy >= 0 && sx < scene::Width && sy < scene::Height) {
+                    wrongBlocks += shown != want.at(sx, sy);
+                    continue;
+                }
+                int covering = 0;
+                for (const scene::Fill& f : fills)
+                    if (f.rect.contains(dx, dy)) {
+                        ++covering;
+                        wrongMargin += shown != f.colour;
+                    }
+                wrongMargin += covering != 1;
             }
         }
         EXPECT_EQ(wrongBlocks, 0) << "device pixels inside the scene that differ from their block";
-        EXPECT_EQ(wrongMargin, 0) << "device pixels around the scene that are not wall";
+        EXPECT_EQ(wrongMargin, 0) << "device pixels around the scene unlike the margin rule";
     }
 
     GameState state;
     QtMainWindow window;
 };
 
-TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginIsWall) {
+TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginCarriesTheSceneOn) {
     const double ratio = requestedRatio();
     ASSERT_GE(ratio, 1.0) << "QT_SCALE_FACTOR is not set";
     ASSERT_DOUBLE_EQ(widget().devicePixelRatioF(), ratio) << "QT_SCALE_FACTOR took no effect";
@@ -100,6 +110,22 @@ TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginIsWall) {
     EXPECT_LE(std::abs((shot.height() - scene::Height * k) - 2 * pl.offsetY), 1);
 
     expectBlocks(scene::compose(drawPictures(), widget().views()));
+
+    if (pl.offsetX == 0 && pl.offsetY == 0)
+        return; // whole ratios leave no margin
+    // As the player sees it: the sky strip from edge to edge, sky above it,
+    // wall below it on both sides and under the scene.
+    auto at = [&](int dx, int dy) { return shot.pixel(dx, dy) | 0xff000000u; };
+    const int stripTop = pl.offsetY, stripBottom = pl.offsetY + 17 * k - 1;
+    for (int dx : {0, shot.width() - 1}) {
+        EXPECT_EQ(at(dx, 0), scene::Sky) << "top corner at x " << dx;
+        EXPECT_EQ(at(dx, stripTop), scene::Sky) << "beside the strip's first row, x " << dx;
+        EXPECT_EQ(at(dx, stripBottom), scene::Sky) << "beside the strip's last row, x " << dx;
+        EXPECT_EQ(at(dx, stripBottom + 1), scene::Wall) << "below the strip, x " << dx;
+        EXPECT_EQ(at(dx, shot.height() - 1), scene::Wall) << "bottom corner at x " << dx;
+    }
+    for (int dy = 0; dy < stripTop; ++dy)
+        ASSERT_EQ(at(shot.width() / 2, dy), scene::Sky) << "above the scene, row " << dy;
 }
 
 // The keyboard cursor's frame is drawn by the same blocks, on the wall only.

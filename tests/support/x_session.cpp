@@ -106,6 +106,27 @@ std::string XSession::waitForWindow(const std::string& name,
     return id;
 }
 
+std::vector<std::string> XSession::windows(const std::string& name) const {
+    const std::string out =
+        run("xdotool search --onlyvisible --name " + shellQuote("^" + name + "$"));
+    std::vector<std::string> ids;
+    std::string id;
+    for (char c : out + "\n") {
+        if (c == '\n' || c == ' ') {
+            if (!id.empty())
+                ids.push_back(id);
+            id.clear();
+        } else {
+            id += c;
+        }
+    }
+    return ids;
+}
+
+void XSession::closeWindow(const std::string& window) const {
+    run("wmctrl -i -c " + window);
+}
+
 bool XSession::viewable(const std::string& window) const {
     return run("xwininfo -id " + window).find("Map State: IsViewable") != std::string::npos;
 }

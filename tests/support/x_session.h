@@ -58,8 +58,12 @@ public:
     // or empty when none appeared before the deadline.
     std::string waitForWindow(const std::string& name,
                               std::chrono::milliseconds deadline = std::chrono::seconds(20)) const;
+    // Every mapped top-level window with this exact name, in no particular order.
+    std::vector<std::string> windows(const std::string& name) const;
     // Whether a window with this id is still mapped.
     bool viewable(const std::string& window) const;
+    // Asks the window manager to close the window, as its close button does.
+    void closeWindow(const std::string& window) const;
 
 private:
     std::string display_;

@@ -94,4 +94,39 @@ rc=0
 wait "$pid" || rc=$?
 pid=
 [[ $rc == 0 ]] || { echo "exit code $rc" >&2; exit 1; }
+
+# At the fastest speed, reached by a letter typed as the speed, the escape
+# message is back a few dozen ticks after each dismissal: Ctrl+K pressed while
+# one is open still ends the program at once.
+wine "$exe" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
+[[ -n "$wid" ]] || { echo "main window not found (second run)" >&2; exit 1; }
+sleep 0.3
+xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
+xdotool key ctrl+s
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
+[[ -n "$dialog" ]] || { echo "no speed dialog" >&2; exit 1; }
+sleep 0.3
+xdotool key ctrl+a type x
+xdotool key Return
+boxes=0
+for _ in $(seq 200); do
+  boxes=$(xdotool search --onlyvisible --name '^Hlídej si svého Zdrháčka$' | wc -l)
+  ((boxes >= 2)) && break
+  sleep 0.05
+done
+((boxes >= 2)) || { echo "no escape message at 1 ms" >&2; exit 1; }
+start=$(date +%s%N)
+xdotool key ctrl+k
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$pid" 2>/dev/null; then echo "Ctrl+K under the escape message did not end the program" >&2; exit 1; fi
+rc=0
+wait "$pid" || rc=$?
+pid=
+[[ $rc == 0 ]] || { echo "exit code $rc after Ctrl+K under the escape message" >&2; exit 1; }
+echo "Ctrl+K under the escape message at 1 ms: ended after $((($(date +%s%N) - start) / 1000000)) ms"
 echo "end-to-end: passed"

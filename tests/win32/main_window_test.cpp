@@ -607,5 +607,126 @@ TEST_F(MainWindowTest, RealMessageBoxesAreOwnedModalAndNoActivationOfOurs) {
     EXPECT_TRUE(activations.empty());
 }
 
+// Sets or clears Ctrl in this thread's keyboard state, which the shortcut keys read.
+void holdCtrl(bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+// A key pressed while a box's own loop runs: the loop hands it to the
+// thread's message filter, as the system's dialog loop does.
+bool pressUnderBox(HWND target, WPARAM vk, bool ctrl) {
+    holdCtrl(ctrl);
+    MSG msg{target, WM_KEYDOWN, vk, 1, GetTickCount(), {}};
+    const bool handled = CallMsgFilterW(&msg, MSGF_DIALOGBOX) != 0;
+    holdCtrl(false);
+    return handled;
+}
+
+TEST_F(MainWindowTest, UnderAnOpenBoxOnlyCtrlKRuns) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    } cases[] = {
+        {"help", [&] { command("mnuNapovedaNapoveda"); }},
+        {"escape",
+         [&] {
+             state.Mrize.set(state.AktivniOkno, 1);
+             window.GameLogic().Presun_Timer();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ends = 0;
+        bool handledK = false, handledP = true, handledN = true, handledPlainK = true;
+        bool runningUnder = true;
+        std::wstring caption;
+        duringBox = [&] {
+            caption = pauseText();
+            handledP = pressUnderBox(window.Hwnd(), 'P', true);
+            handledN = pressUnderBox(window.Hwnd(), 'N', true);
+            handledPlainK = pressUnderBox(window.Hwnd(), 'K', false);
+            runningUnder = window.NativeClock().Enabled();
+            EXPECT_EQ(pauseText(), caption);
+            EXPECT_EQ(ends, 0);
+            handledK = pressUnderBox(window.Hwnd(), 'K', true);
+        };
+        boxes.clear();
+        c.open();
+        duringBox = nullptr;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_FALSE(handledP);
+        EXPECT_FALSE(handledN);
+        EXPECT_FALSE(handledPlainK);
+        EXPECT_FALSE(runningUnder) << "Ctrl+P under the box resumed the game";
+        EXPECT_TRUE(handledK);
+        EXPECT_EQ(ends, 1) << "Ctrl+K under the box ends the program";
+    }
+    // No box open: the filter is gone, and Ctrl+K is the menu's shortcut as before.
+    EXPECT_FALSE(pressUnderBox(window.Hwnd(), 'K', true));
+    EXPECT_EQ(ends, 1);
+    shortcut('K', true);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(MainWindowTest, CtrlKInTheSystemsMessageBoxEnds) {
+    window.messageBox =
+        MessageBoxFn([](HWND owner, const std::wstring& text, const std::wstring& title,
+                        UINT style) { MessageBoxW(owner, text.c_str(), title.c_str(), style); });
+    // Ctrl+K posted to the open box, then its OK: the key comes first.
+    std::atomic<bool> found{false};
+    std::thread t([&found] {
+        for (int i = 0; i < 500 && !found; ++i) {
+            if (HWND box = FindWindowW(L"#32770", L"Nápověda")) {
+                found = true;
+                PostMessageW(box, WM_KEYDOWN, 'K', 1);
+                PostMessageW(box, WM_KEYUP, 'K', static_cast<LPARAM>(0xC0000001u));
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(10);
+        }
+    });
+    holdCtrl(true);
+    command("mnuNapovedaNapoveda");
+    holdCtrl(false);
+    t.join();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(ends, 1);
+}
+
+// The window's close button cannot be pressed while the box disables it, but
+// a close command posted to it from outside (as a taskbar does) still ends
+// the program; so does a plain close request.
+TEST_F(MainWindowTest, ACloseRequestWhileTheSystemsMessageBoxIsOpenEnds) {
+    window.messageBox =
+        MessageBoxFn([](HWND owner, const std::wstring& text, const std::wstring& title,
+                        UINT style) { MessageBoxW(owner, text.c_str(), title.c_str(), style); });
+    std::atomic<bool> found{false};
+    const HWND main = window.Hwnd();
+    std::thread t([&found, main] {
+        for (int i = 0; i < 500 && !found; ++i) {
+            if (HWND box = FindWindowW(L"#32770", L"Nápověda")) {
+                found = true;
+                PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(10);
+        }
+    });
+    command("mnuNapovedaNapoveda");
+    t.join();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(ends, 1);
+    // With no box open, as always: the close command and the close request.
+    SendMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(ends, 2);
+    SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(ends, 3);
+}
+
 } // namespace
 } // namespace zdrhacek::win32

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace zdrhacek::x11 {
 namespace {
@@ -149,6 +150,87 @@ TEST_F(Playing, CtrlKEndsTheProgramWithStatusZero) {
     ASSERT_TRUE(waitFor([&] { return game.exited(); })) << "the game still runs";
     EXPECT_EQ(game.exitStatus(), 0);
 }
+
+// The way out: Ctrl+K and the main window's close button end the program at
+// once, with no box open and while one of the game's boxes is open. At 1 ms
+// (a letter typed as the speed stores the fastest speed) the escape message is
+// back a few dozen ticks after every dismissal, sooner than anyone can press a
+// key between two boxes; the help box stays open until it is answered.
+struct WayOutCase {
+    const char* box;    // "none", "help" or "escape"
+    const char* wayOut; // "ctrl+k" or "close"
+    friend void PrintTo(const WayOutCase& c, std::ostream* os) {
+        *os << c.wayOut << " under " << c.box;
+    }
+};
+
+class WayOut : public Playing, public ::testing::WithParamInterface<WayOutCase> {
+protected:
+    // An open box other than the main window: the help box, or a box titled
+    // like the main window (the escape message); empty if none opened.
+    std::string openBox(const std::string& title) {
+        std::string box;
+        waitFor(
+            [&] {
+                for (const std::string& id : x.windows(title))
+                    if (id != x.windowId())
+                        box = id;
+                return !box.empty();
+            },
+            10s);
+        return box;
+    }
+};
+
+TEST_P(WayOut, EndsTheProgramAtOnce) {
+    const WayOutCase c = GetParam();
+    const std::string box = std::string(c.box);
+    if (box == "help") {
+        x.key("F1");
+        ASSERT_FALSE(openBox("Nápověda").empty()) << "no help box appeared";
+    } else if (box == "escape") {
+        x.key("ctrl+s");
+        const std::string dialog = x.waitForWindow("Nastavení", 10s);
+        ASSERT_FALSE(dialog.empty()) << "no speed dialog appeared";
+        ASSERT_TRUE(x.activate(dialog));
+        x.key("ctrl+a");
+        x.type("x");
+        x.key("Return");
+        ASSERT_TRUE(waitFor([&] { return !x.viewable(dialog); })) << "Enter did not close it";
+        // Answer a few escape messages the way a player does, to be sure they keep coming.
+        for (int i = 0; i < 3; ++i) {
+            const std::string escape = openBox("Hlídej si svého Zdrháčka");
+            ASSERT_FALSE(escape.empty()) << "no escape message at 1 ms";
+            x.key("Return");
+            waitFor([&] { return !x.viewable(escape); }, 5s);
+        }
+        ASSERT_FALSE(openBox("Hlídej si svého Zdrháčka").empty()) << "no escape message at 1 ms";
+    }
+    const auto asked = Clock::now();
+    if (std::string(c.wayOut) == "close")
+        x.closeWindow(x.windowId());
+    else
+        x.key(c.wayOut);
+    const bool ended = waitFor([&] { return game.exited(); }, 10s);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
+    ASSERT_TRUE(ended) << c.wayOut << " under " << c.box << ": the game still runs after " << ms
+                       << " ms";
+    EXPECT_EQ(game.exitStatus(), 0);
+    std::printf("%s under %s: ended after %lld ms\n", c.wayOut, c.box, static_cast<long long>(ms));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BoxesAndWays, WayOut,
+    ::testing::Values(WayOutCase{"none", "close"}, WayOutCase{"help", "ctrl+k"},
+                      WayOutCase{"help", "close"}, WayOutCase{"escape", "ctrl+k"},
+                      WayOutCase{"escape", "close"}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.wayOut) + "_under_" + info.param.box;
+        for (char& ch : name)
+            ch = ch == '+' ? '_' : ch;
+        return name;
+    });
 
 } // namespace
 } // namespace zdrhacek::x11

@@ -1,4 +1,5 @@
 // The real game on a real X server: window size and hints, and the scene on screen.
+#include "logic/main_window/placement.h"
 #include "x11/scene_reading.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST(RealX, WindowHasAFixedClientAreaAndShowsTheSceneExactly) {
 // device pixel below the menu bar, which an offscreen grab never shows.
 class ScaledRealX : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ScaledRealX, TheClientAreaShowsWholeBlocksOnWall) {
+TEST_P(ScaledRealX, TheClientAreaShowsWholeBlocksInTheMargin) {
     const double ratio = std::atof(GetParam());
     const int k = static_cast<int>(std::floor(ratio));
     XSession x;
@@ -91,15 +92,36 @@ TEST_P(ScaledRealX, TheClientAreaShowsWholeBlocksOnWall) {
     ASSERT_EQ(shot.width, areaWidth);
     ASSERT_TRUE(y0) << "no whole-block scene near (" << left << ", " << top << ")";
 
-    // Everything of the client area around the scene is wall.
-    long long notWall = 0;
+    // Around the scene, the margin of the shared rule: sky above the scene and
+    // beside the sky strip, wall elsewhere. The placement is that of the area
+    // whose top-left device pixel lies at (0, the scene's top - offsetY).
+    const scene::Placement pl = scene::place(ratio, areaWidth, areaHeight);
+    const int originY = *y0 - pl.offsetY;
+    const auto fills = scene::margins(pl, areaWidth, areaHeight);
+    long long wrong = 0;
     for (int y = areaTop + 1; y < shot.height; ++y)
         for (int x0 = 0; x0 < shot.width; ++x0) {
             const bool inScene = x0 >= left && x0 < left + scene::Width * k && y >= *y0 &&
                                  y < *y0 + scene::Height * k;
-            notWall += !inScene && shot.at(x0, y) != scene::Wall;
+            if (inScene)
+                continue;
+            std::optional<Rgb> colour;
+            for (const scene::Fill& f : fills)
+                if (f.rect.contains(x0, y - originY))
+                    colour = f.colour;
+            // The last row can fall outside the area when the widget starts half a pixel down.
+            const Rgb expected = colour ? *colour : scene::Wall;
+            wrong += shot.at(x0, y) != expected;
         }
-    EXPECT_EQ(notWall, 0);
+    EXPECT_EQ(wrong, 0) << "client-area pixels around the scene unlike the margin rule";
+    if (k == 1) {
+        // The sky strip runs from edge to edge, with no wall above it.
+        for (int x0 : {0, shot.width - 1}) {
+            EXPECT_EQ(shot.at(x0, areaTop + 1), scene::Sky) << "top of the area at x " << x0;
+            EXPECT_EQ(shot.at(x0, *y0 + 16), scene::Sky) << "the strip's last row at x " << x0;
+            EXPECT_EQ(shot.at(x0, *y0 + 17), scene::Wall) << "below the strip at x " << x0;
+        }
+    }
     EXPECT_FALSE(game.exited());
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace zdrhacek::test {
 namespace {
 
@@ -85,6 +88,51 @@ TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
         EXPECT_EQ(p.slotAt(slot0.x - 1, slot0.y), -1) << c.ratio;
         EXPECT_EQ(p.slotAt(slot0.x, slot0.y + slot0.h), -1) << c.ratio;
     }
+}
+
+// The margin reads as the scene carried on to the edges: every device pixel
+// outside the scene shows the scene's nearest edge pixel (the sky strip beside
+// the strip, the sky above, the wall elsewhere), and each device pixel is the
+// scene's or exactly one fill's.
+TEST(Placement, MarginsCarryTheSceneOnToTheEdges) {
+    const Image scene = scene::compose(drawPictures(), {});
+    struct Case {
+        double ratio;
+        int w, h;
+    } cases[] = {{1.25, 601, 403}, {1.5, 722, 483}, {1.75, 842, 564}, {1.0, 481, 322},
+                 {2.0, 962, 644},  {1.5, 700, 330}, {1.0, 400, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ratio << " " << c.w << "x" << c.h);
+        const scene::Placement p = scene::place(c.ratio, c.w, c.h);
+        const auto fills = scene::margins(p, c.w, c.h);
+        long long wrong = 0, uncovered = 0, twice = 0;
+        for (int dy = 0; dy < c.h; ++dy)
+            for (int dx = 0; dx < c.w; ++dx) {
+                const int sx = p.toSceneX(dx), sy = p.toSceneY(dy);
+                const bool inScene = sx >= 0 && sy >= 0 && sx < scene::Width && sy < scene::Height;
+                int covers = inScene;
+                std::optional<Rgb> colour;
+                for (const scene::Fill& f : fills)
+                    if (f.rect.contains(dx, dy)) {
+                        ++covers;
+                        colour = f.colour;
+                    }
+                uncovered += covers == 0;
+                twice += covers > 1;
+                if (!inScene && colour)
+                    wrong += *colour != scene.at(std::clamp(sx, 0, scene::Width - 1),
+                                                 std::clamp(sy, 0, scene::Height - 1));
+            }
+        EXPECT_EQ(uncovered, 0);
+        EXPECT_EQ(twice, 0);
+        EXPECT_EQ(wrong, 0) << "margin pixels unlike the scene's nearest edge";
+    }
+    // At 1.5 the sky runs from the area's top edge to the sky strip's last row.
+    const scene::Placement p = scene::place(1.5, 722, 483);
+    const auto fills = scene::margins(p, 722, 483);
+    EXPECT_EQ(fills[0], (scene::Fill{{0, 0, 722, 80}, scene::Sky}));
+    EXPECT_EQ(fills[1], (scene::Fill{{0, 80, 120, 17}, scene::Sky}));
+    EXPECT_EQ(fills[2], (scene::Fill{{601, 80, 121, 17}, scene::Sky}));
 }
 
 } // namespace
