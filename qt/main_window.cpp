@@ -2,6 +2,7 @@
 #include "qt/main_window.h"
 
 #include "logic/game/texts.h"
+#include "logic/pictures/embedded.h"
 #include "qt/text.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
                            const ClockFactory& clocks)
-    : state_(state), pictures_(drawPictures()), clock_(clocks([this] { game_.Presun_Timer(); })),
+    : state_(state), pictures_(embeddedPictures()), clock_(clocks([this] { game_.Presun_Timer(); })),
       game_(state_, *this), activation_(game_) {
     setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));
