@@ -306,14 +306,16 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
             const auto painted = [&](const char* f) { return x("barepaint.1ms." + std::string(f)); };
             line(q + "paints_per_s", game("paints_per_s"), painted("paints_per_s"));
             line(q + "tick_paint_us", game("paint_us"), painted("paint_us"));
-            line(q + "cpu_ms_per_s", game("cpu_ms_per_s"), painted("cpu_ms_per_s"),
+            // Per tick: the game's clock ticks more often than the bare QTimer,
+            // so its CPU per second is for more work.
+            line(q + "cpu_ms_per_s", game("cpu_ms_per_s"), painted("cpu_ms_per_s"));
+            line(q + "cpu_us_per_tick", game("cpu_us_per_tick"), painted("cpu_us_per_tick"),
                  xServer ? noGoal : ratioAtMost(1.1));
-            line(q + "cpu_us_per_tick", game("cpu_us_per_tick"), painted("cpu_us_per_tick"));
             if (xServer) {
-                for (const char* f : {"x_cpu_ms_per_s", "x_cpu_us_per_tick", "total_cpu_us_per_tick"})
+                for (const char* f : {"x_cpu_ms_per_s", "x_cpu_us_per_tick", "total_cpu_ms_per_s"})
                     line(q + f, game(f), painted(f));
-                line(q + "total_cpu_ms_per_s", game("total_cpu_ms_per_s"),
-                     painted("total_cpu_ms_per_s"), ratioAtMost(1.1));
+                line(q + "total_cpu_us_per_tick", game("total_cpu_us_per_tick"),
+                     painted("total_cpu_us_per_tick"), ratioAtMost(1.1));
             }
         }
     }
