@@ -3,6 +3,7 @@
 //   zdrhacek-pictures DIR              every picture at its own size, each 8x under DIR/8x/,
 //                                      and DIR/contact-sheet.png (all pictures at 4x)
 //   zdrhacek-pictures --icon SIZE FILE the icon for a SIZE x SIZE theme slot (see iconAtSize)
+//   zdrhacek-pictures --svg-icon FILE  the scalable icon: the 32 px image, one square per pixel
 #include "logic/pictures/pictures.h"
 #include "qt/image.h"
 
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,36 @@ int exportIcon(const std::string& sizeText, const QString& file) {
     return save(toQImage(icon), file) ? 0 : 1;
 }
 
+// The image as SVG: one unit square per pixel, the squares of each colour in
+// one path, drawn with crisp edges so that neighbouring squares leave no seam.
+std::string toSvg(const IndexedImage& img) {
+    std::map<std::uint8_t, std::string> squares; // palette index -> path data
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            squares[img.indices[static_cast<std::size_t>(y) * img.width + x]] +=
+                "M" + std::to_string(x) + " " + std::to_string(y) + "h1v1h-1z";
+    const std::string w = std::to_string(img.width), h = std::to_string(img.height);
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" +
+                      h + "\" viewBox=\"0 0 " + w + " " + h +
+                      "\" shape-rendering=\"crispEdges\">\n";
+    for (const auto& [index, path] : squares) {
+        const Rgb c = img.palette[index];
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", red(c), green(c), blue(c));
+        svg += std::string("<path fill=\"") + fill + "\" d=\"" + path + "\"/>\n";
+    }
+    return svg + "</svg>\n";
+}
+
+int exportSvgIcon(const std::string& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << toSvg(drawPictures().icon32);
+    if (out.flush())
+        return 0;
+    std::fprintf(stderr, "zdrhacek-pictures: cannot write %s\n", file.c_str());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,7 +156,10 @@ int main(int argc, char** argv) {
         return exportAll(QString::fromLocal8Bit(argv[1]));
     if (argc == 4 && std::string(argv[1]) == "--icon")
         return exportIcon(argv[2], QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && std::string(argv[1]) == "--svg-icon")
+        return exportSvgIcon(argv[2]);
     std::fprintf(stderr, "usage: zdrhacek-pictures DIR\n"
-                         "       zdrhacek-pictures --icon SIZE FILE\n");
+                         "       zdrhacek-pictures --icon SIZE FILE\n"
+                         "       zdrhacek-pictures --svg-icon FILE\n");
     return 2;
 }

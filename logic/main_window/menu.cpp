@@ -17,6 +17,10 @@ std::string quoted(std::string_view s) {
     out += Quote;
     return out;
 }
+
+std::string_view orNotGiven(std::string_view detail) {
+    return detail.empty() ? texts::NotGiven : detail;
+}
 } // namespace
 
 std::string texts::HelpText() {
@@ -32,27 +36,31 @@ std::string texts::HelpText() {
     return t;
 }
 
-std::string texts::AboutText() {
+std::string texts::AboutText(const AboutDetails& details) {
     std::string t = "O programu ";
     t += quoted(Title);
     t += CrLf;
     t += CrLf;
     t += "Autor: ";
-    t += about::Author;
+    t += orNotGiven(details.author);
     t += CrLf;
     t += "Email: ";
-    t += about::Email;
+    t += orNotGiven(details.email);
     t += CrLf;
     t += "WWW: ";
-    t += about::Web;
+    t += orNotGiven(details.web);
     t += CrLf;
     t += CrLf;
     t += "Jediná podobnost s hrou ";
-    t += quoted(about::SimilarGame);
+    t += quoted(details.similarGame);
     t += " je v názvu, hra ";
     t += quoted(Title);
     t += " je od jiného tvůrce a není rasisticky motivovaná.";
     return t;
+}
+
+std::string texts::AboutText() {
+    return AboutText({about::Author, about::Email, about::Web, about::SimilarGame});
 }
 
 void MenuCommands::Run(Command command) {

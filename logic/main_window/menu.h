@@ -62,6 +62,14 @@ inline constexpr std::string_view HelpTitle = "Nápověda";
 inline constexpr std::string_view AboutTitle = "O programu...";
 // The help and about texts, with CR LF line breaks and no break at the end.
 std::string HelpText();
+// The about box's variable pieces. An empty author, e-mail or web address (a
+// project with no web site, say) reads NotGiven: every line keeps its label and a value.
+struct AboutDetails {
+    std::string_view author, email, web, similarGame;
+};
+inline constexpr std::string_view NotGiven = "neuvedeno";
+std::string AboutText(const AboutDetails& details);
+// With the details this build was configured with.
 std::string AboutText();
 } // namespace texts
 

@@ -1,6 +1,7 @@
-// zdrhacek-screenshot FILE: runs the real game on a private Xvfb and writes its window as a PNG.
+// zdrhacek-screenshot FILE [FILE_2X]: runs the real game on a private Xvfb and writes its
+// window as a PNG, and with FILE_2X the same at twice the size, every pixel a 2 x 2 block.
 //
-// The picture for the README and the AppStream entry, taken from the game as
+// The pictures for the README and the AppStream entry, taken from the game as
 // it plays: a few windows already sawn, the prisoner at one of them.
 #include "qt/image.h"
 #include "x11/scene_reading.h"
@@ -13,8 +14,8 @@
 using namespace zdrhacek;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: zdrhacek-screenshot FILE.png\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: zdrhacek-screenshot FILE.png [FILE_2X.png]\n", stderr);
         return 2;
     }
     try {
@@ -53,6 +54,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s: %d x %d\n", argv[1], window.width, window.height);
+        if (argc == 3) {
+            const QImage twice =
+                png.scaled(png.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            if (!twice.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+                std::fprintf(stderr, "zdrhacek-screenshot: cannot write %s\n", argv[2]);
+                return 1;
+            }
+            std::printf("%s: %d x %d\n", argv[2], twice.width(), twice.height());
+        }
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zdrhacek-screenshot: %s\n", e.what());

@@ -87,6 +87,26 @@ TEST(Texts, HelpAndAboutAreExact) {
     EXPECT_EQ(about.find('\n', about.size() - 1), std::string::npos) << "no break at the end";
 }
 
+TEST(Texts, AboutShowsEachContactDetailOrSaysItIsNotGiven) {
+    struct Case {
+        texts::AboutDetails details;
+        const char* contactLines;
+    } cases[] = {
+        {{"Jan", "jan@zdrhacek.cz", "https://zdrhacek.cz", "Hra"},
+         "Autor: Jan\r\nEmail: jan@zdrhacek.cz\r\nWWW: https://zdrhacek.cz\r\n"},
+        {{"Jan", "jan@zdrhacek.cz", "", "Hra"},
+         "Autor: Jan\r\nEmail: jan@zdrhacek.cz\r\nWWW: neuvedeno\r\n"},
+        {{"", "", "", "Hra"}, "Autor: neuvedeno\r\nEmail: neuvedeno\r\nWWW: neuvedeno\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contactLines);
+        EXPECT_EQ(texts::AboutText(c.details),
+                  std::string("O programu \"Hlídej si svého Zdrháčka\"\r\n\r\n") + c.contactLines +
+                      "\r\nJediná podobnost s hrou \"Hra\" je v názvu, hra \"Hlídej si svého "
+                      "Zdrháčka\" je od jiného tvůrce a není rasisticky motivovaná.");
+    }
+}
+
 TEST(Menu, HelpAndAboutPauseAroundTheBoxAndAlwaysEndRunning) {
     struct Case {
         Command command;
