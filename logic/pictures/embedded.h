@@ -14,19 +14,29 @@ PictureSet embeddedPictures();
 
 namespace embedded {
 
-// One image's values, row by row from the top.
-template <class T> struct Table {
+// An image as a palette and one palette index a pixel, row by row from the top.
+struct Paletted {
     int width, height;
-    const T* values;
+    const Rgb* palette;
+    std::size_t colours;
+    const std::uint8_t* indices;
     std::size_t size;
 };
 
-// Written by zdrhacek-picture-tables: the window pictures 0 to 6, the prisoner
-// pictures 0 to 6, the gate and the photograph; the two icon images' palette
-// indices (16, 32) and their palette.
-extern const Table<Rgb> images[16];
-extern const Table<std::uint8_t> icons[2];
-extern const Rgb* const iconPalette;
+// An image pixel by pixel, row by row from the top.
+struct Pixels {
+    int width, height;
+    const Rgb* pixels;
+    std::size_t size;
+};
+
+// Written by zdrhacek-picture-tables: the window pictures 0 to 6, the gate,
+// the two icon images (16, 32) and the photograph. The prisoner pictures are
+// the window pictures with the photograph in the pane.
+extern const Paletted windows[7];
+extern const Paletted gate;
+extern const Paletted icons[2];
+extern const Pixels photo;
 
 } // namespace embedded
 } // namespace zdrhacek
