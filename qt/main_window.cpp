@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QScreen>
 
-
 namespace zdrhacek::qt {
 
 namespace {
@@ -43,6 +42,7 @@ QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
     scene_ = new SceneWidget(
         pictures_, [this](int slot) { game_.Okna_Click(static_cast<std::int16_t>(slot)); });
     setCentralWidget(scene_);
+    scene_->setFocus(); // the keyboard cursor's keys go to the scene
 
     dialogOpener_ = dialogs(this, icon_);
     menus_ = std::make_unique<MenuCommands>(game_, *dialogOpener_);
@@ -104,10 +104,9 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* w = static_cast<QWidget*>(watched);
         if (w->isWindow()) {
             using W = ActivationTracker::Window;
-            const W which =
-                w == this ? W::Main
-                : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
-                                                     : W::Other;
+            const W which = w == this                            ? W::Main
+                            : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
+                                                                 : W::Other;
             if (type == QEvent::WindowActivate)
                 activation_.Activated(which);
             else

@@ -1,6 +1,11 @@
-// Painting the scene crisply at any device pixel ratio, and the slot hit test.
+// Painting the scene crisply at any device pixel ratio, the slot hit test, keyboard play and
+// the scene's announcements to assistive technology.
 #include "qt/scene_widget.h"
 
+#include "qt/scene_accessible.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +26,27 @@ SceneWidget::SceneWidget(const PictureSet& pictures, std::function<void(int)> on
     p.setColor(QPalette::Window, QColor(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
     setPalette(p);
     setAutoFillBackground(false);
+    // The only control of the main window: it has the focus for the keyboard cursor.
+    setFocusPolicy(Qt::StrongFocus);
+    SceneAccessible::installFactory();
+    since_.start();
+    announceTimer_.setSingleShot(true);
+    connect(&announceTimer_, &QTimer::timeout, this, [this] { announceDue(); });
+}
+
+QRect SceneWidget::logicalRect(const scene::Rect& sceneRect) const {
+    const scene::Rect r = placement().toDevice(sceneRect);
+    const qreal ratio = devicePixelRatioF();
+    // The device rectangle, widened to whole logical pixels.
+    const qreal x0 = r.x / ratio, y0 = r.y / ratio;
+    const qreal x1 = (r.x + r.w) / ratio, y1 = (r.y + r.h) / ratio;
+    // QRect's corner points are inclusive: the last pixel is one before x1, y1.
+    return QRect(QPoint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
+                 QPoint(static_cast<int>(std::ceil(x1)) - 1, static_cast<int>(std::ceil(y1)) - 1));
+}
+
+void SceneWidget::updateScene(const scene::Rect& sceneRect) {
+    update(logicalRect(sceneRect));
 }
 
 scene::Placement SceneWidget::placement() const {
@@ -33,20 +59,123 @@ void SceneWidget::show(const scene::SlotViews& views) {
     const scene::SlotSet changed = scene_.show(views);
     if (changed.none())
         return;
-    const scene::Placement pl = placement();
-    const qreal ratio = devicePixelRatioF();
+    for (int i = 0; i < N; ++i)
+        if (changed.test(static_cast<std::size_t>(i)))
+            updateScene(scene::SlotRects[i]);
+    // Announced only while assistive technology listens, and paced: a few
+    // announcements per slot and second however fast the clock runs. They go
+    // out once the handler that made the change has returned (a posted call,
+    // which a busy event loop still runs, unlike a timer); the timer covers
+    // the last changes when the clock stops.
+    if (!QAccessible::isActive())
+        return;
+    announcer_.Changed(changed);
+    if (!announceQueued_) {
+        announceQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { announceDue(); }, Qt::QueuedConnection);
+    }
+}
+
+void SceneWidget::announceDue() {
+    announceQueued_ = false;
+    announce(announcer_.Due(since_.elapsed()));
+    const std::int64_t next = announcer_.NextDueIn(since_.elapsed());
+    if (next >= 0)
+        announceTimer_.start(static_cast<int>(next));
+    else
+        announceTimer_.stop();
+}
+
+void SceneWidget::announce(const scene::SlotSet& changed) {
+    if (changed.none())
+        return;
+    auto* sceneInterface =
+        dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (!sceneInterface)
+        return;
     for (int i = 0; i < N; ++i) {
         if (!changed.test(static_cast<std::size_t>(i)))
             continue;
-        const scene::Rect r = pl.toDevice(scene::SlotRects[i]);
-        // The slot's device rectangle, widened to whole logical pixels.
-        const qreal x0 = r.x / ratio, y0 = r.y / ratio;
-        const qreal x1 = (r.x + r.w) / ratio, y1 = (r.y + r.h) / ratio;
-        // QRect's corner points are inclusive: the last pixel is one before x1, y1.
-        update(QRect(
-            QPoint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
-            QPoint(static_cast<int>(std::ceil(x1)) - 1, static_cast<int>(std::ceil(y1)) - 1)));
+        QAccessibleEvent event(sceneInterface->child(i), QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
     }
+}
+
+void SceneWidget::announceFocus() {
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    auto* sceneInterface =
+        dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (!sceneInterface)
+        return;
+    QAccessibleEvent event(sceneInterface->child(cursor_.Slot()), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SceneWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    announceFocus();
+}
+
+void SceneWidget::cursorMoved(int from) {
+    if (cursor_.CueShown()) {
+        updateScene(scene::cueBounds(from));
+        updateScene(scene::cueBounds(cursor_.Slot()));
+    }
+    announceFocus();
+}
+
+void SceneWidget::moveCursorTo(int slot) {
+    const int from = cursor_.Slot();
+    if (cursor_.MoveTo(slot))
+        cursorMoved(from);
+}
+
+void SceneWidget::keyPressEvent(QKeyEvent* event) {
+    SceneKey key = SceneKey::None;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        key = SceneKey::Left;
+        break;
+    case Qt::Key_Right:
+        key = SceneKey::Right;
+        break;
+    case Qt::Key_Up:
+        key = SceneKey::Up;
+        break;
+    case Qt::Key_Down:
+        key = SceneKey::Down;
+        break;
+    case Qt::Key_Home:
+        key = SceneKey::Home;
+        break;
+    case Qt::Key_End:
+        key = SceneKey::End;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = SceneKey::Press;
+        break;
+    default:
+        break;
+    }
+    const bool menuModifier =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int from = cursor_.Slot();
+    const KeyOutcome outcome = cursor_.Key(key, menuModifier);
+    if (!outcome.handled) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (outcome.cueChanged)
+        updateScene(scene::cueBounds(cursor_.Slot()));
+    if (outcome.moved)
+        cursorMoved(from);
+    if (outcome.click >= 0)
+        onSlotClick_(outcome.click);
 }
 
 const Image& SceneWidget::image() const {
@@ -54,6 +183,7 @@ const Image& SceneWidget::image() const {
 }
 
 void SceneWidget::paintEvent(QPaintEvent* event) {
+    const QColor cueColour(red(scene::CueColour), green(scene::CueColour), blue(scene::CueColour));
     scene_.image(); // brings the slots changed since the last paint into frame_
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
@@ -69,6 +199,11 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
                 painter.setClipRect(r);
             painter.drawImage(r, frame_, r);
         }
+        if (cursor_.CueShown()) {
+            painter.setClipping(false);
+            for (const scene::Rect& r : scene::cueSides(cursor_.Slot()))
+                painter.fillRect(QRect(r.x, r.y, r.w, r.h), cueColour);
+        }
         return;
     }
     // Other ratios: paint in device pixels, k per picture pixel, centred.
@@ -76,6 +211,11 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
     painter.scale(1 / ratio, 1 / ratio);
     painter.drawImage(QRect(pl.offsetX, pl.offsetY, scene::Width * pl.k, scene::Height * pl.k),
                       frame_);
+    if (cursor_.CueShown())
+        for (const scene::Rect& side : scene::cueSides(cursor_.Slot())) {
+            const scene::Rect r = pl.toDevice(side);
+            painter.fillRect(QRect(r.x, r.y, r.w, r.h), cueColour);
+        }
 }
 
 int SceneWidget::slotAt(QPointF position) const {
@@ -89,11 +229,20 @@ int SceneWidget::slotAt(QPointF position) const {
 }
 
 void SceneWidget::mousePressEvent(QMouseEvent* event) {
+    const int slot = slotAt(event->position());
+    const int from = cursor_.Slot();
+    // The mouse in use: the focus cue hides, and the cursor goes on from the slot pressed.
+    if (cursor_.MousePressed(slot))
+        updateScene(scene::cueBounds(from));
+    if (cursor_.Slot() != from)
+        announceFocus();
     if (event->button() == Qt::LeftButton)
-        clicks_.Press(slotAt(event->position()));
+        clicks_.Press(slot);
 }
 
 void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (cursor_.MousePressed(slotAt(event->position())))
+        update();
     if (event->button() == Qt::LeftButton)
         clicks_.DoubleClick();
 }

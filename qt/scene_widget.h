@@ -1,11 +1,16 @@
-// The widget that shows the whole scene from the pictures and turns clicks into slot numbers.
+// The widget that shows the whole scene from the pictures and turns clicks and keys into slot
+// numbers.
 #pragma once
 
+#include "logic/main_window/accessible_scene.h"
+#include "logic/main_window/keyboard_cursor.h"
 #include "logic/main_window/placement.h"
 #include "logic/main_window/scene_image.h"
 #include "logic/main_window/slot_clicks.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +33,16 @@ public:
     scene::Placement placement() const;
     // The slot under a point in the widget's logical coordinates, or -1.
     int slotAt(QPointF position) const;
+    // A slot's rectangle in the widget's logical coordinates (whole pixels around its device
+    // pixels).
+    QRect logicalRect(const scene::Rect& sceneRect) const;
+
+    // The keyboard cursor and its focus cue.
+    const KeyboardCursor& cursor() const { return cursor_; }
+    // What a click on the slot does; also the slot's accessible press action.
+    void press(int slot) { onSlotClick_(slot); }
+    // Assistive technology moved its focus to a slot: the cursor follows.
+    void moveCursorTo(int slot);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,10 +51,24 @@ protected:
     // Qt's default turns the second press of a double click into a press; it
     // counts for nothing here.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void updateScene(const scene::Rect& sceneRect);
+    void cursorMoved(int from);
+    void announce(const scene::SlotSet& changed);
+    void announceDue();
+    void announceFocus();
+
     std::function<void(int)> onSlotClick_;
     SlotClicks clicks_;
+    KeyboardCursor cursor_;
+    // Slot changes reach assistive technology paced, only while one listens.
+    accessible::Announcer announcer_;
+    QElapsedTimer since_;
+    QTimer announceTimer_;
+    bool announceQueued_ = false;
     scene::SceneImage scene_;
     QImage frame_; // shares the scene image's pixels
 };

@@ -62,9 +62,8 @@ QFont FittingFont(const QWidget& dialog) {
     const int frame = dialog.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     // QLineEdit keeps 2 px between its frame and the text.
     const ControlInsets insets{0, 2 * frame + 2 * 2, 2 * frame};
-    const FontSteps steps = measure.inPoints()
-                                ? FontSteps{dialog.font().pointSizeF(), 0.5, 6}
-                                : FontSteps{double(dialog.font().pixelSize()), 1, 8};
+    const FontSteps steps = measure.inPoints() ? FontSteps{dialog.font().pointSizeF(), 0.5, 6}
+                                               : FontSteps{double(dialog.font().pixelSize()), 1, 8};
     return measure.at(FitCaptionFont(measure, steps, insets));
 }
 
@@ -104,9 +103,9 @@ QtSpeedDialog::QtSpeedDialog(GameState& state, const QIcon& icon, QWidget* owner
     : QDialog(owner), lblRychlost_(MakeLabel(speed_design::lblRychlost, this)),
       hscRychlost_(new QScrollBar(Qt::Horizontal, this)), txtRychlost_(new QLineEdit(this)),
       cmdOk_(new QPushButton(ToQString(speed_design::cmdOkText), this)),
-      lblMin_(MakeLabel(speed_design::lblMin, this)), lblMax_(MakeLabel(speed_design::lblMax, this)),
-      txtAdapter_(*txtRychlost_), hscAdapter_(*hscRychlost_),
-      form_(state, txtAdapter_, hscAdapter_, *this) {
+      lblMin_(MakeLabel(speed_design::lblMin, this)),
+      lblMax_(MakeLabel(speed_design::lblMax, this)), txtAdapter_(*txtRychlost_),
+      hscAdapter_(*hscRychlost_), form_(state, txtAdapter_, hscAdapter_, *this) {
     setObjectName(QStringLiteral("speedDialog"));
     setWindowTitle(ToQString(speed_design::Title));
     setWindowIcon(icon);
@@ -131,6 +130,15 @@ QtSpeedDialog::QtSpeedDialog(GameState& state, const QIcon& icon, QWidget* owner
     // In a QDialog every push button would otherwise press on Enter from any control.
     cmdOk_->setAutoDefault(false);
     cmdOk_->setDefault(false);
+
+    // The labels name their controls for assistive technology.
+    auto named = [this](speed_design::Named n) -> QWidget* {
+        return n == speed_design::Named::ScrollBar ? static_cast<QWidget*>(hscRychlost_)
+                                                   : txtRychlost_;
+    };
+    lblRychlost_->setBuddy(named(speed_design::lblRychlostNames));
+    lblMin_->setBuddy(named(speed_design::lblMinNames));
+    lblMax_->setBuddy(named(speed_design::lblMaxNames));
 
     setTabOrder(hscRychlost_, txtRychlost_);
     setTabOrder(txtRychlost_, cmdOk_);

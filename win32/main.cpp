@@ -1,14 +1,17 @@
 // zdrhacek.exe: the game on Windows. Wires the main window to the speed dialog and runs the message
 // loop.
 #include "logic/pictures/embedded.h"
-#include "win32/speed_dialog.h"
 #include "win32/main_window.h"
+#include "win32/speed_dialog.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
+    // COM for the scene's IAccessible, which WM_GETOBJECT hands to screen readers.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     zdrhacek::GameState state;
     const zdrhacek::PictureSet pictures = zdrhacek::embeddedPictures();
@@ -17,5 +20,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     window.Create(); // runs the first new game before the window is shown
     dialog.SetOwner(window.Hwnd(), [&window](HWND hwnd) { window.SetOwnDialog(hwnd); });
     window.Show(show);
-    return window.Run();
+    const int code = window.Run();
+    CoUninitialize();
+    return code;
 }

@@ -5,6 +5,7 @@
 #include "win32/dpi.h"
 #include "win32/icon.h"
 #include "win32/menu_bar.h"
+#include "win32/scene_accessible.h"
 #include "win32/text.h"
 
 #include <windowsx.h>
@@ -14,6 +15,29 @@ namespace zdrhacek::win32 {
 namespace {
 
 constexpr wchar_t ClassName[] = L"ZdrhacekMainWindow";
+constexpr UINT_PTR AnnounceTimer = 1;
+
+SceneKey sceneKey(WPARAM key) {
+    switch (key) {
+    case VK_LEFT:
+        return SceneKey::Left;
+    case VK_RIGHT:
+        return SceneKey::Right;
+    case VK_UP:
+        return SceneKey::Up;
+    case VK_DOWN:
+        return SceneKey::Down;
+    case VK_HOME:
+        return SceneKey::Home;
+    case VK_END:
+        return SceneKey::End;
+    case VK_SPACE:
+    case VK_RETURN:
+        return SceneKey::Press;
+    default:
+        return SceneKey::None;
+    }
+}
 
 void showMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
     MessageBoxW(owner, text.c_str(), title.c_str(), style);
@@ -166,14 +190,46 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1; // the scene covers the whole client area
     case WM_LBUTTONDOWN:
+        mousePressed(lParam);
         SetCapture(hwnd_);
         clicks_.Press(slotAt(lParam));
         return 0;
     case WM_LBUTTONDBLCLK:
         // The second press of a double click: nothing, and its release counts for nothing.
+        mousePressed(lParam);
         SetCapture(hwnd_);
         clicks_.DoubleClick();
         return 0;
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        mousePressed(lParam);
+        break;
+    case WM_KEYDOWN:
+        // Alt combinations come as WM_SYSKEYDOWN and the Ctrl shortcuts are
+        // taken by the accelerators first; keyDown leaves both to the menus.
+        if (keyDown(wParam))
+            return 0;
+        break;
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
+            if (!accessible_)
+                accessible_ = new SceneAccessible(*this, hwnd_);
+            return LresultFromObject(__uuidof(IAccessible), wParam, accessible_);
+        }
+        break;
+    case WM_ANNOUNCE:
+        announceDue();
+        return 0;
+    case WM_TIMER:
+        if (wParam == AnnounceTimer) {
+            KillTimer(hwnd_, AnnounceTimer);
+            announceDue();
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, cursor_.Slot() + 1);
+        break;
     case WM_LBUTTONUP: {
         const int slot = clicks_.Release(slotAt(lParam));
         if (GetCapture() == hwnd_)
@@ -209,6 +265,12 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         clock_.Shutdown();
+        if (accessible_) {
+            // Clients may hold it longer: from now on it answers that it is gone.
+            accessible_->Disconnect();
+            accessible_->Release();
+            accessible_ = nullptr;
+        }
         if (quitOnDestroy)
             PostQuitMessage(0);
         return 0;
@@ -218,6 +280,72 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int MainWindow::slotAt(LPARAM lParam) const {
     return placement_.slotAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+}
+
+RECT MainWindow::SlotClientRect(int slot) const {
+    const scene::Rect r = placement_.toDevice(scene::SlotRects[static_cast<std::size_t>(slot)]);
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+void MainWindow::invalidateScene(const scene::Rect& sceneRect) {
+    if (!hwnd_)
+        return;
+    const scene::Rect r = placement_.toDevice(sceneRect);
+    const RECT area{r.x, r.y, r.x + r.w, r.y + r.h};
+    InvalidateRect(hwnd_, &area, FALSE);
+}
+
+bool MainWindow::keyDown(WPARAM key) {
+    const bool menuModifier = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+    const int from = cursor_.Slot();
+    const KeyOutcome outcome = cursor_.Key(sceneKey(key), menuModifier);
+    if (!outcome.handled)
+        return false;
+    if (outcome.cueChanged)
+        invalidateScene(scene::cueBounds(cursor_.Slot()));
+    if (outcome.moved)
+        cursorMoved(from);
+    if (outcome.click >= 0)
+        game_.Okna_Click(static_cast<std::int16_t>(outcome.click));
+    return true;
+}
+
+void MainWindow::mousePressed(LPARAM lParam) {
+    // The mouse in use: the focus cue hides, and the cursor goes on from the slot pressed.
+    const int from = cursor_.Slot();
+    if (cursor_.MousePressed(slotAt(lParam)))
+        invalidateScene(scene::cueBounds(from));
+    if (cursor_.Slot() != from && GetFocus() == hwnd_)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, cursor_.Slot() + 1);
+}
+
+void MainWindow::cursorMoved(int from) {
+    if (cursor_.CueShown()) {
+        invalidateScene(scene::cueBounds(from));
+        invalidateScene(scene::cueBounds(cursor_.Slot()));
+    }
+    if (GetFocus() == hwnd_)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, cursor_.Slot() + 1);
+}
+
+void MainWindow::MoveCursorTo(int slot) {
+    const int from = cursor_.Slot();
+    if (cursor_.MoveTo(slot))
+        cursorMoved(from);
+}
+
+// Slot changes go out paced, once the handler that made them has returned (a
+// posted message); a timer brings the ones that must wait.
+void MainWindow::announceDue() {
+    announceQueued_ = false;
+    const std::int64_t now = static_cast<std::int64_t>(GetTickCount64());
+    const scene::SlotSet due = announcer_.Due(now);
+    for (int i = 0; i < N; ++i)
+        if (due.test(static_cast<std::size_t>(i)))
+            NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd_, OBJID_CLIENT, i + 1);
+    const std::int64_t next = announcer_.NextDueIn(now);
+    if (next >= 0)
+        SetTimer(hwnd_, AnnounceTimer, static_cast<UINT>(next > 0 ? next : 1), nullptr);
 }
 
 void MainWindow::paint() {
@@ -234,19 +362,30 @@ void MainWindow::paint() {
                       scene::Height * k, 0, 0, scene::Width, scene::Height, scene.pixels.data(),
                       &dib_, DIB_RGB_COLORS, SRCCOPY);
     }
+    if (cursor_.CueShown()) {
+        HBRUSH cue = CreateSolidBrush(
+            RGB(red(scene::CueColour), green(scene::CueColour), blue(scene::CueColour)));
+        for (const scene::Rect& side : scene::cueSides(cursor_.Slot())) {
+            const scene::Rect r = placement_.toDevice(side);
+            const RECT area{r.x, r.y, r.x + r.w, r.y + r.h};
+            FillRect(dc, &area, cue);
+        }
+        DeleteObject(cue);
+    }
     EndPaint(hwnd_, &ps);
 }
 
 void MainWindow::Prekreslit() {
     const scene::SlotSet changed = scene_.show(scene::slotViews(state_));
-    if (!hwnd_)
+    if (!hwnd_ || changed.none())
         return;
-    for (int i = 0; i < N; ++i) {
-        if (!changed.test(static_cast<std::size_t>(i)))
-            continue;
-        const scene::Rect r = placement_.toDevice(scene::SlotRects[static_cast<std::size_t>(i)]);
-        const RECT area{r.x, r.y, r.x + r.w, r.y + r.h};
-        InvalidateRect(hwnd_, &area, FALSE);
+    for (int i = 0; i < N; ++i)
+        if (changed.test(static_cast<std::size_t>(i)))
+            invalidateScene(scene::SlotRects[static_cast<std::size_t>(i)]);
+    announcer_.Changed(changed);
+    if (!announceQueued_) {
+        announceQueued_ = true;
+        PostMessageW(hwnd_, WM_ANNOUNCE, 0, 0);
     }
 }
 

@@ -9,7 +9,9 @@
 
 #include "logic/game/game.h"
 #include "logic/game/random.h"
+#include "logic/main_window/accessible_scene.h"
 #include "logic/main_window/activation.h"
+#include "logic/main_window/keyboard_cursor.h"
 #include "logic/main_window/menu.h"
 #include "logic/main_window/placement.h"
 #include "logic/main_window/scene_image.h"
@@ -28,9 +30,13 @@ namespace zdrhacek::win32 {
 using MessageBoxFn = std::function<void(HWND owner, const std::wstring& text,
                                         const std::wstring& title, UINT style)>;
 
+class SceneAccessible;
+
 class MainWindow final : public GameHost {
 public:
     static constexpr UINT WM_PRESUN = WM_APP + 1; // a tick of the game clock is due
+    // Slot changes are due to be announced to assistive technology.
+    static constexpr UINT WM_ANNOUNCE = WM_APP + 2;
     static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
     MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& dialog,
@@ -58,6 +64,14 @@ public:
     // What the window paints: the whole scene at one pixel per scene pixel.
     const Image& Scene() const { return scene_.image(); }
     Game& GameLogic() { return game_; }
+
+    // The keyboard cursor and the scene as assistive technology reads it.
+    const KeyboardCursor& Cursor() const { return cursor_; }
+    const scene::SlotViews& Views() const { return scene_.views(); }
+    void PressSlot(int slot) { game_.Okna_Click(static_cast<std::int16_t>(slot)); }
+    void MoveCursorTo(int slot);
+    int SlotAt(int clientX, int clientY) const { return placement_.slotAt(clientX, clientY); }
+    RECT SlotClientRect(int slot) const;
     Win32Clock& NativeClock() { return clock_; }
 
     // The speed dialog names itself when it is created (and nullptr when it is
@@ -87,6 +101,11 @@ private:
     void paint();
     void resizeFor(UINT dpi, const RECT* suggested);
     int slotAt(LPARAM lParam) const;
+    bool keyDown(WPARAM key);
+    void mousePressed(LPARAM lParam);
+    void invalidateScene(const scene::Rect& sceneRect);
+    void cursorMoved(int from);
+    void announceDue();
 
     HINSTANCE instance_;
     GameState& state_;
@@ -106,6 +125,10 @@ private:
     HWND ownDialog_ = nullptr;
     scene::Placement placement_;
     SlotClicks clicks_;
+    KeyboardCursor cursor_;
+    accessible::Announcer announcer_;
+    bool announceQueued_ = false;
+    SceneAccessible* accessible_ = nullptr; // made on the first WM_GETOBJECT
 
     scene::SceneImage scene_;
     BITMAPINFO dib_{};

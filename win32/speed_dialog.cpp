@@ -96,8 +96,8 @@ void SpeedDialogWindow::Load() {
 
     const UINT dpi = owner_ ? windowDpi(owner_) : 96;
     scale_ = scaleForDpi(dpi);
-    const SIZE outer = outerSize(speed_design::ClientWidth * scale_, speed_design::ClientHeight * scale_,
-                                 Style, ExStyle, false, dpi);
+    const SIZE outer = outerSize(speed_design::ClientWidth * scale_,
+                                 speed_design::ClientHeight * scale_, Style, ExStyle, false, dpi);
     const std::wstring title = wide(speed_design::Title);
     // Owned by the main window: no task-bar button of its own.
     CreateWindowExW(ExStyle, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -130,7 +130,8 @@ void SpeedDialogWindow::createControls() {
         DeleteObject(font_);
     font_ = CreateFontIndirectW(&fitted);
 
-    // Created in tab order: z-order is the order Tab walks.
+    // Z-order is the order Tab walks: scroll bar, box, OK, with each label just before
+    // the control it names.
     auto make = [&](DWORD exStyle, const wchar_t* cls, std::u16string_view text, DWORD style,
                     const speed_design::Rect& place, int id) {
         const RECT r = scaled(place, scale_);
@@ -143,8 +144,12 @@ void SpeedDialogWindow::createControls() {
     };
     using speed_design::Align;
     auto align = [](Align z) -> DWORD { return z == Align::Left ? SS_LEFT : SS_RIGHT; };
-    make(0, L"STATIC", speed_design::lblRychlost.text, align(speed_design::lblRychlost.align),
-         speed_design::lblRychlost.place, IdRychlost);
+    // Screen readers name a control by the label just before it: the ends of
+    // the range name the scroll bar ("1 = rychlý" nearest), the heading the box.
+    make(0, L"STATIC", speed_design::lblMax.text, align(speed_design::lblMax.align),
+         speed_design::lblMax.place, IdMax);
+    make(0, L"STATIC", speed_design::lblMin.text, align(speed_design::lblMin.align),
+         speed_design::lblMin.place, IdMin);
     HWND bar =
         make(0, L"SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, speed_design::hscRychlost, IdScrollBar);
     SCROLLINFO si{};
@@ -157,6 +162,8 @@ void SpeedDialogWindow::createControls() {
     SetScrollInfo(bar, SB_CTL, &si, FALSE);
     value_ = speed_design::hscStart;
 
+    make(0, L"STATIC", speed_design::lblRychlost.text, align(speed_design::lblRychlost.align),
+         speed_design::lblRychlost.place, IdRychlost);
     HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", u"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
                      speed_design::txtRychlost, IdEdit);
     SendMessageW(edit, EM_SETLIMITTEXT, speed_design::txtMaxLength, 0);
@@ -164,11 +171,8 @@ void SpeedDialogWindow::createControls() {
                  MAKELPARAM(EditMargin, EditMargin));
     SetWindowSubclass(edit, &SpeedDialogWindow::editProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
-    make(0, L"BUTTON", speed_design::cmdOkText, BS_PUSHBUTTON | WS_TABSTOP, speed_design::cmdOk, IdOk);
-    make(0, L"STATIC", speed_design::lblMin.text, align(speed_design::lblMin.align),
-         speed_design::lblMin.place, IdMin);
-    make(0, L"STATIC", speed_design::lblMax.text, align(speed_design::lblMax.align),
-         speed_design::lblMax.place, IdMax);
+    make(0, L"BUTTON", speed_design::cmdOkText, BS_PUSHBUTTON | WS_TABSTOP, speed_design::cmdOk,
+         IdOk);
 }
 
 void SpeedDialogWindow::ShowModal() {
@@ -333,8 +337,8 @@ void SpeedDialogWindow::scrolled(WPARAM wParam) {
 
 LRESULT CALLBACK SpeedDialogWindow::wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        auto* self =
-            static_cast<SpeedDialogWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self = static_cast<SpeedDialogWindow*>(
+            reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->hwnd_ = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
@@ -381,8 +385,8 @@ LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK SpeedDialogWindow::editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR data) {
+LRESULT CALLBACK SpeedDialogWindow::editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                             UINT_PTR, DWORD_PTR data) {
     auto* self = reinterpret_cast<SpeedDialogWindow*>(data);
     switch (msg) {
     case WM_GETDLGCODE:

@@ -31,9 +31,9 @@ inline constexpr int ClientWidth = 216;
 inline constexpr int ClientHeight = 113;
 
 // In tab order. "Rychlost pohybu Zdrháčka" is "Zdrháček's speed of movement";
-// "1 = rychlý" and "pomalý = 5000" read "1 = fast" and "slow = 5000". Labels take no focus, so the focus goes scroll bar, text box, OK.
-inline constexpr Label lblRychlost{
-    {8, 8, 137, 17}, u"Rychlost pohybu Zdrháčka:", Align::Left};
+// "1 = rychlý" and "pomalý = 5000" read "1 = fast" and "slow = 5000". Labels take no focus, so the
+// focus goes scroll bar, text box, OK.
+inline constexpr Label lblRychlost{{8, 8, 137, 17}, u"Rychlost pohybu Zdrháčka:", Align::Left};
 
 inline constexpr Rect hscRychlost{8, 32, 161, 17};
 inline constexpr std::int16_t hscMin = 1;
@@ -52,5 +52,17 @@ inline constexpr std::u16string_view cmdOkText = u"OK";
 inline constexpr Label lblMin{{8, 48, 81, 17}, u"1 = rychlý", Align::Left};
 // Its right edge (169) is the scroll bar's right edge.
 inline constexpr Label lblMax{{96, 48, 73, 17}, u"pomalý = 5000", Align::Right};
+
+// Which control each label names for assistive technology. The heading names
+// the text box, where the focus starts; the two ends of the range name the
+// scroll bar they stand under ("1 = rychlý" first, as its name). Qt ties a
+// label to its control as its buddy; Windows names a control by the label just
+// before it in the z-order, so there the labels are created in the order
+// lblMax, lblMin, hscRychlost, lblRychlost, txtRychlost, cmdOk, which keeps
+// the focus order scroll bar, text box, OK.
+enum class Named { ScrollBar, TextBox };
+inline constexpr Named lblRychlostNames = Named::TextBox;
+inline constexpr Named lblMinNames = Named::ScrollBar;
+inline constexpr Named lblMaxNames = Named::ScrollBar;
 
 } // namespace zdrhacek::speed_design

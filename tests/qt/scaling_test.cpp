@@ -2,11 +2,13 @@
 //
 // CTest runs this once per ratio. grab() renders at device resolution; the
 // offscreen screen grab would return only a crop under a scale factor.
-#include "support/qt_helpers.h"
+#include "logic/main_window/keyboard_cursor.h"
 #include "qt/main_window.h"
+#include "support/qt_helpers.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,25 @@ protected:
         QApplication::sendEvent(&widget(), &release);
     }
 
+    // Every device pixel shows the picture pixel of its block, and the margin is wall.
+    void expectBlocks(const Image& want) {
+        const scene::Placement pl = widget().placement();
+        const QImage shot = widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        long long wrongBlocks = 0, wrongMargin = 0;
+        for (int dy = 0; dy < shot.height(); ++dy) {
+            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(dy));
+            for (int dx = 0; dx < shot.width(); ++dx) {
+                const int sx = pl.toSceneX(dx), sy = pl.toSceneY(dy);
+                const bool inScene = sx >= 0 && sy >= 0 && sx < scene::Width && sy < scene::Height;
+                const Rgb expected = inScene ? want.at(sx, sy) : scene::Wall;
+                if ((line[dx] | 0xff000000u) != expected)
+                    ++(inScene ? wrongBlocks : wrongMargin);
+            }
+        }
+        EXPECT_EQ(wrongBlocks, 0) << "device pixels inside the scene that differ from their block";
+        EXPECT_EQ(wrongMargin, 0) << "device pixels around the scene that are not wall";
+    }
+
     GameState state;
     QtMainWindow window;
 };
@@ -78,20 +99,17 @@ TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginIsWall) {
     EXPECT_LE(std::abs((shot.width() - scene::Width * k) - 2 * pl.offsetX), 1);
     EXPECT_LE(std::abs((shot.height() - scene::Height * k) - 2 * pl.offsetY), 1);
 
-    const Image want = scene::compose(drawPictures(), widget().views());
-    long long wrongBlocks = 0, wrongMargin = 0;
-    for (int dy = 0; dy < shot.height(); ++dy) {
-        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(dy));
-        for (int dx = 0; dx < shot.width(); ++dx) {
-            const int sx = pl.toSceneX(dx), sy = pl.toSceneY(dy);
-            const bool inScene = sx >= 0 && sy >= 0 && sx < scene::Width && sy < scene::Height;
-            const Rgb expected = inScene ? want.at(sx, sy) : scene::Wall;
-            if ((line[dx] | 0xff000000u) != expected)
-                ++(inScene ? wrongBlocks : wrongMargin);
-        }
-    }
-    EXPECT_EQ(wrongBlocks, 0) << "device pixels inside the scene that differ from their block";
-    EXPECT_EQ(wrongMargin, 0) << "device pixels around the scene that are not wall";
+    expectBlocks(scene::compose(drawPictures(), widget().views()));
+}
+
+// The keyboard cursor's frame is drawn by the same blocks, on the wall only.
+TEST_F(Scaled, TheFocusCueIsWholeBlocksToo) {
+    QTest::keyClick(&widget(), Qt::Key_Down);
+    QTest::keyClick(&widget(), Qt::Key_Right);
+    ASSERT_EQ(widget().cursor().Slot(), 7);
+    Image want = scene::compose(drawPictures(), widget().views());
+    scene::drawCue(want, 7);
+    expectBlocks(want);
 }
 
 TEST_F(Scaled, EveryDevicePixelMapsBackToThePicturePixelDrawnThere) {

@@ -2,12 +2,13 @@
 //
 // Closing and storing, keys that must do nothing, the 4-character box, focus and tab
 // order, and the design's places and texts.
+#include "logic/main_window/menu.h"
 #include "logic/speed_dialog/design.h"
 #include "qt/speed_dialog.h"
 #include "qt/speed_dialog_opener.h"
 #include "support/fake_host.h"
-#include "logic/main_window/menu.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -158,6 +159,17 @@ TEST_F(QtSpeedDialogTest, PlacesAndTextsOfTheControls) {
     EXPECT_LE(box()->fontMetrics().horizontalAdvance("5000"), textArea.width() - 2 * 2);
     // The right edge of the "slow" label is the scroll bar's.
     EXPECT_EQ(dialog->lblMax()->geometry().right(), bar()->geometry().right());
+}
+
+// Assistive technology reads each control's name from the label tied to it.
+TEST_F(QtSpeedDialogTest, LabelsNameTheScrollBarAndTheBox) {
+    auto name = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(bar()), QString::fromUtf8("1 = rychlý"));
+    EXPECT_EQ(name(box()), QString::fromUtf8("Rychlost pohybu Zdrháčka:"));
+    const auto labels = QAccessible::queryAccessibleInterface(bar())->relations(QAccessible::Label);
+    EXPECT_EQ(labels.size(), 2); // both ends of the range
 }
 
 TEST_F(QtSpeedDialogTest, CentredOverItsOwner) {

@@ -61,6 +61,28 @@ fi
 [[ "$(grep '^prisoner' <<<"$s2")" == "$(grep '^prisoner' <<<"$s1")" ]] ||
   { echo "the prisoner moved while paused" >&2; exit 1; }
 
+# The same with the keyboard alone. The click left the cursor on that slot:
+# Home and Up Up bring it to slot 0, then Down by rows and Right along the row.
+target=0
+for i in "${!bars2[@]}"; do
+  if ((bars2[i] < 6)); then target=$i; break; fi
+done
+row=$((target < 12 ? target / 6 : 2))
+keys=(Home Up Up)
+for ((r = 0; r < row; r++)); do keys+=(Down); done
+for ((c = 0; c < target - 6 * row; c++)); do keys+=(Right); done
+xdotool key ctrl+p key "${keys[@]}" space key ctrl+p
+# A click on the wall hides the cursor's frame again, so the scene can be read.
+xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
+sleep 0.3
+xwd -silent -id "$wid" >shot3.xwd
+s3=$(state shot3.xwd client3.ppm) || { echo "scene after the keys is not the composed scene" >&2; exit 1; }
+read -r -a bars3 <<<"$(awk '/^bars/ {$1=""; print}' <<<"$s3")"
+echo "after ${keys[*]} space on slot $target: bars ${bars3[*]}"
+want=("${bars2[@]}")
+if [[ "$distinct" == 1 ]] && ((bars2[target] < 6)); then want[target]=$((bars2[target] + 1)); fi
+[[ "${bars3[*]}" == "${want[*]}" ]] || { echo "expected bars ${want[*]}" >&2; exit 1; }
+
 # Ctrl+K ends the program at once, with exit code 0.
 xdotool key ctrl+k
 for _ in $(seq 100); do

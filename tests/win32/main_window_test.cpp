@@ -7,6 +7,11 @@
 #include "win32/menu_bar.h"
 #include "win32/text.h"
 
+#include "logic/main_window/accessible_scene.h"
+#include "logic/main_window/keyboard_cursor.h"
+
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -266,6 +271,107 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
     SendMessageW(window.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, slotCentre(j));
     SendMessageW(window.Hwnd(), WM_LBUTTONUP, 0, slotCentre(j == 0 ? 2 : 3));
     EXPECT_EQ(state.Mrize(j), 5);
+}
+
+// The keyboard alone: arrows to a damaged window, Space puts a bar back, the
+// cue is drawn only once a key is used and goes with a mouse press.
+TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
+    const int j = state.AktivniOkno == 9 ? 10 : 9; // one row down, three across
+    state.Mrize.set(j, 3);
+    window.Prekreslit();
+    Image shown = capture(window.Hwnd());
+    EXPECT_TRUE(shown == expectedScene())
+        << "before any key: " << firstDifference(shown, expectedScene());
+
+    auto key = [&](WORD vk) {
+        PostMessageW(window.Hwnd(), WM_KEYDOWN, vk, 1);
+        PostMessageW(window.Hwnd(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+        test::pump(10, &window);
+    };
+    key(VK_DOWN);
+    for (int i = 6; i < j; ++i)
+        key(VK_RIGHT);
+    ASSERT_EQ(window.Cursor().Slot(), j);
+    Image cued = expectedScene();
+    scene::drawCue(cued, j);
+    shown = capture(window.Hwnd());
+    EXPECT_TRUE(shown == cued) << firstDifference(shown, cued);
+
+    key(VK_SPACE);
+    EXPECT_EQ(state.Mrize(j), 4);
+    key(VK_RETURN);
+    EXPECT_EQ(state.Mrize(j), 5);
+    shortcut('P', true); // paused: a press puts nothing back
+    key(VK_SPACE);
+    EXPECT_EQ(state.Mrize(j), 5);
+    shortcut('P', true);
+    shortcut(VK_SPACE, true); // with Ctrl: the menus' key, not the scene's
+    EXPECT_EQ(state.Mrize(j), 5);
+    key(VK_SPACE);
+    EXPECT_EQ(state.Mrize(j), 6);
+
+    click(at(2, 100)); // the wall
+    shown = capture(window.Hwnd());
+    EXPECT_TRUE(shown == expectedScene())
+        << "after a click: " << firstDifference(shown, expectedScene());
+}
+
+// What a screen reader gets: the client's IAccessible with 16 named push
+// buttons that describe their slots, and the default action a click.
+TEST_F(MainWindowTest, SceneIsAnAccessibleObjectWithSixteenSlotButtons) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    IAccessible* acc = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(window.Hwnd(), static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&acc)),
+              S_OK);
+    ASSERT_NE(acc, nullptr);
+    long count = 0;
+    EXPECT_EQ(acc->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 16);
+    auto child = [](long id) {
+        VARIANT v;
+        v.vt = VT_I4;
+        v.lVal = id;
+        return v;
+    };
+    auto text = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), long id) {
+        BSTR b = nullptr;
+        std::wstring out = SUCCEEDED((acc->*get)(child(id), &b)) && b ? std::wstring(b) : L"?";
+        SysFreeString(b);
+        return out;
+    };
+    EXPECT_EQ(text(&IAccessible::get_accName, CHILDID_SELF), L"Vězeňská zeď");
+    const int j = quietSlot();
+    state.Mrize.set(j, 2);
+    window.Prekreslit();
+    for (long id = 1; id <= 16; ++id) {
+        EXPECT_EQ(text(&IAccessible::get_accName, id), L"Okno " + std::to_wstring(id));
+        EXPECT_EQ(text(&IAccessible::get_accDescription, id),
+                  widen(accessible::SlotDescription(window.Views()[id - 1])));
+        VARIANT role;
+        EXPECT_EQ(acc->get_accRole(child(id), &role), S_OK);
+        EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+        EXPECT_EQ(text(&IAccessible::get_accDefaultAction, id), L"Stisknout");
+    }
+    EXPECT_EQ(text(&IAccessible::get_accDescription, j + 1), L"2 mříže");
+    const std::wstring prisoner = text(&IAccessible::get_accDescription, state.AktivniOkno + 1);
+    EXPECT_NE(prisoner.find(L"Zdrháček"), std::wstring::npos)
+        << "the prisoner's slot does not say so";
+
+    EXPECT_EQ(acc->accDoDefaultAction(child(j + 1)), S_OK);
+    EXPECT_EQ(state.Mrize(j), 3);
+    EXPECT_EQ(acc->accDoDefaultAction(child(17)), E_INVALIDARG);
+
+    // Hit test and place agree with the slot rectangles.
+    long x = 0, y = 0, w = 0, h = 0;
+    EXPECT_EQ(acc->accLocation(&x, &y, &w, &h, child(15)), S_OK);
+    EXPECT_EQ(w, 65);
+    VARIANT hit;
+    EXPECT_EQ(acc->accHitTest(x + 10, y + 10, &hit), S_OK);
+    EXPECT_EQ(hit.lVal, 15);
+
+    acc->Release();
+    CoUninitialize();
 }
 
 TEST_F(MainWindowTest, ADoubleClickCountsOnce) {

@@ -1,8 +1,8 @@
 // The Win32 speed dialog over the real main window: controls, keys, scroll bar, modality,
 // activation, store on close.
-#include "win32/speed_dialog.h"
 #include "tests/win32/pump.h"
 #include "win32/menu_bar.h"
+#include "win32/speed_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +185,10 @@ TEST_F(SpeedDialogTest, WindowAndControlsAsDesigned) {
         EXPECT_EQ(GetFocus(), ok());
         key(ok(), VK_TAB);
         EXPECT_EQ(GetFocus(), bar());
+
+        // Screen readers name a control by the label just before it in the z-order.
+        EXPECT_EQ(GetWindow(bar(), GW_HWNDPREV), dialog.Control(Id::IdMin));
+        EXPECT_EQ(GetWindow(edit(), GW_HWNDPREV), dialog.Control(Id::IdRychlost));
 
         // Modal over a paused game; the main window's deactivation came from the dialog.
         EXPECT_FALSE(IsWindowEnabled(window.Hwnd()));

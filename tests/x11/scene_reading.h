@@ -1,6 +1,7 @@
 // Reading the game's state back from a captured scene: which picture each slot shows.
 #pragma once
 
+#include "logic/main_window/keyboard_cursor.h"
 #include "logic/main_window/scene.h"
 #include "support/x_session.h"
 
@@ -24,8 +25,10 @@ inline std::optional<scene::SlotView> identify(const Image& shot, int slot,
 
 // The slot views of a capture that is exactly a scene of the game: every
 // slot one of the pictures, at most one prisoner, and wall, sky, gaps and
-// gate to the pixel. A capture taken in the middle of a repaint is none.
-inline std::optional<scene::SlotViews> readScene(const Image& shot, const PictureSet& pictures) {
+// gate to the pixel, with the keyboard's focus cue around `cueSlot` and
+// nowhere else (-1: no cue). A capture taken in the middle of a repaint is none.
+inline std::optional<scene::SlotViews> readScene(const Image& shot, const PictureSet& pictures,
+                                                 int cueSlot = -1) {
     scene::SlotViews views{};
     int prisoners = 0;
     for (int i = 0; i < N; ++i) {
@@ -35,7 +38,10 @@ inline std::optional<scene::SlotViews> readScene(const Image& shot, const Pictur
         views[i] = *v;
         prisoners += v->prisoner;
     }
-    if (prisoners > 1 || !(shot == scene::compose(pictures, views)))
+    Image expected = scene::compose(pictures, views);
+    if (cueSlot >= 0)
+        scene::drawCue(expected, cueSlot);
+    if (prisoners > 1 || !(shot == expected))
         return std::nullopt;
     return views;
 }
@@ -44,11 +50,11 @@ inline std::optional<scene::SlotViews> readScene(const Image& shot, const Pictur
 inline std::optional<scene::SlotViews>
 waitForScene(const XSession& x, const PictureSet& pictures,
              const std::function<bool(const scene::SlotViews&)>& wanted,
-             std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+             std::chrono::milliseconds deadline = std::chrono::seconds(20), int cueSlot = -1) {
     std::optional<scene::SlotViews> seen;
     const bool found = waitFor(
         [&] {
-            seen = readScene(x.captureScene(), pictures);
+            seen = readScene(x.captureScene(), pictures, cueSlot);
             return seen && wanted(*seen);
         },
         deadline);
