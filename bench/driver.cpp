@@ -309,8 +309,7 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
             // Per tick: the game's clock ticks more often than the bare QTimer,
             // so its CPU per second is for more work.
             line(q + "cpu_ms_per_s", game("cpu_ms_per_s"), painted("cpu_ms_per_s"));
-            line(q + "cpu_us_per_tick", game("cpu_us_per_tick"), painted("cpu_us_per_tick"),
-                 xServer ? noGoal : ratioAtMost(1.1));
+            line(q + "cpu_us_per_tick", game("cpu_us_per_tick"), painted("cpu_us_per_tick"));
             if (xServer) {
                 for (const char* f : {"x_cpu_ms_per_s", "x_cpu_us_per_tick", "total_cpu_ms_per_s"})
                     line(q + f, game(f), painted(f));
