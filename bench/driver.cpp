@@ -75,7 +75,7 @@ Figures run(const std::vector<std::string>& argv, std::vector<std::string> env,
         for (const auto& a : argv)
             cmd += a + " ";
         std::cerr << "zdrhacek-bench: " << cmd
-                  << (!f.started    ? "did not start"
+                  << (!f.started   ? "did not start"
                       : f.timedOut ? "timed out"
                                    : "failed")
                   << "\n"
@@ -222,8 +222,8 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
             x.add("bare.", run({prog.bare}, with(p.env, "ZDRHACEK_BENCH=startup")));
             x.add("game.", run({prog.game}, with(p.env, "ZDRHACEK_BENCH=startup")));
         }
-        line("startup." + P + ".first_paint_ms", x("game.first_paint_ms"),
-             x("bare.first_paint_ms"), ratioAtMost(1.05));
+        line("startup." + P + ".first_paint_ms", x("game.first_paint_ms"), x("bare.first_paint_ms"),
+             ratioAtMost(1.05));
         line("startup." + P + ".peak_rss_mb", x("game.peak_rss_mb"), x("bare.peak_rss_mb"),
              ratioAtMost(1.05));
         // Steadier than the wall time, which the machine's other work shakes.
@@ -255,9 +255,9 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
         const bool alone = ms == 1;
         for (int r = 0; r < s.clockRuns; ++r) {
             if (fast)
-                x.add("floor." + I + ".", run({prog.clocks, "sleep", std::to_string(ms),
-                                               std::to_string(seconds)},
-                                              p.env));
+                x.add("floor." + I + ".",
+                      run({prog.clocks, "sleep", std::to_string(ms), std::to_string(seconds)},
+                          p.env));
             x.add("game." + I + ".", run({prog.game}, with(p.env, mode)));
             x.add("bare." + I + ".", run({prog.bare}, with(p.env, mode)));
             if (fast)
@@ -266,8 +266,8 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
                 // On the game's paint path: Qt's X11 backend without MIT-SHM,
                 // as the game sets it for itself.
                 x.add("barepaint." + I + ".",
-                      run({prog.bare}, with(with(p.env, clockMode(ms, seconds, ":1")),
-                                            "QT_XCB_NO_MITSHM=1")));
+                      run({prog.bare},
+                          with(with(p.env, clockMode(ms, seconds, ":1")), "QT_XCB_NO_MITSHM=1")));
                 x.add("timerfd." + I + ".", run({prog.clocks, "timerfd"}, with(p.env, mode)));
                 x.add("qtclock." + I + ".", run({prog.clocks, "qtclock"}, with(p.env, mode)));
             }
@@ -303,7 +303,9 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
             // The CPU of the whole paint path, against a bare window painting
             // the same two slots per tick; under X with the server's share.
             const std::string q = "paint." + P + ".1ms.";
-            const auto painted = [&](const char* f) { return x("barepaint.1ms." + std::string(f)); };
+            const auto painted = [&](const char* f) {
+                return x("barepaint.1ms." + std::string(f));
+            };
             line(q + "paints_per_s", game("paints_per_s"), painted("paints_per_s"));
             line(q + "tick_paint_us", game("paint_us"), painted("paint_us"));
             // Per tick: the game's clock ticks more often than the bare QTimer,

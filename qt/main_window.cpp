@@ -26,8 +26,7 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 } // namespace
 
-QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
-                           const ClockFactory& clocks)
+QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs, const ClockFactory& clocks)
     : state_(state), pictures_(embeddedPictures()), clock_(clocks([this] { tick(); })),
       game_(state_, *this), activation_(game_) {
     setObjectName("mainWindow");

@@ -64,7 +64,6 @@ private:
     void buildMenus();
     void tick(); // the clock's tick: the game's Presun_Timer
 
-
     GameState& state_;
     PictureSet pictures_;
     QIcon icon_;

@@ -15,8 +15,8 @@ TEST(EmbeddedPictures, EveryPixelIsTheDrawnOne) {
     }
     EXPECT_EQ(embedded.gate, drawn.gate);
     EXPECT_EQ(embedded.photo, drawn.photo);
-    for (const auto& [e, d] : {std::pair{&embedded.icon16, &drawn.icon16},
-                               std::pair{&embedded.icon32, &drawn.icon32}}) {
+    for (const auto& [e, d] :
+         {std::pair{&embedded.icon16, &drawn.icon16}, std::pair{&embedded.icon32, &drawn.icon32}}) {
         SCOPED_TRACE(::testing::Message() << "icon " << d->width);
         EXPECT_EQ(e->width, d->width);
         EXPECT_EQ(e->height, d->height);
