@@ -2,13 +2,20 @@
 //
 // Besides start-up and full repaints (bench/probe.h) it runs the baseline clock,
 // clock:MS:SECONDS[:REPAINT]: a bare precise QTimer restarted in every tick with
-// the same interval, repainting the whole window in each tick when REPAINT is 1.
+// the same interval, at the timer slack the game's QTimer clock sets (1 ns);
+// with REPAINT 1 it repaints in each tick the same two slots the game's tick
+// does (where the prisoner was, where he goes), from its plain image.
 #include "bench/bare_window.h"
 #include "bench/common.h"
 #include "bench/probe.h"
+#include "logic/main_window/scene.h"
 
 #include <QApplication>
 #include <QTimer>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace zb = zdrhacek::bench;
 
@@ -25,6 +32,7 @@ void runClock(QMainWindow& window, const zb::Mode& m) {
     const auto warm = zb::Clock::now() + zb::warmUp(seconds.count());
     const auto end = warm + std::chrono::duration_cast<zb::Clock::duration>(seconds);
     auto* due = new zb::Clock::time_point;
+    auto* slot = new std::size_t(0);
     QObject::connect(timer, &QTimer::timeout, &window, [=, &window] {
         const auto at = zb::Clock::now();
         if (at >= warm)
@@ -33,8 +41,14 @@ void runClock(QMainWindow& window, const zb::Mode& m) {
             record->print(ms);
             zb::finish();
         }
-        if (repaint)
-            window.centralWidget()->update();
+        if (repaint) {
+            // Two slots apart from each other, a different pair each tick.
+            for (std::size_t i : {*slot, (*slot + 7) % zdrhacek::N}) {
+                const auto& r = zdrhacek::scene::SlotRects[i];
+                window.centralWidget()->update(r.x, r.y, r.w, r.h);
+            }
+            *slot = (*slot + 1) % zdrhacek::N;
+        }
         *due = zb::Clock::now() + std::chrono::milliseconds(ms);
         timer->start(ms);
     });
@@ -45,6 +59,9 @@ void runClock(QMainWindow& window, const zb::Mode& m) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __linux__
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+#endif
     QApplication app(argc, argv);
     zb::installProbe([](QMainWindow& window, const zb::Mode& m) {
         if (m.name == "clock")

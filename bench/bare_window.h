@@ -19,9 +19,16 @@ public:
     }
 
 protected:
+    // Rectangle by rectangle, as the game's scene paints: a region of two
+    // slots costs two slots, not the rectangle around both.
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.drawImage(event->rect(), image_, event->rect());
+        const QRegion& region = event->region();
+        for (const QRect& r : region) {
+            if (region.rectCount() > 1)
+                painter.setClipRect(r);
+            painter.drawImage(r, image_, r);
+        }
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,18 @@ inline double cpuMs() {
     getrusage(RUSAGE_SELF, &r);
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
            (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
+// CPU time of the X server the driver started (ZDRHACEK_BENCH_XSERVER, its
+// pid), in ms, from the scheduler's own account (nanoseconds, where the
+// process times have 10 ms steps); -1 when there is none.
+inline double xServerCpuMs() {
+    const char* pid = std::getenv("ZDRHACEK_BENCH_XSERVER");
+    if (!pid)
+        return -1;
+    std::ifstream in(std::string("/proc/") + pid + "/schedstat");
+    long long ns = -1;
+    return in >> ns ? static_cast<double>(ns) / 1e6 : -1;
 }
 
 // Peak resident memory so far (VmHWM), in MB.
@@ -80,10 +93,17 @@ class TickRecord {
 public:
     // A tick that came at `at`, due at `due`.
     void tick(Clock::time_point at, Clock::time_point due) {
-        if (ticks_.empty())
+        if (ticks_.empty()) {
             cpuAtFirst_ = cpuMs();
+            xCpuAtFirst_ = xServerCpuMs();
+        }
         ticks_.push_back(at);
         lateMs_.push_back(toMs(at - due));
+    }
+    // How long after the tick's start the count restarted.
+    void restart(double us) {
+        if (!ticks_.empty())
+            restartUs_.push_back(us);
     }
     void paint(double us) {
         if (!ticks_.empty())
@@ -96,13 +116,26 @@ public:
     void print(int ms) const {
         const double spanMs = span();
         const double cpu = cpuMs() - cpuAtFirst_;
+        const double xNow = xServerCpuMs();
+        const double xCpu = xNow >= 0 && xCpuAtFirst_ >= 0 ? xNow - xCpuAtFirst_ : -1;
+        const double perSecond = spanMs > 0 ? 1000 / spanMs : 0;
+        const double perTick = ticks_.size() > 1 ? 1000.0 / (ticks_.size() - 1) : 0;
         figure("ticks", static_cast<double>(ticks_.size()));
         // Achieved ticks per second over the ideal 1000 / interval.
         figure("ticks_of_ideal", spanMs > 0 ? (ticks_.size() - 1) * ms / spanMs : 0);
         figure("late_median_ms", percentile(lateMs_, 0.5));
         figure("late_p99_ms", percentile(lateMs_, 0.99));
-        figure("cpu_ms_per_s", spanMs > 0 ? cpu / spanMs * 1000 : 0);
-        figure("cpu_us_per_tick", ticks_.size() > 1 ? cpu / (ticks_.size() - 1) * 1000 : 0);
+        figure("cpu_ms_per_s", cpu * perSecond);
+        figure("cpu_us_per_tick", cpu * perTick);
+        if (xCpu >= 0) {
+            // The X server's work for this program, and the two together.
+            figure("x_cpu_ms_per_s", xCpu * perSecond);
+            figure("x_cpu_us_per_tick", xCpu * perTick);
+            figure("total_cpu_ms_per_s", (cpu + xCpu) * perSecond);
+            figure("total_cpu_us_per_tick", (cpu + xCpu) * perTick);
+        }
+        if (!restartUs_.empty())
+            figure("restart_us", percentile(restartUs_, 0.5));
         figure("paints_per_s", spanMs > 0 ? paintUs_.size() / spanMs * 1000 : 0);
         figure("paint_us", percentile(paintUs_, 0.5));
         std::fflush(stdout);
@@ -112,7 +145,8 @@ private:
     std::vector<Clock::time_point> ticks_;
     std::vector<double> lateMs_;
     std::vector<double> paintUs_;
-    double cpuAtFirst_ = 0;
+    std::vector<double> restartUs_;
+    double cpuAtFirst_ = 0, xCpuAtFirst_ = -1;
 };
 
 } // namespace zdrhacek::bench

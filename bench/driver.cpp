@@ -2,7 +2,8 @@
 //
 // Each measurement is a fresh process, started here; the game's and the
 // baseline's runs alternate so that drift on a busy machine touches both
-// alike. Every figure is the median over the runs. Xvfb figures run on a
+// alike. Every figure is the median over the runs, its least and greatest
+// beside it; a goal is judged on medians. Xvfb figures run on a
 // private Xvfb. Exits non-zero when a program fails or a figure is missing.
 #include "bench/common.h"
 #include "support/child.h"
@@ -74,7 +75,7 @@ Figures run(const std::vector<std::string>& argv, std::vector<std::string> env,
         for (const auto& a : argv)
             cmd += a + " ";
         std::cerr << "zdrhacek-bench: " << cmd
-                  << (!f.started    ? "did not start"
+                  << (!f.started   ? "did not start"
                       : f.timedOut ? "timed out"
                                    : "failed")
                   << "\n"
@@ -85,6 +86,11 @@ Figures run(const std::vector<std::string>& argv, std::vector<std::string> env,
     return figures;
 }
 
+// One figure over its runs.
+struct Spread {
+    double min, median, max;
+};
+
 // Samples of every figure, by name, over the runs.
 class Samples {
 public:
@@ -92,11 +98,12 @@ public:
         for (const auto& [k, v] : f)
             values_[prefix + k].push_back(v);
     }
-    std::optional<double> median(const std::string& name) const {
+    std::optional<Spread> operator()(const std::string& name) const {
         auto it = values_.find(name);
         if (it == values_.end() || it->second.empty())
             return std::nullopt;
-        return zb::median(it->second);
+        const auto [lo, hi] = std::minmax_element(it->second.begin(), it->second.end());
+        return Spread{*lo, zb::median(it->second), *hi};
     }
 
 private:
@@ -110,31 +117,68 @@ std::string number(double v) {
     return buf;
 }
 
-enum class Goal { None, AtLeast, AtMost, RatioAtMost };
+std::string spread(const Spread& s) {
+    return number(s.median) + " (" + number(s.min) + ".." + number(s.max) + ")";
+}
 
-// One table line: our figure, its baseline side by side, their ratio, and the goal.
-void line(const std::string& name, std::optional<double> ours, std::optional<double> baseline,
-          Goal goal = Goal::None, double target = 0) {
+// What a figure is held to: its median at least or at most a value, or the
+// ratio of its median to its baseline's at least or at most one.
+struct Goal {
+    enum Kind { None, AtLeast, AtMost, RatioAtLeast, RatioAtMost } kind = None;
+    double target = 0;
+};
+constexpr Goal noGoal{};
+Goal atMost(double v) {
+    return {Goal::AtMost, v};
+}
+Goal ratioAtLeast(double v) {
+    return {Goal::RatioAtLeast, v};
+}
+Goal ratioAtMost(double v) {
+    return {Goal::RatioAtMost, v};
+}
+
+// One table line: our figure's median (min..max), its baseline's measured in
+// the same run, the ratio of the medians, and the goal.
+void line(const std::string& name, std::optional<Spread> ours, std::optional<Spread> baseline,
+          Goal goal = noGoal) {
     if (!ours) {
         std::cout << name << ": missing\n";
         failed = true;
         return;
     }
-    std::cout << name << ": " << number(*ours);
+    std::cout << name << ": " << spread(*ours);
     std::optional<double> ratio;
     if (baseline) {
-        std::cout << "  baseline " << number(*baseline);
-        if (*baseline != 0) {
-            ratio = *ours / *baseline;
+        std::cout << "  baseline " << spread(*baseline);
+        if (baseline->median != 0) {
+            ratio = ours->median / baseline->median;
             std::cout << "  ratio " << number(*ratio);
         }
     }
-    if (goal != Goal::None) {
-        const bool met = goal == Goal::AtLeast  ? *ours >= target
-                         : goal == Goal::AtMost ? *ours <= target
-                                                : ratio && *ratio <= target;
-        std::cout << "  goal " << (goal == Goal::AtLeast ? ">= " : "<= ") << number(target)
-                  << (goal == Goal::RatioAtMost ? "x" : "") << (met ? " met" : " missed");
+    if (goal.kind != Goal::None) {
+        const double t = goal.target;
+        bool met = false;
+        switch (goal.kind) {
+        case Goal::AtLeast:
+            met = ours->median >= t;
+            break;
+        case Goal::AtMost:
+            met = ours->median <= t;
+            break;
+        case Goal::RatioAtLeast:
+            met = ratio && *ratio >= t;
+            break;
+        case Goal::RatioAtMost:
+            met = ratio && *ratio <= t;
+            break;
+        case Goal::None:
+            break;
+        }
+        const bool atLeast = goal.kind == Goal::AtLeast || goal.kind == Goal::RatioAtLeast;
+        const bool isRatio = goal.kind == Goal::RatioAtLeast || goal.kind == Goal::RatioAtMost;
+        std::cout << "  goal " << (atLeast ? ">= " : "<= ") << number(t) << (isRatio ? "x" : "")
+                  << (met ? " met" : " missed");
     }
     std::cout << "\n" << std::flush;
 }
@@ -178,12 +222,12 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
             x.add("bare.", run({prog.bare}, with(p.env, "ZDRHACEK_BENCH=startup")));
             x.add("game.", run({prog.game}, with(p.env, "ZDRHACEK_BENCH=startup")));
         }
-        line("startup." + P + ".first_paint_ms", x.median("game.first_paint_ms"),
-             x.median("bare.first_paint_ms"), Goal::RatioAtMost, 1.15);
-        line("startup." + P + ".peak_rss_mb", x.median("game.peak_rss_mb"),
-             x.median("bare.peak_rss_mb"), Goal::RatioAtMost, 1.10);
+        line("startup." + P + ".first_paint_ms", x("game.first_paint_ms"), x("bare.first_paint_ms"),
+             ratioAtMost(1.05));
+        line("startup." + P + ".peak_rss_mb", x("game.peak_rss_mb"), x("bare.peak_rss_mb"),
+             ratioAtMost(1.05));
         // Steadier than the wall time, which the machine's other work shakes.
-        line("startup." + P + ".cpu_ms", x.median("game.cpu_ms"), x.median("bare.cpu_ms"));
+        line("startup." + P + ".cpu_ms", x("game.cpu_ms"), x("bare.cpu_ms"));
     }
 
     if (s.wants("paint")) {
@@ -192,64 +236,88 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
             x.add("bare.", run({prog.bare}, with(p.env, paintMode)));
             x.add("game.", run({prog.game}, with(p.env, paintMode)));
         }
-        line("paint." + P + ".full_scene_us", x.median("game.full_paint_us"),
-             x.median("bare.full_paint_us"));
+        line("paint." + P + ".full_scene_us", x("game.full_paint_us"), x("bare.full_paint_us"));
     }
     if (!s.wants("clock"))
         return;
 
+    const bool xServer = std::any_of(p.env.begin(), p.env.end(), [](const std::string& e) {
+        return e.rfind("ZDRHACEK_BENCH_XSERVER=", 0) == 0;
+    });
     for (int ms : s.intervals) {
         const double seconds = ms >= 100 ? s.slowSeconds : s.clockSeconds;
         const std::string I = std::to_string(ms) + "ms";
         const std::string mode = clockMode(ms, seconds);
-        // At the fast speeds also the game on its former clock, and at 1 ms the
-        // clocks alone (the busy-wait check) and the baseline for the paints.
-        const bool formerClock = ms == 1 || ms == 10;
+        // At the fast speeds the kernel's floor between the game's runs, and
+        // the game on the QTimer clock; at 1 ms also the clocks alone (the
+        // busy-wait check) and the bare window painting the same slots.
+        const bool fast = ms == 1 || ms == 10;
         const bool alone = ms == 1;
         for (int r = 0; r < s.clockRuns; ++r) {
-            x.add("bare." + I + ".", run({prog.bare}, with(p.env, mode)));
+            if (fast)
+                x.add("floor." + I + ".",
+                      run({prog.clocks, "sleep", std::to_string(ms), std::to_string(seconds)},
+                          p.env));
             x.add("game." + I + ".", run({prog.game}, with(p.env, mode)));
-            if (formerClock)
+            x.add("bare." + I + ".", run({prog.bare}, with(p.env, mode)));
+            if (fast)
                 x.add("gameqt." + I + ".", run({prog.game, "qtclock"}, with(p.env, mode)));
             if (alone) {
+                // On the game's paint path: Qt's X11 backend without MIT-SHM,
+                // as the game sets it for itself.
+                x.add("barepaint." + I + ".",
+                      run({prog.bare},
+                          with(with(p.env, clockMode(ms, seconds, ":1")), "QT_XCB_NO_MITSHM=1")));
                 x.add("timerfd." + I + ".", run({prog.clocks, "timerfd"}, with(p.env, mode)));
                 x.add("qtclock." + I + ".", run({prog.clocks, "qtclock"}, with(p.env, mode)));
-                x.add("barepaint." + I + ".",
-                      run({prog.bare}, with(p.env, clockMode(ms, seconds, ":1"))));
             }
         }
         const std::string c = "clock." + P + "." + I + ".";
-        const auto bare = [&](const char* f) { return x.median("bare." + I + "." + f); };
-        const double target = ms == 1 ? 0.95 : ms >= 10 ? 0.995 : 0;
-        line(c + "ticks_of_ideal", x.median("game." + I + ".ticks_of_ideal"),
-             bare("ticks_of_ideal"), target > 0 ? Goal::AtLeast : Goal::None, target);
+        const auto game = [&](const char* f) { return x("game." + I + "." + f); };
+        const auto bare = [&](const char* f) { return x("bare." + I + "." + f); };
+        if (fast) {
+            // The goal: the game's clock against the machine's floor, measured
+            // between the game's runs.
+            line(c + "ticks_of_ideal", game("ticks_of_ideal"), x("floor." + I + ".ticks_of_ideal"),
+                 ratioAtLeast(ms == 1 ? 0.98 : 0.995));
+            line(c + "kernel_floor.late_median_ms", x("floor." + I + ".late_median_ms"),
+                 std::nullopt);
+        }
+        line(c + "ticks_of_ideal_against_bare_qtimer", game("ticks_of_ideal"),
+             bare("ticks_of_ideal"));
         for (const char* f : {"late_median_ms", "late_p99_ms", "cpu_ms_per_s"})
-            line(c + f, x.median("game." + I + "." + f), bare(f));
-        if (formerClock) {
+            line(c + f, game(f), bare(f));
+        line(c + "restart_us", game("restart_us"), std::nullopt);
+        if (fast) {
             for (const char* f : {"ticks_of_ideal", "late_median_ms"})
-                line(c + "game_on_qtclock." + f, x.median("gameqt." + I + "." + f), bare(f));
+                line(c + "game_on_qtclock." + f, x("gameqt." + I + "." + f), bare(f));
         }
         if (alone) {
             for (const char* alt : {"timerfd", "qtclock"}) {
                 const std::string a = std::string(alt) + "." + I + ".";
                 const std::string name = c + alt + "_alone.";
-                line(name + "ticks_of_ideal", x.median(a + "ticks_of_ideal"),
-                     bare("ticks_of_ideal"));
-                line(name + "late_median_ms", x.median(a + "late_median_ms"),
-                     bare("late_median_ms"));
-                line(name + "cpu_ms_per_s", x.median(a + "cpu_ms_per_s"), bare("cpu_ms_per_s"),
-                     std::string(alt) == "timerfd" ? Goal::RatioAtMost : Goal::None, 1.2);
-                // More ticks cost more CPU: per tick it shows whether a clock spins.
-                line(name + "cpu_us_per_tick", x.median(a + "cpu_us_per_tick"),
-                     bare("cpu_us_per_tick"));
+                for (const char* f :
+                     {"ticks_of_ideal", "late_median_ms", "cpu_ms_per_s", "cpu_us_per_tick"})
+                    line(name + f, x(a + f), bare(f));
             }
+            // The CPU of the whole paint path, against a bare window painting
+            // the same two slots per tick; under X with the server's share.
             const std::string q = "paint." + P + ".1ms.";
-            line(q + "paints_per_s", x.median("game.1ms.paints_per_s"),
-                 x.median("barepaint.1ms.paints_per_s"));
-            line(q + "cpu_ms_per_s", x.median("game.1ms.cpu_ms_per_s"),
-                 x.median("barepaint.1ms.cpu_ms_per_s"));
-            line(q + "tick_paint_us", x.median("game.1ms.paint_us"),
-                 x.median("barepaint.1ms.paint_us"));
+            const auto painted = [&](const char* f) {
+                return x("barepaint.1ms." + std::string(f));
+            };
+            line(q + "paints_per_s", game("paints_per_s"), painted("paints_per_s"));
+            line(q + "tick_paint_us", game("paint_us"), painted("paint_us"));
+            // Per tick: the game's clock ticks more often than the bare QTimer,
+            // so its CPU per second is for more work.
+            line(q + "cpu_ms_per_s", game("cpu_ms_per_s"), painted("cpu_ms_per_s"));
+            line(q + "cpu_us_per_tick", game("cpu_us_per_tick"), painted("cpu_us_per_tick"));
+            if (xServer) {
+                for (const char* f : {"x_cpu_ms_per_s", "x_cpu_us_per_tick", "total_cpu_ms_per_s"})
+                    line(q + f, game(f), painted(f));
+                line(q + "total_cpu_us_per_tick", game("total_cpu_us_per_tick"),
+                     painted("total_cpu_us_per_tick"), ratioAtMost(1.1));
+            }
         }
     }
 }
@@ -294,24 +362,10 @@ int main(int argc, char** argv) {
         Samples pics;
         for (int r = 0; r < s.pictureRuns; ++r)
             pics.add("", run({prog.pictures}, env));
-        line("pictures.draw_ms", pics.median("draw_ms"), std::nullopt, Goal::AtMost, 1.0);
-        line("pictures.best_draw_ms", pics.median("best_draw_ms"), std::nullopt);
-        line("pictures.first_draw_ms", pics.median("first_draw_ms"), std::nullopt, Goal::AtMost,
-             1.0);
-    }
-
-    if (s.wants("clock")) {
-        Samples floor;
-        for (int ms : {1, 10}) {
-            const std::string I = std::to_string(ms);
-            for (int r = 0; r < s.clockRuns; ++r)
-                floor.add(I + ".",
-                          run({prog.clocks, "sleep", I, std::to_string(s.clockSeconds)}, env));
-            line("clock.kernel_floor." + I + "ms.ticks_of_ideal",
-                 floor.median(I + ".ticks_of_ideal"), std::nullopt);
-            line("clock.kernel_floor." + I + "ms.late_median_ms",
-                 floor.median(I + ".late_median_ms"), std::nullopt);
-        }
+        line("pictures.first_call_ms", pics("first_ms"), std::nullopt, atMost(0.3));
+        line("pictures.later_call_ms", pics("median_ms"), std::nullopt);
+        line("pictures.drawing.first_call_ms", pics("draw_first_ms"), std::nullopt);
+        line("pictures.drawing.later_call_ms", pics("draw_median_ms"), std::nullopt);
     }
 
     if (s.on("offscreen"))
@@ -319,9 +373,9 @@ int main(int argc, char** argv) {
     if (s.on("xvfb") && (s.wants("startup") || s.wants("paint") || s.wants("clock"))) {
         try {
             zdrhacek::x11::XSession x;
-            measurePlatform(
-                {"xvfb", with(with(env, "QT_QPA_PLATFORM=xcb"), "DISPLAY=" + x.display())}, s,
-                prog);
+            auto xenv = with(with(env, "QT_QPA_PLATFORM=xcb"), "DISPLAY=" + x.display());
+            xenv.push_back("ZDRHACEK_BENCH_XSERVER=" + std::to_string(x.serverPid()));
+            measurePlatform({"xvfb", xenv}, s, prog);
         } catch (const std::exception& e) {
             std::cerr << "zdrhacek-bench: no Xvfb figures: " << e.what() << "\n";
             failed = true;

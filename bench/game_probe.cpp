@@ -53,6 +53,8 @@ public:
         const int before = state_.AktivniOkno;
         toGame();
         nextDue_ = due_(); // the game has restarted the count
+        if (nextDue_)
+            record_.restart(zb::toMs(*nextDue_ - std::chrono::milliseconds(ms_) - at) * 1000);
         if (before >= 0 && state_.Mrize(before) < zdrhacek::FullBars)
             window_.game().Okna_Click(static_cast<std::int16_t>(before));
         if (at >= end_) {

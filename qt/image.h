@@ -1,4 +1,5 @@
-// Our plain RGB images as QImage: Image keeps 0xffRRGGBB pixels, the layout of QImage::Format_RGB32.
+// Our plain RGB images as QImage: Image keeps 0xffRRGGBB pixels, the layout of
+// QImage::Format_RGB32.
 #pragma once
 
 #include "logic/pictures/image.h"

@@ -2,6 +2,7 @@
 #include "qt/main_window.h"
 
 #include "logic/game/texts.h"
+#include "logic/pictures/embedded.h"
 #include "qt/text.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
                            const ClockFactory& clocks)
-    : state_(state), pictures_(drawPictures()), clock_(clocks([this] { game_.Presun_Timer(); })),
+    : state_(state), pictures_(embeddedPictures()), clock_(clocks([this] { tick(); })),
       game_(state_, *this), activation_(game_), closeUnderBox_(*this, [this] { End(); }) {
     setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));
@@ -116,11 +117,28 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void QtMainWindow::tick() {
+    // The game restarts the clock's count halfway through its tick handler:
+    // the scene's repaint requests wait until the handler is done, so that
+    // the count restarts as soon after the wake-up as it can.
+    holdRedraw_ = true;
+    game_.Presun_Timer();
+    holdRedraw_ = false;
+    if (redrawHeld_)
+        Prekreslit();
+}
+
 void QtMainWindow::Prekreslit() {
-    scene_->show(scene::slotViews(state_));
+    redrawHeld_ = holdRedraw_;
+    if (!redrawHeld_)
+        scene_->show(scene::slotViews(state_));
 }
 
 void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
+    // The box shows over the scene as it stands.
+    holdRedraw_ = false;
+    if (redrawHeld_)
+        Prekreslit();
     const QMessageBox::Icon icon = style == MsgBoxStyle::Critical      ? QMessageBox::Critical
                                    : style == MsgBoxStyle::Information ? QMessageBox::Information
                                                                        : QMessageBox::NoIcon;

@@ -66,11 +66,14 @@ private:
     void buildMenus();
     // The commands that work while a message box is open, as shortcuts of `box`.
     void addShortcutsForOpenBox(QWidget& box);
+    void tick(); // the clock's tick: the game's Presun_Timer
 
     GameState& state_;
     PictureSet pictures_;
     QIcon icon_;
     std::unique_ptr<GameClock> clock_;
+    bool holdRedraw_ = false; // within a tick, until it is done or a box opens
+    bool redrawHeld_ = false;
     Game game_;
     ActivationTracker activation_;
     std::unique_ptr<QtDialogOpener> dialogOpener_;

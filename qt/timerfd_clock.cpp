@@ -4,6 +4,12 @@
 // periodic timerfd would have the kernel queue an expiry that the restart
 // then cancels at once. Only a handler that leaves the clock alone makes this
 // clock set the next expiry itself.
+//
+// The timer expires a little before the due time, and the clock spins the
+// rest of the way: the kernel's wake-up and the event loop's dispatch come
+// out of that margin instead of making the tick late. A tick still never
+// comes before its due time, and the count still restarts when the interval
+// is set.
 #include "qt/timerfd_clock.h"
 
 #include <QSocketNotifier>
@@ -16,6 +22,21 @@
 #include <unistd.h>
 
 namespace zdrhacek::qt {
+
+namespace {
+
+// How long before the due time the timer wakes the loop, chosen by measuring
+// the game under Xvfb against the kernel's own floor in the same minutes
+// (margins 0, 30, 50, 80 and 120 µs at 1 ms; 0, 60, 120 and 200 µs at 10 ms).
+// At 1 ms, 50 µs brought the game from 0.95-1.0 of the floor to 1.0-1.1;
+// 120 µs cost 30 ms/s more CPU for no steadier gain. At 10 ms the wake-up
+// comes later: 120 µs brought 0.99 to 1.0 of the floor, 200 µs no more.
+std::chrono::nanoseconds spinMargin(std::chrono::milliseconds period) {
+    using namespace std::chrono_literals;
+    return period < 5ms ? 50us : 120us;
+}
+
+} // namespace
 
 TimerFdClock::TimerFdClock(std::function<void()> onTick, QObject* parent)
     : QObject(parent), onTick_(std::move(onTick)) {
@@ -39,6 +60,7 @@ std::optional<std::chrono::steady_clock::time_point> TimerFdClock::due() const {
 
 void TimerFdClock::arm(int ms) {
     period_ = std::chrono::milliseconds(ms);
+    margin_ = spinMargin(period_);
     due_ = std::chrono::steady_clock::now() + period_;
     armed_ = true;
     ++restarts_;
@@ -55,7 +77,8 @@ void TimerFdClock::disarm() {
 void TimerFdClock::setTimer() {
     // steady_clock is CLOCK_MONOTONIC on Linux, the timerfd's clock. Setting
     // the time also clears an expiry not yet read: the count restarts.
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due_.time_since_epoch());
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>((due_ - margin_).time_since_epoch());
     itimerspec when{};
     when.it_value.tv_sec = static_cast<time_t>(ns.count() / 1'000'000'000);
     when.it_value.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
@@ -71,11 +94,14 @@ void TimerFdClock::expired() {
         notifier_->setEnabled(false);
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
+    auto now = std::chrono::steady_clock::now();
     // Stopped or restarted after the descriptor became readable: nothing is due
     // (and the restart has cleared the expiry).
-    if (!armed_ || now < due_)
+    if (!armed_ || now < due_ - margin_)
         return;
+    // The final stretch, never past the due time by more than a clock read.
+    while (now < due_)
+        now = std::chrono::steady_clock::now();
     // Unless the handler restarts the count, the next tick comes one interval
     // on, never catching up on intervals that have passed.
     due_ += period_;

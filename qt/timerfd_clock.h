@@ -34,13 +34,14 @@ protected:
 
 private:
     void expired();
-    void setTimer(); // one expiry at due_
+    void setTimer(); // one expiry, margin_ before due_
 
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     std::function<void()> onTick_;
     std::chrono::steady_clock::time_point due_{};
     std::chrono::milliseconds period_{0};
+    std::chrono::nanoseconds margin_{0}; // the timer expires this long before due_
     bool armed_ = false;
     bool ticking_ = false;
     unsigned restarts_ = 0; // counts arm() and disarm() calls

@@ -1,52 +1,64 @@
-// The game clock on Windows: a timer-queue timer that posts one tick message at a time.
+// The game clock on Windows: a waitable timer that the program's message loops wait on.
 //
-// SetTimer cannot go below about 10 ms, and the game's speed goes down to 1 ms,
-// so the count runs on a timer-queue thread. That thread only posts a message
-// to the window; the tick itself runs on the user-interface thread when the
-// window procedure hands the message to TakeTick().
+// The loops wait for their next message and for this timer at once
+// (MsgWaitForMultipleObjectsEx, see message_loop.h), so a tick runs on the
+// user-interface thread as soon as it is due, with no timer thread and no
+// message in between. The timer is a high-resolution one where the system has
+// them (Windows 10 1803 and later); elsewhere the system's timer resolution is
+// raised to 1 ms for the clock's life, without which a wait lasts at least one
+// 15.6 ms period of the system clock.
 #pragma once
 
 #include "logic/game/host.h"
 
 #include <windows.h>
 
-#include <atomic>
+#include <functional>
 
 namespace zdrhacek::win32 {
 
 class Win32Clock final : public GameClock {
 public:
-    Win32Clock() = default;
+    Win32Clock();
     ~Win32Clock() override;
     Win32Clock(const Win32Clock&) = delete;
     Win32Clock& operator=(const Win32Clock&) = delete;
 
-    // Ticks are posted to `hwnd` as message `message`; set before the first tick can come.
-    void SetTarget(HWND hwnd, UINT message);
-    UINT Message() const { return message_; }
+    // What runs at each tick (the game's Presun_Timer).
+    void SetTickHandler(std::function<void()> onTick) { onTick_ = std::move(onTick); }
 
-    // For the window procedure, on the clock's message: true when a tick is due
-    // now. A message left over from before the count was restarted gives false.
-    bool TakeTick();
+    // The timer to wait on: signalled when a tick is due.
+    HANDLE Waitable() const { return timer_; }
+    // For a message loop whose wait found the timer signalled: runs the tick,
+    // unless the count was stopped or restarted since (then nothing is due).
+    void Due();
 
     // Stop for good (the window is going away); later arm() calls do nothing.
     void Shutdown();
+
+    // How the clock waits: a high-resolution timer, or 1 ms system resolution.
+    bool HighResolution() const { return highResolution_; }
 
 protected:
     void arm(int ms) override;
     void disarm() override;
 
 private:
-    static void CALLBACK fire(PVOID self, BOOLEAN);
-    void stop();
+    bool set(int ms);
 
-    HWND hwnd_ = nullptr;
-    UINT message_ = 0;
     HANDLE timer_ = nullptr;
+    bool highResolution_ = false;
+    bool raisedResolution_ = false;
+    bool armed_ = false;
+    // The timer is inactive and not signalled: nothing to cancel or take back.
+    bool quiet_ = true;
+    // In performance-counter ticks: when the count ends, when the timer was set
+    // to wake, and how late it has woken of late.
+    LONGLONG due_ = 0;
+    LONGLONG timerDue_ = 0;
+    double lateness_ = 0;
     bool shutdown_ = false;
-    // Set by the timer thread when it posts, cleared by the tick: at most one
-    // tick message is ever waiting, however far the user-interface thread lags.
-    std::atomic<bool> posted_{false};
+    std::function<void()> onTick_;
 };
 
 } // namespace zdrhacek::win32

@@ -1,5 +1,6 @@
 // zdrhacek.exe: the game on Windows. Wires the main window to the speed dialog and runs the message
 // loop.
+#include "logic/pictures/embedded.h"
 #include "win32/main_window.h"
 #include "win32/speed_dialog.h"
 
@@ -13,11 +14,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     zdrhacek::GameState state;
-    const zdrhacek::PictureSet pictures = zdrhacek::drawPictures();
+    const zdrhacek::PictureSet pictures = zdrhacek::embeddedPictures();
     zdrhacek::win32::SpeedDialogWindow dialog(instance, state);
     zdrhacek::win32::MainWindow window(instance, state, dialog, pictures);
     window.Create(); // runs the first new game before the window is shown
     dialog.SetOwner(window.Hwnd(), [&window](HWND hwnd) { window.SetOwnDialog(hwnd); });
+    dialog.SetClock(&window.NativeClock());
     window.Show(show);
     const int code = window.Run();
     CoUninitialize();

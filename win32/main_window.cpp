@@ -3,8 +3,9 @@
 
 #include "logic/game/texts.h"
 #include "win32/dpi.h"
-#include "win32/icon.h"
 #include "win32/menu_bar.h"
+#include "win32/message_loop.h"
+#include "win32/resources.h"
 #include "win32/scene_accessible.h"
 #include "win32/text.h"
 
@@ -62,6 +63,7 @@ MainWindow::MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& 
     dib_.bmiHeader.biPlanes = 1;
     dib_.bmiHeader.biBitCount = 32;
     dib_.bmiHeader.biCompression = BI_RGB;
+    clock_.SetTickHandler([this] { game_.Presun_Timer(); });
 }
 
 MainWindow::~MainWindow() {
@@ -72,18 +74,13 @@ MainWindow::~MainWindow() {
     }
     if (accelerators_)
         DestroyAcceleratorTable(accelerators_);
-    if (iconBig_)
-        DestroyIcon(iconBig_);
-    if (iconSmall_)
-        DestroyIcon(iconSmall_);
     if (background_)
         DeleteObject(background_);
     UnregisterClassW(ClassName, instance_);
 }
 
 void MainWindow::Create() {
-    iconBig_ = makeIcon(pictures_.icon32);
-    iconSmall_ = makeIcon(pictures_.icon16);
+    loadIcons(systemDpi());
     background_ = CreateSolidBrush(RGB(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
 
     WNDCLASSEXW wc{};
@@ -105,7 +102,6 @@ void MainWindow::Create() {
     const std::wstring title = widen(texts::Title);
     CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, scene::Width,
                     scene::Height, nullptr, menu_, instance_, this);
-    clock_.SetTarget(hwnd_, WM_PRESUN);
     resizeFor(windowDpi(hwnd_), nullptr);
 
     game_.Form_Load();
@@ -118,13 +114,13 @@ void MainWindow::Show(int showCommand) {
 
 int MainWindow::Run() {
     MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    while (NextMessage(msg, &clock_)) {
         if (TranslateShortcut(msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    return static_cast<int>(msg.wParam);
+    return msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
 }
 
 bool MainWindow::TranslateShortcut(MSG& msg) const {
@@ -187,10 +183,6 @@ LRESULT CALLBACK MainWindow::wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 
 LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PRESUN:
-        if (clock_.TakeTick())
-            game_.Presun_Timer();
-        return 0;
     case WM_PAINT:
         paint();
         return 0;
@@ -278,7 +270,9 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         End(); // closing the main window is the end command
         return 0;
     case WM_DPICHANGED:
+        // Per-monitor DPI: the window has moved to a screen of another density.
         resizeFor(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        loadIcons(HIWORD(wParam));
         return 0;
     case WM_DESTROY:
         clock_.Shutdown();
@@ -293,6 +287,23 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+// The program icon from the resources, in the sizes this DPI's title bar and
+// task bar take (the class's icons at first, then the window's own).
+void MainWindow::loadIcons(UINT dpi) {
+    auto load = [&](int metric) {
+        const int size = systemMetric(metric, dpi);
+        // Shared: the system keeps each size, so nothing is destroyed.
+        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(ZDRHACEK_ICON), IMAGE_ICON,
+                                             size, size, LR_SHARED));
+    };
+    iconBig_ = load(SM_CXICON);
+    iconSmall_ = load(SM_CXSMICON);
+    if (hwnd_) {
+        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconBig_));
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_));
+    }
 }
 
 int MainWindow::slotAt(LPARAM lParam) const {

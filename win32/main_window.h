@@ -34,7 +34,6 @@ class SceneAccessible;
 
 class MainWindow final : public GameHost {
 public:
-    static constexpr UINT WM_PRESUN = WM_APP + 1; // a tick of the game clock is due
     // Slot changes are due to be announced to assistive technology.
     static constexpr UINT WM_ANNOUNCE = WM_APP + 2;
     static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
@@ -49,7 +48,8 @@ public:
     // game) and places the window centred on the screen.
     void Create();
     void Show(int showCommand);
-    // The program's message loop; returns the exit code once the window is gone.
+    // The program's message loop, which also runs the clock's ticks; returns
+    // the exit code once the window is gone.
     int Run();
     // The shortcut keys, for a message loop: true when `msg` was one and is handled.
     bool TranslateShortcut(MSG& msg) const;
@@ -104,6 +104,7 @@ private:
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void paint();
     void resizeFor(UINT dpi, const RECT* suggested);
+    void loadIcons(UINT dpi);
     int slotAt(LPARAM lParam) const;
     bool keyDown(WPARAM key);
     void mousePressed(LPARAM lParam);

@@ -4,11 +4,13 @@
 #include "logic/speed_dialog/caption_fit.h"
 #include "logic/speed_dialog/design.h"
 #include "win32/dpi.h"
+#include "win32/message_loop.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace zdrhacek::win32 {
@@ -52,14 +54,74 @@ private:
     HDC dc_;
 };
 
-// The edit keeps this many pixels of margin beside its text, each side.
+// The edit keeps this many design pixels of margin beside its text, each side.
 constexpr int EditMargin = 1;
 
-RECT scaled(const speed_design::Rect& r, int s) {
-    return {r.left * s, r.top * s, r.width * s, r.height * s}; // left, top, width, height
+// A control's place at this DPI: left, top, width, height.
+RECT placeAt(const speed_design::Rect& r, UINT dpi) {
+    const double s = dpi / 96.0;
+    using speed_design::scaled;
+    return {scaled(r.left, s), scaled(r.top, s), scaled(r.width, s), scaled(r.height, s)};
+}
+
+// Each control and its design place.
+struct ControlPlace {
+    int id;
+    speed_design::Rect place;
+};
+constexpr ControlPlace Places[] = {
+    {SpeedDialogWindow::IdRychlost, speed_design::lblRychlost.place},
+    {SpeedDialogWindow::IdScrollBar, speed_design::hscRychlost},
+    {SpeedDialogWindow::IdEdit, speed_design::txtRychlost},
+    {SpeedDialogWindow::IdOk, speed_design::cmdOk},
+    {SpeedDialogWindow::IdMin, speed_design::lblMin.place},
+    {SpeedDialogWindow::IdMax, speed_design::lblMax.place},
+};
+
+using SystemParametersForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+
+SystemParametersForDpiFn systemParametersForDpi() {
+    FARPROC p = GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi");
+    SystemParametersForDpiFn fn = nullptr;
+    static_assert(sizeof fn == sizeof p);
+    std::memcpy(&fn, &p, sizeof fn);
+    return fn;
+}
+
+// The character height of a font in pixels (what a negative lfHeight gives).
+double characterHeight(const LOGFONTW& font, UINT dpi) {
+    if (font.lfHeight < 0)
+        return -font.lfHeight;
+    if (font.lfHeight == 0) // the default size: 9 points
+        return MulDiv(9, static_cast<int>(dpi), 72);
+    // A positive height is the cell's: take the internal leading off.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT f = CreateFontIndirectW(&font);
+    HGDIOBJ old = SelectObject(dc, f);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    DeleteDC(dc);
+    return tm.tmHeight - tm.tmInternalLeading;
 }
 
 } // namespace
+
+LOGFONTW SpeedDialogWindow::PlatformMessageFont(UINT dpi) {
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof(ncm);
+    // Windows 10 1607 and later: the metrics for this DPI.
+    static const SystemParametersForDpiFn forDpi = systemParametersForDpi();
+    if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0, dpi))
+        return ncm.lfMessageFont;
+    // Elsewhere the metrics are scaled for the system's DPI already: scaled
+    // once more, from that DPI to the window's.
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
+    LOGFONTW font = ncm.lfMessageFont;
+    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi()));
+    return font;
+}
 
 SpeedDialogWindow::SpeedDialogWindow(HINSTANCE instance, GameState& state)
     : instance_(instance), state_(state) {}
@@ -94,14 +156,16 @@ void SpeedDialogWindow::Load() {
     UnregisterClassW(ClassName, instance_); // the owner's icons may have changed
     RegisterClassExW(&wc);
 
-    const UINT dpi = owner_ ? windowDpi(owner_) : 96;
-    scale_ = scaleForDpi(dpi);
-    const SIZE outer = outerSize(speed_design::ClientWidth * scale_,
-                                 speed_design::ClientHeight * scale_, Style, ExStyle, false, dpi);
+    // Made on its owner's screen, at its owner's density; ShowModal centres it.
+    RECT over{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+    if (owner_)
+        GetWindowRect(owner_, &over);
+    dpi_ = owner_ ? windowDpi(owner_) : systemDpi();
+    const SIZE outer = frameSize(dpi_);
     const std::wstring title = wide(speed_design::Title);
     // Owned by the main window: no task-bar button of its own.
-    CreateWindowExW(ExStyle, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
-                    outer.cx, outer.cy, owner_, nullptr, instance_, this);
+    CreateWindowExW(ExStyle, ClassName, title.c_str(), Style, over.left, over.top, outer.cx,
+                    outer.cy, owner_, nullptr, instance_, this);
     createControls();
     if (announce_)
         announce_(hwnd_);
@@ -113,28 +177,83 @@ void SpeedDialogWindow::Load() {
     form_->Form_Load();
 }
 
-void SpeedDialogWindow::createControls() {
-    NONCLIENTMETRICSW ncm{};
-    ncm.cbSize = sizeof(ncm);
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
-    ncm.lfMessageFont.lfHeight *= scale_;
-    // The places are fixed, so the font gives way: the shared fitting rule, in
-    // whole pixels of character height, never below 8 design pixels.
-    const GdiTextMeasure measure(ncm.lfMessageFont);
-    const int edge = GetSystemMetrics(SM_CXEDGE);
-    const ControlInsets insets{0, 2 * edge + 2 * EditMargin + 1, 2 * edge + 2};
-    const double height = std::abs(static_cast<double>(ncm.lfMessageFont.lfHeight));
-    const LOGFONTW fitted =
-        measure.at(FitCaptionFont(measure, {height, 1, 8.0 * scale_}, insets, scale_));
-    if (font_)
-        DeleteObject(font_);
+// The frame around the design's client area at this DPI.
+SIZE SpeedDialogWindow::frameSize(UINT dpi) {
+    const double s = dpi / 96.0;
+    return outerSize(speed_design::scaled(speed_design::ClientWidth, s),
+                     speed_design::scaled(speed_design::ClientHeight, s), Style, ExStyle, false,
+                     dpi);
+}
+
+// The places are fixed, so the font gives way: the platform's message font for
+// this DPI, made smaller by the shared fitting rule in whole pixels until every
+// caption and "5000" fit, but never below 8 design pixels.
+void SpeedDialogWindow::fitFont(UINT dpi) {
+    const LOGFONTW base = messageFont ? messageFont(dpi) : PlatformMessageFont(dpi);
+    const GdiTextMeasure measure(base);
+    const double scale = dpi / 96.0;
+    // The box's text room is its client area (inside the sunken edge) less its
+    // margins and one pixel for the caret after the last digit.
+    const int edge = outerSize(0, 0, WS_CHILD, WS_EX_CLIENTEDGE, false, dpi).cx;
+    const int margin = speed_design::scaled(EditMargin, scale);
+    const ControlInsets insets{0, edge + 2 * margin + 1, edge + 2};
+    const LOGFONTW fitted = measure.at(
+        FitCaptionFont(measure, {characterHeight(base, dpi), 1, 8.0 * scale}, insets, scale));
+    HFONT old = font_;
     font_ = CreateFontIndirectW(&fitted);
+    if (hwnd_)
+        for (const ControlPlace& c : Places)
+            if (HWND control = Control(c.id))
+                SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    setEditMargins();
+    if (old)
+        DeleteObject(old);
+}
+
+// A new font resets an edit's margins: set again after every font.
+void SpeedDialogWindow::setEditMargins() {
+    const int margin = speed_design::scaled(EditMargin, dpi_ / 96.0);
+    if (HWND edit = Control(IdEdit))
+        SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                     MAKELPARAM(margin, margin));
+}
+
+// The window has moved to a screen of another density: every control to its
+// place there, the font fitted again, the frame to the size the system suggests
+// the place of.
+void SpeedDialogWindow::dpiChanged(UINT dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    for (const ControlPlace& c : Places) {
+        const RECT r = placeAt(c.place, dpi);
+        SetWindowPos(Control(c.id), nullptr, r.left, r.top, r.right, r.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    fitFont(dpi);
+    SIZE outer = frameSize(dpi);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame is not what the metrics for this DPI say, the client area still is.
+    const double s = dpi / 96.0;
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int dw = speed_design::scaled(speed_design::ClientWidth, s) - client.right;
+    const int dh = speed_design::scaled(speed_design::ClientHeight, s) - client.bottom;
+    if (dw || dh) {
+        outer.cx += dw;
+        outer.cy += dh;
+        SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void SpeedDialogWindow::createControls() {
+    fitFont(dpi_);
 
     // Z-order is the order Tab walks: scroll bar, box, OK, with each label just before
     // the control it names.
     auto make = [&](DWORD exStyle, const wchar_t* cls, std::u16string_view text, DWORD style,
                     const speed_design::Rect& place, int id) {
-        const RECT r = scaled(place, scale_);
+        const RECT r = placeAt(place, dpi_);
         const std::wstring t = wide(text);
         HWND c = CreateWindowExW(
             exStyle, cls, t.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right,
@@ -167,8 +286,7 @@ void SpeedDialogWindow::createControls() {
     HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", u"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
                      speed_design::txtRychlost, IdEdit);
     SendMessageW(edit, EM_SETLIMITTEXT, speed_design::txtMaxLength, 0);
-    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                 MAKELPARAM(EditMargin, EditMargin));
+    setEditMargins();
     SetWindowSubclass(edit, &SpeedDialogWindow::editProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
     make(0, L"BUTTON", speed_design::cmdOkText, BS_PUSHBUTTON | WS_TABSTOP, speed_design::cmdOk,
@@ -205,8 +323,7 @@ void SpeedDialogWindow::ShowModal() {
     WPARAM quitCode = 0;
     MSG msg;
     while (!closed_) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
+        if (!NextMessage(msg, clock_)) {
             quit = true;
             quitCode = msg.wParam;
             break;
@@ -375,6 +492,9 @@ LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             form_->Form_Activate();
         return r;
     }
+    case WM_DPICHANGED:
+        dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_CLOSE:
         // Closing is never refused; the window itself goes when the modal run ends.
         if (form_)

@@ -9,6 +9,7 @@
 
 #include "logic/speed_dialog/speed_dialog.h"
 #include "logic/main_window/menu.h"
+#include "win32/clock.h"
 
 #include <windows.h>
 
@@ -35,6 +36,8 @@ public:
     // The main window, and how to tell it the dialog's handle when it is created
     // (so that activation to and from the dialog reaches the game).
     void SetOwner(HWND owner, std::function<void(HWND)> announce);
+    // The game clock, whose ticks the dialog's message loop runs while it is open.
+    void SetClock(Win32Clock* clock) { clock_ = clock; }
 
     // SpeedDialogOpener: create with the design values and load; run modally;
     // hide and unload (a dialog still loaded stores, as every close does).
@@ -49,10 +52,18 @@ public:
     HWND Hwnd() const { return hwnd_; }
     HWND Control(int id) const { return hwnd_ ? GetDlgItem(hwnd_, id) : nullptr; }
     bool Closed() const { return closed_; }
-    int Scale() const { return scale_; }
+    // The density the dialog is laid out for: its controls stand at their
+    // design places scaled by Dpi() / 96.
+    UINT Dpi() const { return dpi_; }
+    HFONT Font() const { return font_; }
+
+    // The platform's message font for this DPI, the font the dialog starts from.
+    static LOGFONTW PlatformMessageFont(UINT dpi);
 
     // For tests: runs inside ShowModal once the dialog is shown, before its loop.
     std::function<void()> onShown;
+    // For tests: the font to start from in place of the platform's.
+    std::function<LOGFONTW(UINT dpi)> messageFont;
 
 private:
     // TextBox
@@ -74,15 +85,20 @@ private:
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void scrolled(WPARAM wParam);
     void createControls();
+    static SIZE frameSize(UINT dpi);
+    void fitFont(UINT dpi);
+    void setEditMargins();
+    void dpiChanged(UINT dpi, const RECT& suggested);
     void destroy();
 
     HINSTANCE instance_;
     GameState& state_;
     HWND owner_ = nullptr;
     std::function<void(HWND)> announce_;
+    Win32Clock* clock_ = nullptr;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
-    int scale_ = 1;
+    UINT dpi_ = 96;
     std::int16_t value_ =
         0; // the scroll bar's value, as the dialog last set or the player moved it
     bool closed_ = false;

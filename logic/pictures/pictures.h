@@ -1,4 +1,4 @@
-// The game's picture set, drawn by code at start-up: windows, prisoner, gate and icon.
+// The game's picture set, drawn by code: windows, prisoner, gate and icon.
 #pragma once
 
 #include "logic/pictures/image.h"
@@ -29,7 +29,9 @@ struct PictureSet {
     IndexedImage icon32;           // and 32 x 32
 };
 
-// Draws every picture; call once at start-up. Cheap: bench/pictures_bench.cpp times it.
+// Draws every picture. The build runs this once (zdrhacek-picture-tables) and
+// the game takes the same pixels from embeddedPictures() (embedded.h).
+// bench/pictures_bench.cpp times both.
 PictureSet drawPictures();
 
 // The one fixed palette of both icon images: a 6 x 6 x 6 colour cube, a ramp

@@ -6,17 +6,17 @@
 namespace zdrhacek {
 
 double FitCaptionFont(const TextMeasure& measure, FontSteps steps, ControlInsets insets,
-                      int scale) {
+                      double scale) {
     namespace d = speed_design;
     const struct {
         std::u16string_view text;
         int room;
     } needs[] = {
-        {d::lblRychlost.text, d::lblRychlost.place.width * scale - insets.label},
-        {d::lblMin.text, d::lblMin.place.width * scale - insets.label},
-        {d::lblMax.text, d::lblMax.place.width * scale - insets.label},
-        {WidestSpeed, d::txtRychlost.width * scale - insets.box},
-        {d::cmdOkText, d::cmdOk.width * scale - insets.button},
+        {d::lblRychlost.text, d::scaled(d::lblRychlost.place.width, scale) - insets.label},
+        {d::lblMin.text, d::scaled(d::lblMin.place.width, scale) - insets.label},
+        {d::lblMax.text, d::scaled(d::lblMax.place.width, scale) - insets.label},
+        {WidestSpeed, d::scaled(d::txtRychlost.width, scale) - insets.box},
+        {d::cmdOkText, d::scaled(d::cmdOk.width, scale) - insets.button},
     };
     const auto fits = [&](double size) {
         for (const auto& n : needs)

@@ -41,9 +41,10 @@ struct FontSteps {
 inline constexpr std::u16string_view WidestSpeed = u"5000";
 
 // The first size from steps.start down at which every caption fits its design
-// box, scaled by `scale` device pixels per design pixel; steps.floor when none
-// above it fits (the floor stays legible, a caption may then be cut).
+// box, scaled by `scale` device pixels per design pixel (speed_design::scaled;
+// 1.5 at 144 dpi); steps.floor when none above it fits (the floor stays
+// legible, a caption may then be cut).
 double FitCaptionFont(const TextMeasure& measure, FontSteps steps, ControlInsets insets,
-                      int scale = 1);
+                      double scale = 1.0);
 
 } // namespace zdrhacek

@@ -16,6 +16,14 @@ struct Rect {
     int left, top, width, height;
 };
 
+// A design length on a screen of `scale` device pixels per design pixel (its
+// dots per inch / 96), rounded to the nearest device pixel. Every front end that
+// scales the dialog places its controls by this, and the caption fitting
+// measures their room by it.
+constexpr int scaled(int length, double scale) {
+    return static_cast<int>(length * scale + 0.5);
+}
+
 enum class Align { Left, Right };
 
 struct Label {

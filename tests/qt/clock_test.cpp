@@ -137,6 +137,36 @@ TYPED_TEST(QtGameClock, StoppingOrRestartingDropsAnExpiryNotYetDelivered) {
     }
 }
 
+// Restarted in every tick as the game does, at a short and a long interval
+// (a clock may wake before the due time and wait out the rest): no tick comes
+// before one whole interval after the restart. The loop runs freely, as the
+// game's does (qWaitFor would deliver the ticks only between its sleeps).
+TYPED_TEST(QtGameClock, NoTickComesBeforeItsDueTime) {
+    auto& c = this->clock;
+    for (const auto& [ms, count] : {std::pair{1, 200}, std::pair{10, 40}}) {
+        SCOPED_TRACE(::testing::Message() << ms << " ms");
+        std::vector<Clock::time_point> restarts;
+        this->ticks.clear();
+        QEventLoop loop;
+        this->handler = [&, ms = ms, count = count] {
+            if (this->ticks.size() >= static_cast<std::size_t>(count))
+                return loop.quit();
+            restarts.push_back(Clock::now());
+            c.SetInterval(ms);
+        };
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        restarts.push_back(Clock::now());
+        c.SetInterval(ms);
+        loop.exec();
+        c.SetInterval(0);
+        ASSERT_EQ(this->ticks.size(), static_cast<std::size_t>(count));
+        int early = 0;
+        for (std::size_t k = 0; k < this->ticks.size(); ++k)
+            early += this->ticks[k] < restarts[k] + std::chrono::milliseconds(ms);
+        EXPECT_EQ(early, 0) << "of " << count << " ticks";
+    }
+}
+
 TYPED_TEST(QtGameClock, MissedExpiriesGiveOneTickAndTheRestartCountsFromIt) {
     auto& c = this->clock;
     // The game restarts the count in every tick.

@@ -111,6 +111,18 @@ TEST_F(MainWindow, ARedrawRepaintsTheChangedSlot) {
     EXPECT_EQ(differingPixels(grabScene(), expectedScene()), 0);
 }
 
+TEST_F(MainWindow, EachTickOfTheClockShowsItsMove) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    state.Rychlost = 5;
+    window.game().Form_Load();
+    for (int tick = 0; tick < 3; ++tick) {
+        const int before = state.AktivniOkno;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno != before; }, 5000));
+        EXPECT_EQ(differingPixels(grabScene(), expectedScene()), 0) << "tick " << tick;
+    }
+}
+
 TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -29,6 +29,7 @@ public:
     ~XSession();
 
     const std::string& display() const { return display_; }
+    int serverPid() const { return server_.pid(); } // the Xvfb process
     // The environment for programs on this display.
     std::vector<std::string> environment() const;
 

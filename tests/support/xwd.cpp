@@ -49,7 +49,8 @@ std::optional<Image> readXwd(std::string_view data, std::string* why) {
     const int bytes = static_cast<int>(bpp / 8);
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) {
-            const unsigned char* q = d + start + std::size_t{y} * bytesPerLine + std::size_t{x} * bytes;
+            const unsigned char* q =
+                d + start + std::size_t{y} * bytesPerLine + std::size_t{x} * bytes;
             std::uint32_t p = 0;
             for (int b = 0; b < bytes; ++b) {
                 const std::uint32_t byte = q[b];

@@ -3,7 +3,7 @@
 #include "logic/game/texts.h"
 #include "tests/win32/pump.h"
 #include "win32/dib.h"
-#include "win32/icon.h"
+#include "win32/dpi.h"
 #include "win32/menu_bar.h"
 #include "win32/text.h"
 
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -163,11 +164,16 @@ protected:
 };
 
 TEST_F(MainWindowTest, FrameTitleSizeAndPlacement) {
+    const UINT dpi = windowDpi(window.Hwnd());
+    if (test::requestedDpi()) {
+        EXPECT_EQ(dpi, test::requestedDpi()) << "the run's LogPixels";
+    }
+    const int k = static_cast<int>(std::max(1u, dpi / 96));
+    EXPECT_EQ(window.Scale(), k) << dpi << " dpi";
     RECT client;
     GetClientRect(window.Hwnd(), &client);
-    EXPECT_EQ(client.right, 481);
-    EXPECT_EQ(client.bottom, 322);
-    EXPECT_EQ(window.Scale(), 1) << "wine runs at 96 dpi";
+    EXPECT_EQ(client.right, 481 * k);
+    EXPECT_EQ(client.bottom, 322 * k);
 
     const LONG_PTR style = GetWindowLongPtrW(window.Hwnd(), GWL_STYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
@@ -187,10 +193,13 @@ TEST_F(MainWindowTest, FrameTitleSizeAndPlacement) {
     EXPECT_NEAR(frame.top + frame.bottom, mi.rcWork.top + mi.rcWork.bottom, 1);
 
     EXPECT_EQ(GetMenu(window.Hwnd()), window.Menu());
+    // The program icon from the resources (which this test program carries too).
+    EXPECT_NE(window.BigIcon(), nullptr);
+    EXPECT_NE(window.SmallIcon(), nullptr);
     EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window.Hwnd(), GCLP_HICON)),
               window.BigIcon());
-    EXPECT_EQ(window.BigIcon() != nullptr, pictures.icon32.width > 0);
-    EXPECT_EQ(window.SmallIcon() != nullptr, pictures.icon16.width > 0);
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window.Hwnd(), GCLP_HICONSM)),
+              window.SmallIcon());
 }
 
 TEST_F(MainWindowTest, MenuCaptionsShortcutTextsAndStructure) {
@@ -235,8 +244,39 @@ TEST_F(MainWindowTest, MenuCaptionsShortcutTextsAndStructure) {
 TEST_F(MainWindowTest, StartSceneIsTheComposedSceneToThePixel) {
     const Image shown = capture(window.Hwnd());
     const Image want = expectedScene();
-    EXPECT_TRUE(shown == want) << firstDifference(shown, want);
+    // Each scene pixel a whole block of device pixels at the screen's scale.
+    const Image onScreen = want.enlarged(window.Scale());
+    EXPECT_TRUE(shown == onScreen) << firstDifference(shown, onScreen);
     EXPECT_TRUE(window.Scene() == want);
+}
+
+// Moved to a screen of another density (per-monitor DPI), the window takes the
+// whole scale of that screen: client area, pixels and clicks.
+TEST_F(MainWindowTest, AMoveToAnotherDensityRescalesTheScene) {
+    const UINT own = windowDpi(window.Hwnd());
+    for (UINT dpi : {192u, 144u, own}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        RECT frame;
+        GetWindowRect(window.Hwnd(), &frame);
+        SendMessageW(window.Hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&frame));
+        const int k = static_cast<int>(std::max(1u, dpi / 96));
+        EXPECT_EQ(window.Scale(), k);
+        const Image shown = capture(window.Hwnd());
+        const Image want = expectedScene().enlarged(k);
+        EXPECT_TRUE(shown == want) << firstDifference(shown, want);
+
+        const int slot = quietSlot();
+        const int before = state.Mrize(slot);
+        const scene::Rect& r = scene::SlotRects[static_cast<std::size_t>(slot)];
+        const LPARAM corner = at((r.x + r.w) * k - 1, (r.y + r.h) * k - 1); // its last device pixel
+        state.Mrize.set(slot, 3);
+        SendMessageW(window.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, corner);
+        SendMessageW(window.Hwnd(), WM_LBUTTONUP, 0, corner);
+        EXPECT_EQ(state.Mrize(slot), 4) << "a click on the slot's last device pixel";
+        state.Mrize.set(slot, static_cast<std::int16_t>(before));
+        window.Prekreslit();
+    }
 }
 
 TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
@@ -686,35 +726,6 @@ TEST_F(MainWindowTest, ACloseRequestWhileTheSystemsMessageBoxIsOpenEnds) {
     EXPECT_EQ(ends, 2);
     SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(ends, 3);
-}
-
-TEST(Win32Icon, OpaquePixelsFromThePalette) {
-    IndexedImage img;
-    img.width = img.height = 16;
-    for (int i = 0; i < 256; ++i)
-        img.palette[static_cast<std::size_t>(i)] = rgb(i, 255 - i, (i * 7) & 255);
-    for (int i = 0; i < 256; ++i)
-        img.indices.push_back(static_cast<std::uint8_t>((i * 37) & 255));
-    HICON icon = makeIcon(img);
-    ASSERT_NE(icon, nullptr);
-
-    const BITMAPINFO bmi = topDownDib(16, 16);
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    SelectObject(dc, bmp);
-    auto* p = static_cast<std::uint32_t*>(bits);
-    std::fill(p, p + 256, 0x00ff00ffu); // magenta would show through a transparent pixel
-    DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    const Image want = img.toRgb();
-    for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(p[i] & 0xffffffu, want.pixels[static_cast<std::size_t>(i)] & 0xffffffu) << i;
-    DeleteDC(dc);
-    DeleteObject(bmp);
-    DestroyIcon(icon);
-
-    EXPECT_EQ(makeIcon(IndexedImage{}), nullptr);
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // The Win32 speed dialog over the real main window: controls, keys, scroll bar, modality,
 // activation, store on close.
+#include "logic/speed_dialog/design.h"
 #include "tests/win32/pump.h"
+#include "win32/dpi.h"
 #include "win32/menu_bar.h"
 #include "win32/speed_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,13 @@ struct Place {
         return os << "{" << p.left << "," << p.top << "," << p.width << "," << p.height << "}";
     }
 };
+
+// A design place at this DPI.
+Place at(Place p, UINT dpi) {
+    const double s = dpi / 96.0;
+    using speed_design::scaled;
+    return {scaled(p.left, s), scaled(p.top, s), scaled(p.width, s), scaled(p.height, s)};
+}
 
 // A control's rectangle in its dialog's client coordinates.
 Place placeOf(HWND control) {
@@ -125,10 +137,15 @@ TEST_F(SpeedDialogTest, WindowAndControlsAsDesigned) {
     withDialog([&] {
         const HWND d = dialog.Hwnd();
         EXPECT_EQ(textOf(d), L"Nastavení");
+        const UINT dpi = dialog.Dpi();
+        EXPECT_EQ(dpi, windowDpi(window.Hwnd())) << "laid out for its owner's screen";
+        if (test::requestedDpi()) {
+            EXPECT_EQ(dpi, test::requestedDpi()) << "the run's LogPixels";
+        }
         RECT client;
         GetClientRect(d, &client);
-        EXPECT_EQ(client.right, 216);
-        EXPECT_EQ(client.bottom, 113);
+        EXPECT_EQ(client.right, at({0, 0, 216, 0}, dpi).width);
+        EXPECT_EQ(client.bottom, at({0, 0, 0, 113}, dpi).height);
         const LONG_PTR style = GetWindowLongPtrW(d, GWL_STYLE);
         EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME),
                   WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
@@ -160,7 +177,7 @@ TEST_F(SpeedDialogTest, WindowAndControlsAsDesigned) {
             HWND c = dialog.Control(w.id);
             ASSERT_NE(c, nullptr) << w.id;
             EXPECT_EQ(_wcsicmp(classOf(c).c_str(), w.cls), 0) << narrowed(classOf(c));
-            EXPECT_EQ(placeOf(c), w.place) << narrowed(w.text);
+            EXPECT_EQ(placeOf(c), at(w.place, dpi)) << narrowed(w.text) << " at " << dpi << " dpi";
             EXPECT_EQ(textOf(c), w.text);
         }
         EXPECT_EQ(GetWindowLongPtrW(dialog.Control(Id::IdMin), GWL_STYLE) & SS_TYPEMASK, SS_LEFT);
@@ -196,10 +213,11 @@ TEST_F(SpeedDialogTest, WindowAndControlsAsDesigned) {
         EXPECT_EQ(activations, std::vector<bool>{false});
 
         // The frame resizes; the controls stay where they are.
-        SetWindowPos(d, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+        const Place bigger = at({0, 0, 400, 300}, dpi);
+        SetWindowPos(d, nullptr, 0, 0, bigger.width, bigger.height, SWP_NOMOVE | SWP_NOZORDER);
         pumpDialog();
-        EXPECT_EQ(placeOf(ok()), (Place{80, 80, 57, 25}));
-        EXPECT_EQ(placeOf(edit()), (Place{176, 32, 33, 19}));
+        EXPECT_EQ(placeOf(ok()), at({80, 80, 57, 25}, dpi));
+        EXPECT_EQ(placeOf(edit()), at({176, 32, 33, 19}, dpi));
 
         SendMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); // the close box
     });
@@ -342,6 +360,163 @@ TEST_F(SpeedDialogTest, EveryCloseStoresExactlyOnce) {
     });
     EXPECT_EQ(state.Rychlost, 1234);
     EXPECT_EQ(activations, (std::vector<bool>{false, true, false, true}));
+}
+
+// The fonts the dialog is checked with: the platform's (under wine MS Shell Dlg,
+// Tahoma or a wider face standing in for it), Tahoma 8 pt where wine's own
+// copy of it can be loaded, and DejaVu Sans at 9 pt: Windows 10 and 11 give
+// Segoe UI 9 pt, and DejaVu Sans is wider than Segoe UI at any size. DejaVu
+// Sans 6 pt fits as it is, and must then be used at its own size.
+struct FontCase {
+    const wchar_t* face; // nullptr: the platform's message font
+    int points;
+    bool fitsAsItIs;
+};
+constexpr FontCase Fonts[] = {{nullptr, 0, false},
+                              {L"Tahoma", 8, false},
+                              {L"DejaVu Sans", 9, false},
+                              {L"DejaVu Sans", 6, true}};
+
+std::wstring faceOf(HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return face;
+}
+
+// The extent of a control's text in the font it draws with.
+SIZE extentIn(HWND control, const std::wstring& text) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size;
+}
+
+class SpeedDialogFontTest : public SpeedDialogTest {
+protected:
+    static void SetUpTestSuite() {
+        // Wine's own Tahoma (Debian's fonts-wine), for this process only.
+        const wchar_t* tahoma = L"Z:\\usr\\share\\wine\\fonts\\tahoma.ttf";
+        if (GetFileAttributesW(tahoma) != INVALID_FILE_ATTRIBUTES)
+            AddFontResourceExW(tahoma, FR_PRIVATE, nullptr);
+    }
+
+    // Every control at its design place for `dpi`, every caption and "5000"
+    // whole inside its control, in a font no larger than the one it started from.
+    void expectLaidOutFor(UINT dpi, const LOGFONTW& base, bool fitsAsItIs,
+                          const std::string& what) {
+        SCOPED_TRACE(what + " at " + std::to_string(dpi) + " dpi");
+        EXPECT_EQ(dialog.Dpi(), dpi);
+        struct Want {
+            int id;
+            Place place;
+        };
+        const Want places[] = {
+            {Id::IdRychlost, {8, 8, 137, 17}}, {Id::IdScrollBar, {8, 32, 161, 17}},
+            {Id::IdEdit, {176, 32, 33, 19}},   {Id::IdOk, {80, 80, 57, 25}},
+            {Id::IdMin, {8, 48, 81, 17}},      {Id::IdMax, {96, 48, 73, 17}},
+        };
+        for (const Want& w : places)
+            EXPECT_EQ(placeOf(dialog.Control(w.id)), at(w.place, dpi)) << w.id;
+
+        LOGFONTW used{};
+        GetObjectW(dialog.Font(), sizeof(used), &used);
+        EXPECT_LE(std::abs(used.lfHeight), std::abs(base.lfHeight))
+            << "the font is fitted from the DPI's own, never scaled again";
+        if (fitsAsItIs) {
+            EXPECT_EQ(std::abs(used.lfHeight), std::abs(base.lfHeight)) << "kept at its size";
+        }
+        EXPECT_GE(std::abs(used.lfHeight), static_cast<LONG>(8 * dpi / 96)) << "legible";
+
+        for (int id : {Id::IdRychlost, Id::IdMin, Id::IdMax, Id::IdOk}) {
+            HWND c = dialog.Control(id);
+            RECT client;
+            GetClientRect(c, &client);
+            const SIZE text = extentIn(c, textOf(c));
+            EXPECT_LE(text.cx, client.right) << narrowed(textOf(c)) << ": " << text.cx << " px";
+            EXPECT_LE(text.cy, client.bottom) << narrowed(textOf(c));
+        }
+
+        // The box's text rectangle holds four digits and the caret after them,
+        // so nothing scrolls out of sight.
+        const std::wstring before = textOf(edit());
+        SetWindowTextW(edit(), L"5000");
+        SendMessageW(edit(), EM_SETSEL, 4, 4);
+        RECT room;
+        SendMessageW(edit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+        const SIZE digits = extentIn(edit(), L"5000");
+        EXPECT_LT(digits.cx, room.right - room.left) << "\"5000\": " << digits.cx << " px";
+        EXPECT_EQ(SendMessageW(edit(), EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the first digit shows";
+        SetWindowTextW(edit(), before.c_str());
+    }
+
+    LOGFONTW startFont(const FontCase& f, UINT dpi) const {
+        LOGFONTW font = SpeedDialogWindow::PlatformMessageFont(dpi);
+        if (f.face) {
+            wcsncpy(font.lfFaceName, f.face, LF_FACESIZE - 1);
+            font.lfHeight = -MulDiv(f.points, static_cast<int>(dpi), 72);
+        }
+        return font;
+    }
+};
+
+// At the screen's own density (the LogPixels of the run), then at the others
+// through the message a move to another screen brings.
+TEST_F(SpeedDialogFontTest, CaptionsAndFourDigitsFitAtEveryDensity) {
+    for (const FontCase& f : Fonts) {
+        dialog.messageFont = [&](UINT dpi) { return startFont(f, dpi); };
+        withDialog([&] {
+            const std::string name = f.face
+                                         ? narrowed(f.face) + " " + std::to_string(f.points) + " pt"
+                                         : "the message font";
+            const UINT own = windowDpi(window.Hwnd());
+            std::printf("%s: %s at %u dpi\n", name.c_str(), narrowed(faceOf(dialog.Font())).c_str(),
+                        own);
+            expectLaidOutFor(own, startFont(f, own), f.fitsAsItIs, name);
+            for (UINT dpi : {120u, 144u, 192u, 96u}) {
+                RECT frame;
+                GetWindowRect(dialog.Hwnd(), &frame);
+                SendMessageW(dialog.Hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                             reinterpret_cast<LPARAM>(&frame));
+                expectLaidOutFor(dpi, startFont(f, dpi), f.fitsAsItIs, name + " after a move");
+                RECT client;
+                GetClientRect(dialog.Hwnd(), &client);
+                EXPECT_EQ(client.right, at({0, 0, 216, 0}, dpi).width);
+                EXPECT_EQ(client.bottom, at({0, 0, 0, 113}, dpi).height);
+            }
+            SendMessageW(ok(), BM_CLICK, 0, 0);
+        });
+    }
+}
+
+// The caret rule: on opening the text is selected, so typing replaces it;
+// after the program writes the box the caret stands at the end.
+TEST_F(SpeedDialogTest, TypingRightAfterOpeningReplacesTheText) {
+    withDialog([&] {
+        for (wchar_t c : std::wstring(L"1000"))
+            type(c);
+        EXPECT_EQ(textOf(edit()), L"1000");
+        EXPECT_EQ(barValue(), 1000);
+        key(edit(), VK_RETURN);
+    });
+    EXPECT_EQ(state.Rychlost, 1000);
+
+    withDialog([&] {
+        selectAll();
+        type(L'x'); // no number: the bar goes to 1 and the program writes "1"
+        EXPECT_EQ(textOf(edit()), L"1");
+        type(L'5');
+        EXPECT_EQ(textOf(edit()), L"15") << "typed after the written text";
+        key(edit(), VK_RETURN);
+    });
+    EXPECT_EQ(state.Rychlost, 15);
 }
 
 } // namespace

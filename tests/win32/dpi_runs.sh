@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs the front-end tests that depend on the screen's density at 96, 144 and 192 dpi
+# (the wine prefix's LogPixels, restored to 96 at the end), and takes a picture of the
+# real game's speed dialog at each (a capture of the dialog's own X window; whole-screen
+# captures show wine's dialogs black).
+# Usage: dpi_runs.sh FRONT_END_TESTS.exe ZDRHACEK.exe WORKDIR   (needs DISPLAY and WINEPREFIX)
+set -euo pipefail
+tests=$(realpath "$1") exe=$(realpath "$2") work=$3
+mkdir -p "$work"
+cd "$work"
+rm -f dialog-*.xwd dialog-*.png
+
+setDpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null; }
+pid=
+cleanup() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  setDpi 96
+}
+trap cleanup EXIT
+
+filter='MainWindowTest.FrameTitleSizeAndPlacement:MainWindowTest.StartSceneIsTheComposedSceneToThePixel'
+filter+=':SpeedDialogTest.WindowAndControlsAsDesigned:SpeedDialogTest.TypingRightAfterOpeningReplacesTheText'
+filter+=':SpeedDialogFontTest.*'
+
+for dpi in 96 144 192; do
+  echo "== $dpi dpi"
+  setDpi "$dpi"
+  ZDRHACEK_TEST_DPI=$dpi wine "$tests" --gtest_filter="$filter" --gtest_brief=1
+
+  wine "$exe" &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
+  [[ -n "$wid" ]] || { echo "main window not found" >&2; exit 1; }
+  # A click on the wall below the bottom-left slot gives the window the keyboard.
+  height=$(xwininfo -id "$wid" | awk '/Height:/ {print $2}')
+  xdotool mousemove --window "$wid" 12 $((height - 12)) click 1
+  xdotool key ctrl+s
+  did=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
+  [[ -n "$did" ]] || { echo "speed dialog not found" >&2; exit 1; }
+  sleep 0.3 # its first paint
+  xdotool type --delay 30 5000 # replaces the selected "500": the widest value
+  sleep 0.3
+  xwd -silent -id "$did" >"dialog-$dpi.xwd"
+  if command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null; then
+    xwdtopnm "dialog-$dpi.xwd" 2>/dev/null | pnmtopng >"dialog-$dpi.png" 2>/dev/null
+  fi
+  xdotool key Return # Enter in the box: OK
+  sleep 0.2
+  xdotool key ctrl+k
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then echo "the game did not end" >&2; exit 1; fi
+  wait "$pid" || { echo "exit code $?" >&2; exit 1; }
+  pid=
+  echo "dialog at $dpi dpi: $work/dialog-$dpi.xwd"
+done

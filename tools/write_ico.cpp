@@ -1,0 +1,99 @@
+// zdrhacek-ico: writes the program icon as a Windows icon file, for the resources of zdrhacek.exe.
+//
+//   zdrhacek-ico FILE   the icon at 16, 32, 48 and 256 px (see iconAtSize: 48 is the 16 px image
+//                       x3, 256 the 32 px image x8), each 8 bits per pixel with the icon's one
+//                       palette and an empty mask, so that no pixel is transparent.
+//
+// A build tool: the Windows build runs it on the build machine, so it links no toolkit.
+#include "logic/pictures/pictures.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+using namespace zdrhacek;
+
+namespace {
+
+constexpr int Sizes[] = {16, 32, 48, 256};
+
+void put16(std::vector<std::uint8_t>& out, unsigned v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put16(out, v & 0xffffu);
+    put16(out, v >> 16);
+}
+
+// One image as an icon resource stores it: a BITMAPINFOHEADER of twice the
+// height (colour rows, then mask rows), the palette, the colour rows and the
+// 1-bit mask, both bottom-up with rows padded to 4 bytes.
+std::vector<std::uint8_t> iconImage(const IndexedImage& image) {
+    const int w = image.width, h = image.height;
+    const int colourStride = (w + 3) / 4 * 4;
+    const int maskStride = (w + 31) / 32 * 4;
+    std::vector<std::uint8_t> out;
+    put32(out, 40); // biSize
+    put32(out, static_cast<std::uint32_t>(w));
+    put32(out, static_cast<std::uint32_t>(2 * h));
+    put16(out, 1); // planes
+    put16(out, 8); // bits per pixel
+    put32(out, 0); // BI_RGB
+    put32(out, static_cast<std::uint32_t>((colourStride + maskStride) * h));
+    for (int i = 0; i < 4; ++i)
+        put32(out, 0); // resolution, colours used (all 256), colours important
+    for (const Rgb c : image.palette)
+        put32(out, c & 0x00ffffffu); // blue, green, red, 0
+    for (int y = h - 1; y >= 0; --y) {
+        const auto row = image.indices.begin() + static_cast<std::ptrdiff_t>(y) * w;
+        out.insert(out.end(), row, row + w);
+        out.insert(out.end(), static_cast<std::size_t>(colourStride - w), 0);
+    }
+    out.insert(out.end(), static_cast<std::size_t>(maskStride) * h, 0); // all opaque
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zdrhacek-ico FILE\n");
+        return 2;
+    }
+    const PictureSet set = drawPictures();
+    std::vector<std::vector<std::uint8_t>> images;
+    for (int size : Sizes)
+        images.push_back(iconImage(iconAtSize(set, size)));
+
+    std::vector<std::uint8_t> file;
+    put16(file, 0); // reserved
+    put16(file, 1); // an icon, not a cursor
+    put16(file, static_cast<unsigned>(images.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int size = Sizes[i];
+        file.push_back(static_cast<std::uint8_t>(size == 256 ? 0 : size)); // 0 means 256
+        file.push_back(static_cast<std::uint8_t>(size == 256 ? 0 : size));
+        file.push_back(0); // palette entries: 0 for 256
+        file.push_back(0);
+        put16(file, 1); // planes
+        put16(file, 8); // bits per pixel
+        put32(file, static_cast<std::uint32_t>(images[i].size()));
+        put32(file, offset);
+        offset += static_cast<std::uint32_t>(images[i].size());
+    }
+    for (const auto& image : images)
+        file.insert(file.end(), image.begin(), image.end());
+
+    std::FILE* f = std::fopen(argv[1], "wb");
+    const bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
+    if (f && std::fclose(f) != 0)
+        return 1;
+    if (!ok) {
+        std::fprintf(stderr, "zdrhacek-ico: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
