@@ -217,7 +217,7 @@ void WebSpeedDialogOpener::Hide() {
 // --- the main window and host
 
 WebFrontEnd::WebFrontEnd(GameState& state)
-    : state_(state), pictures_(drawPictures()), scene_(pictures_), game_(state_, *this),
+    : state_(state), pictures_(embeddedPictures()), scene_(pictures_), game_(state_, *this),
       activation_(game_), opener_(state_, activation_, modal_), menus_(game_, opener_),
       rgba_(static_cast<std::size_t>(scene::Width) * scene::Height * 4) {}
 

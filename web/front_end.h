@@ -18,6 +18,7 @@
 #include "logic/main_window/scene.h"
 #include "logic/main_window/scene_image.h"
 #include "logic/main_window/slot_clicks.h"
+#include "logic/pictures/embedded.h"
 #include "logic/pictures/pictures.h"
 #include "logic/speed_dialog/design.h"
 #include "logic/speed_dialog/speed_dialog.h"
