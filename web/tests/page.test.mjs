@@ -285,7 +285,9 @@ test("keyboard play: the arrows to a sawn window, Space puts a bar back, not whi
   const page = await openGame();
   await setSpeed(page, "2000");
   const { i, k } = await damagedWindow(page, 5, 6000);
-  // From the first window: down the rows, then along the row (the gate's gap is jumped).
+  // From the first window (Home shows the cue there): down the rows, then
+  // along the row (the gate's gap is jumped).
+  await page.keyboard.press("Home");
   const row = Math.min(2, Math.floor(i / 6)), along = row < 2 ? i % 6 : i - 12;
   for (let r = 0; r < row; ++r) await page.keyboard.press("ArrowDown");
   for (let c = 0; c < along; ++c) await page.keyboard.press("ArrowRight");
@@ -295,7 +297,10 @@ test("keyboard play: the arrows to a sawn window, Space puts a bar back, not whi
   };
   // The cue: a white ring on the wall, one pixel away from the slot.
   const ring = [slots[i].x - 2, slots[i].y + 30];
-  await until("the focus cue", async () => (await pixelAt(...ring)).join() === "255,255,255", 1500);
+  await until("the focus cue", async () => (await pixelAt(...ring)).join() === "255,255,255", 1500).catch(async (e) => {
+    const state = await page.evaluate(() => [document.activeElement?.tagName, Module._zdrhacek_cursor_slot()]);
+    throw new Error(`${e.message} at window ${i} (focus on ${state[0]}, cursor at ${state[1]}, ring ${await pixelAt(...ring)})`);
+  });
   await page.keyboard.press("Space");
   await until("the bar put back", async () => (await views(page))[i].k === k + 1, 900);
   await pressKey(page, "KeyP", "Control");
