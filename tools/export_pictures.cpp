@@ -124,18 +124,33 @@ int exportIcon(const std::string& sizeText, const QString& file) {
 std::string toSvg(const IndexedImage& img) {
     std::map<std::uint8_t, std::string> squares; // palette index -> path data
     for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            squares[img.indices[static_cast<std::size_t>(y) * img.width + x]] +=
-                "M" + std::to_string(x) + " " + std::to_string(y) + "h1v1h-1z";
+        for (int x = 0; x < img.width; ++x) {
+            std::string& path = squares[img.indices[static_cast<std::size_t>(y) * img.width + x]];
+            path += 'M';
+            path += std::to_string(x);
+            path += ' ';
+            path += std::to_string(y);
+            path += "h1v1h-1z";
+        }
     const std::string w = std::to_string(img.width), h = std::to_string(img.height);
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" +
-                      h + "\" viewBox=\"0 0 " + w + " " + h +
-                      "\" shape-rendering=\"crispEdges\">\n";
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    svg += w;
+    svg += "\" height=\"";
+    svg += h;
+    svg += "\" viewBox=\"0 0 ";
+    svg += w;
+    svg += ' ';
+    svg += h;
+    svg += "\" shape-rendering=\"crispEdges\">\n";
     for (const auto& [index, path] : squares) {
         const Rgb c = img.palette[index];
         char fill[8];
         std::snprintf(fill, sizeof fill, "#%02x%02x%02x", red(c), green(c), blue(c));
-        svg += std::string("<path fill=\"") + fill + "\" d=\"" + path + "\"/>\n";
+        svg += "<path fill=\"";
+        svg += fill;
+        svg += "\" d=\"";
+        svg += path;
+        svg += "\"/>\n";
     }
     return svg + "</svg>\n";
 }
