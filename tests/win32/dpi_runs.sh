@@ -5,6 +5,7 @@
 # captures show wine's dialogs black).
 # Usage: dpi_runs.sh FRONT_END_TESTS.exe ZDRHACEK.exe WORKDIR   (needs DISPLAY and WINEPREFIX)
 set -euo pipefail
+. "$(dirname "$0")/game_process.sh"
 tests=$(realpath "$1") exe=$(realpath "$2") work=$3
 mkdir -p "$work"
 cd "$work"
@@ -47,12 +48,7 @@ for dpi in 96 144 192; do
   xdotool key Return # Enter in the box: OK
   sleep 0.2
   xdotool key ctrl+k
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$pid" 2>/dev/null; then echo "the game did not end" >&2; exit 1; fi
-  wait "$pid" || { echo "exit code $?" >&2; exit 1; }
+  expect_ended "$pid" "Ctrl+K at $dpi dpi"
   pid=
   echo "dialog at $dpi dpi: $work/dialog-$dpi.xwd"
 done

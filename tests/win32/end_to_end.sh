@@ -2,6 +2,7 @@
 # Plays zdrhacek.exe under wine with real X input and checks screenshots of its client area.
 # Usage: end_to_end.sh ZDRHACEK.exe SCENE_CHECK.exe WORKDIR   (needs DISPLAY and a wine prefix)
 set -euo pipefail
+. "$(dirname "$0")/game_process.sh"
 exe=$(realpath "$1") check=$(realpath "$2") work=$3
 mkdir -p "$work"
 cd "$work"
@@ -85,15 +86,8 @@ if [[ "$distinct" == 1 ]] && ((bars2[target] < 6)); then want[target]=$((bars2[t
 
 # Ctrl+K ends the program at once, with exit code 0.
 xdotool key ctrl+k
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$pid" 2>/dev/null; then echo "Ctrl+K did not end the program" >&2; exit 1; fi
-rc=0
-wait "$pid" || rc=$?
+expect_ended "$pid" "Ctrl+K"
 pid=
-[[ $rc == 0 ]] || { echo "exit code $rc" >&2; exit 1; }
 
 # At the fastest speed, reached by a letter typed as the speed, the escape
 # message is back a few dozen ticks after each dismissal: Ctrl+K pressed while
@@ -119,14 +113,7 @@ done
 ((boxes >= 2)) || { echo "no escape message at 1 ms" >&2; exit 1; }
 start=$(date +%s%N)
 xdotool key ctrl+k
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$pid" 2>/dev/null; then echo "Ctrl+K under the escape message did not end the program" >&2; exit 1; fi
-rc=0
-wait "$pid" || rc=$?
+expect_ended "$pid" "Ctrl+K under the escape message"
 pid=
-[[ $rc == 0 ]] || { echo "exit code $rc after Ctrl+K under the escape message" >&2; exit 1; }
 echo "Ctrl+K under the escape message at 1 ms: ended after $((($(date +%s%N) - start) / 1000000)) ms"
 echo "end-to-end: passed"
