@@ -24,13 +24,13 @@ protected:
 // re-seeding from the system clock is left out.
 class HeadlessHost : public GameHost {
 public:
-    explicit HeadlessHost(std::uint64_t seed) { random_.seed(seed); }
+    explicit HeadlessHost(std::uint64_t seed) { random_.Seed(seed); }
 
     GameClock& Clock() override { return clock_; }
     void Prekreslit() override { ++redraws; }
     void MsgBox(std::string_view, MsgBoxStyle, std::string_view) override { ++escapes; }
     void SetPauseCaption(std::string_view) override {}
-    double Random() override { return random_.next(); }
+    double Random() override { return random_.Next(); }
     void Reseed() override {}
     void End() override {}
 

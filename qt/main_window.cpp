@@ -194,11 +194,11 @@ void QtMainWindow::SetPauseCaption(std::string_view caption) {
 }
 
 double QtMainWindow::Random() {
-    return random_.next();
+    return random_.Next();
 }
 
 void QtMainWindow::Reseed() {
-    random_.reseedFromClock();
+    random_.ReseedFromClock();
 }
 
 void QtMainWindow::End() {

@@ -159,8 +159,8 @@ public:
     void Prekreslit() override;
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
-    double Random() override { return random_.next(); }
-    void Reseed() override { random_.reseedFromClock(); }
+    double Random() override { return random_.Next(); }
+    void Reseed() override { random_.ReseedFromClock(); }
     void End() override;
 
 private:

@@ -476,11 +476,11 @@ void MainWindow::SetPauseCaption(std::string_view caption) {
 }
 
 double MainWindow::Random() {
-    return random_.next();
+    return random_.Next();
 }
 
 void MainWindow::Reseed() {
-    random_.reseedFromClock();
+    random_.ReseedFromClock();
 }
 
 void MainWindow::End() {

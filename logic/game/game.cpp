@@ -8,7 +8,7 @@ namespace zdrhacek {
 void Game::Form_Load() {
     host_.Reseed();
     for (int i = 0; i < N; ++i)
-        state_.Mrize.set(i, FullBars);
+        state_.Mrize.Set(i, FullBars);
     // The prisoner still stands where the last game left him (or nowhere);
     // VyberOkno redraws again before the player can see anything.
     host_.Prekreslit();
@@ -35,7 +35,7 @@ void Game::VyberOkno() {
 
 void Game::Pilovat() {
     const int okno = state_.AktivniOkno;
-    state_.Mrize.set(okno, static_cast<std::int16_t>(state_.Mrize(okno) - 1));
+    state_.Mrize.Set(okno, static_cast<std::int16_t>(state_.Mrize(okno) - 1));
     // The test comes after the redraw: he is drawn at a window with no bars first.
     host_.Prekreslit();
     if (state_.Mrize(okno) == 0)
@@ -68,7 +68,7 @@ void Game::Presun_Timer() {
 void Game::Okna_Click(std::int16_t index) {
     const bool bezi = host_.Clock().Enabled();
     if (state_.Mrize(index) < FullBars && bezi) {
-        state_.Mrize.set(index, static_cast<std::int16_t>(state_.Mrize(index) + 1));
+        state_.Mrize.Set(index, static_cast<std::int16_t>(state_.Mrize(index) + 1));
         host_.Prekreslit();
     }
 }

@@ -9,6 +9,7 @@
 #include "logic/pictures/pictures.h"
 
 #include <array>
+#include <bitset>
 
 namespace zdrhacek::scene {
 
@@ -58,6 +59,8 @@ struct SlotView {
     bool operator==(const SlotView&) const = default;
 };
 using SlotViews = std::array<SlotView, N>;
+// A set of slots, by slot number.
+using SlotSet = std::bitset<N>;
 
 // The redraw rule: every slot from its bar count, the prisoner's slot from the
 // prisoner pictures. Nothing is remembered between calls.

@@ -106,7 +106,7 @@ TEST_F(MainWindow, ARedrawRepaintsTheChangedSlot) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const int slot = state.AktivniOkno == 0 ? 1 : 0;
-    state.Mrize.set(slot, 2);
+    state.Mrize.Set(slot, 2);
     window.game().Okna_Click(static_cast<std::int16_t>(slot));
     EXPECT_EQ(differingPixels(grabScene(), expectedScene()), 0);
 }
@@ -127,7 +127,7 @@ TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (int i = 0; i < N; ++i)
-        state.Mrize.set(i, 1);
+        state.Mrize.Set(i, 1);
     auto bars = [&] {
         std::vector<int> b;
         for (int i = 0; i < N; ++i)
@@ -160,7 +160,7 @@ TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
 TEST_F(MainWindow, ADoubleClickCountsOnce) {
     showActive();
     const int slot = 9;
-    state.Mrize.set(slot, 2);
+    state.Mrize.Set(slot, 2);
     const QPoint at = inWindow(scene::SlotRects[slot].x + 30, scene::SlotRects[slot].y + 30);
     // Press, release, double click, release: what a real X server delivers.
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
@@ -205,7 +205,7 @@ TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
     EXPECT_TRUE(running());
     EXPECT_EQ(pauseCaption(), "Pauza");
 
-    state.Mrize.set(3, 1);
+    state.Mrize.Set(3, 1);
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(state.Mrize(3), 6) << "Ctrl+N starts a new game";
 
@@ -215,7 +215,7 @@ TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
     EXPECT_EQ(helpTitle, QString::fromUtf8("Nápověda"));
     reactivate();
 
-    state.Mrize.set(3, 1);
+    state.Mrize.Set(3, 1);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialog->loads, 1);
     EXPECT_EQ(state.Mrize(3), 6) << "the settings command starts a new game";
@@ -269,7 +269,7 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
     state.Rychlost = 5;
     window.game().Form_Load();
     const int w = state.AktivniOkno;
-    state.Mrize.set(w, 1);
+    state.Mrize.Set(w, 1);
     bool seen = false;
     whenModalOpens<QMessageBox>([&](QMessageBox* b) {
         seen = true;
@@ -396,7 +396,7 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
     for (bool pausedBefore : {false, true}) {
         if (pausedBefore)
             window.game().mnuHraPauza_Click();
-        state.Mrize.set(0, 2);
+        state.Mrize.Set(0, 2);
         window.action(Command::Settings)->trigger();
         EXPECT_EQ(state.Mrize(0), 6);
         EXPECT_TRUE(running());
@@ -415,7 +415,7 @@ TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
     window.activateWindow();
     ASSERT_TRUE(becomesActive(&window));
     window.game().mnuHraPauza_Click(); // paused before: ends running all the same
-    state.Mrize.set(2, 3);
+    state.Mrize.Set(2, 3);
     bool seen = false;
     whenModalOpens<QDialog>(
         [&](QDialog* d) {

@@ -161,7 +161,7 @@ TEST_F(Scaled, AClickOnTheDevicePixelsOfASlotsEdgeHitsThatSlot) {
     window.game().Form_Load();
     ASSERT_TRUE(window.game().Host().Clock().Enabled());
     for (int i = 0; i < N; ++i)
-        state.Mrize.set(i, 1);
+        state.Mrize.Set(i, 1);
     int expected = 0;
     for (int i = 0; i < N; ++i) {
         const scene::Rect r = scene::SlotRects[i];

@@ -270,11 +270,11 @@ TEST_F(MainWindowTest, AMoveToAnotherDensityRescalesTheScene) {
         const int before = state.Mrize(slot);
         const scene::Rect& r = scene::SlotRects[static_cast<std::size_t>(slot)];
         const LPARAM corner = at((r.x + r.w) * k - 1, (r.y + r.h) * k - 1); // its last device pixel
-        state.Mrize.set(slot, 3);
+        state.Mrize.Set(slot, 3);
         SendMessageW(window.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, corner);
         SendMessageW(window.Hwnd(), WM_LBUTTONUP, 0, corner);
         EXPECT_EQ(state.Mrize(slot), 4) << "a click on the slot's last device pixel";
-        state.Mrize.set(slot, static_cast<std::int16_t>(before));
+        state.Mrize.Set(slot, static_cast<std::int16_t>(before));
         window.Prekreslit();
     }
 }
@@ -282,7 +282,7 @@ TEST_F(MainWindowTest, AMoveToAnotherDensityRescalesTheScene) {
 TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
     const int j = quietSlot();
     UpdateWindow(window.Hwnd());
-    state.Mrize.set(j, 3);
+    state.Mrize.Set(j, 3);
     window.Prekreslit();
     EXPECT_TRUE(onlyInvalid(j));
     Image shown = capture(window.Hwnd());
@@ -317,7 +317,7 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
 // cue is drawn only once a key is used and goes with a mouse press.
 TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     const int j = state.AktivniOkno == 9 ? 10 : 9; // one row down, three across
-    state.Mrize.set(j, 3);
+    state.Mrize.Set(j, 3);
     window.Prekreslit();
     Image shown = capture(window.Hwnd());
     EXPECT_TRUE(shown == expectedScene())
@@ -382,7 +382,7 @@ TEST_F(MainWindowTest, SceneIsAnAccessibleObjectWithSixteenSlotButtons) {
     };
     EXPECT_EQ(text(&IAccessible::get_accName, CHILDID_SELF), L"Vězeňská zeď");
     const int j = quietSlot();
-    state.Mrize.set(j, 2);
+    state.Mrize.Set(j, 2);
     window.Prekreslit();
     for (long id = 1; id <= 16; ++id) {
         EXPECT_EQ(text(&IAccessible::get_accName, id), L"Okno " + std::to_wstring(id));
@@ -416,7 +416,7 @@ TEST_F(MainWindowTest, SceneIsAnAccessibleObjectWithSixteenSlotButtons) {
 
 TEST_F(MainWindowTest, ADoubleClickCountsOnce) {
     const int j = quietSlot();
-    state.Mrize.set(j, 2);
+    state.Mrize.Set(j, 2);
     const HWND w = window.Hwnd();
     // What the system sends for a double click: press, release, double click, release.
     PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, slotCentre(j));
@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, ADoubleClickCountsOnce) {
 
 TEST_F(MainWindowTest, PauseByShortcutStopsClicksAndTogglesTheCaption) {
     const int j = quietSlot();
-    state.Mrize.set(j, 3);
+    state.Mrize.Set(j, 3);
     shortcut('P', true);
     EXPECT_FALSE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"Spustit\tCtrl+P");
@@ -447,7 +447,7 @@ TEST_F(MainWindowTest, PauseByShortcutStopsClicksAndTogglesTheCaption) {
 
 TEST_F(MainWindowTest, ShortcutKeysRunTheirCommands) {
     // Ctrl+N: a new game, every window fully barred again.
-    state.Mrize.set(quietSlot(), 2);
+    state.Mrize.Set(quietSlot(), 2);
     const int before = state.AktivniOkno;
     shortcut('N', true);
     EXPECT_EQ(state.Mrize(quietSlot()), 6);
@@ -455,7 +455,7 @@ TEST_F(MainWindowTest, ShortcutKeysRunTheirCommands) {
     EXPECT_TRUE(boxes.empty());
 
     // Ctrl+S: the speed dialog, loaded, run and hidden, then a new game.
-    state.Mrize.set(quietSlot(), 2);
+    state.Mrize.Set(quietSlot(), 2);
     dialog.whileShown = [&] { EXPECT_FALSE(window.NativeClock().Enabled()); };
     shortcut('S', true);
     EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
@@ -494,7 +494,7 @@ TEST_F(MainWindowTest, AboutBoxFromTheMenu) {
 
 TEST_F(MainWindowTest, EscapeBoxShowsTheSawnWindowEmpty) {
     const int w = state.AktivniOkno;
-    state.Mrize.set(w, 1);
+    state.Mrize.Set(w, 1);
     Image during;
     duringBox = [&] { during = capture(window.Hwnd()); };
     window.GameLogic().Presun_Timer();
@@ -508,7 +508,7 @@ TEST_F(MainWindowTest, EscapeBoxShowsTheSawnWindowEmpty) {
     // While it is open the window shows the escape's own redraw.
     GameState escaped;
     for (int i = 0; i < N; ++i)
-        escaped.Mrize.set(i, i == w ? 0 : 6);
+        escaped.Mrize.Set(i, i == w ? 0 : 6);
     const Image want = scene::compose(pictures, scene::slotViews(escaped));
     EXPECT_TRUE(during == want) << firstDifference(during, want);
 
@@ -584,7 +584,7 @@ TEST_F(MainWindowTest, RealMessageBoxesAreOwnedModalAndNoActivationOfOurs) {
                         UINT style) { MessageBoxW(owner, text.c_str(), title.c_str(), style); });
     // The escape box: a change of activation through Form_Activate would
     // resume through the toggle and set the caption "Pauza".
-    state.Mrize.set(state.AktivniOkno, 1);
+    state.Mrize.Set(state.AktivniOkno, 1);
     RealBox escape;
     std::thread t = answerBox(L"Hlídej si svého Zdrháčka", escape);
     window.GameLogic().Presun_Timer();
@@ -633,7 +633,7 @@ TEST_F(MainWindowTest, UnderAnOpenBoxOnlyCtrlKRuns) {
         {"help", [&] { command("mnuNapovedaNapoveda"); }},
         {"escape",
          [&] {
-             state.Mrize.set(state.AktivniOkno, 1);
+             state.Mrize.Set(state.AktivniOkno, 1);
              window.GameLogic().Presun_Timer();
          }},
     };
