@@ -1,4 +1,4 @@
-// The Qt main window: frame, menu bar, message boxes, activation and the game host.
+// The Qt main window: frame, menu bar, message boxes, activation and the front end's operations.
 #include "qt/main_window.h"
 
 #include "logic/game/texts.h"
@@ -6,6 +6,7 @@
 #include "qt/text.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -28,9 +29,10 @@ QPixmap pixmap(const IndexedImage& icon) {
 } // namespace
 
 QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
-                           const ClockFactory& clocks)
-    : state_(state), pictures_(embeddedPictures()), clock_(clocks([this] { tick(); })),
-      game_(state_, *this), activation_(game_), closeUnderBox_(*this, [this] { End(); }) {
+                           const ClockFactory& clocks, PictureSet pictures)
+    : state_(state), pictures_(std::move(pictures)), clock_(clocks([this] { core_.Tick(); })),
+      core_(state_, *this, pictures_),
+      closeUnderBox_(*this, [this] { core_.CloseRequested(); }) {
     setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));
     icon_.addPixmap(pixmap(pictures_.icon16));
@@ -40,19 +42,17 @@ QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
-    scene_ = new SceneWidget(
-        pictures_, [this](int slot) { game_.Okna_Click(static_cast<std::int16_t>(slot)); });
+    scene_ = new SceneWidget(core_);
     setCentralWidget(scene_);
     scene_->setFocus(); // the keyboard cursor's keys go to the scene
 
     dialogOpener_ = dialogs(this, icon_);
-    menus_ = std::make_unique<MenuCommands>(game_, *dialogOpener_);
     buildMenus();
     // The client area below the menu bar is exactly the scene; fixed before showing.
     setFixedSize(scene::Width, menuBar()->sizeHint().height() + scene::Height);
 
     qApp->installEventFilter(this);
-    game_.Form_Load();
+    core_.Start();
 }
 
 QtMainWindow::~QtMainWindow() {
@@ -74,7 +74,7 @@ void QtMainWindow::buildMenus() {
         if (!item.shortcut.empty())
             a->setShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText));
         const Command command = item.command;
-        connect(a, &QAction::triggered, this, [this, command] { menus_->Run(command); });
+        connect(a, &QAction::triggered, this, [this, command] { core_.RunCommand(command); });
         actions_[i] = a;
     }
 }
@@ -109,36 +109,22 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
                             : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
                                                                  : W::Other;
             if (type == QEvent::WindowActivate)
-                activation_.Activated(which);
+                core_.Activated(which);
             else
-                activation_.Hidden(which);
+                core_.Hidden(which);
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void QtMainWindow::tick() {
-    // The game restarts the clock's count halfway through its tick handler:
-    // the scene's repaint requests wait until the handler is done, so that
-    // the count restarts as soon after the wake-up as it can.
-    holdRedraw_ = true;
-    game_.Presun_Timer();
-    holdRedraw_ = false;
-    if (redrawHeld_)
-        Prekreslit();
-}
-
-void QtMainWindow::Prekreslit() {
-    redrawHeld_ = holdRedraw_;
-    if (!redrawHeld_)
-        scene_->show(scene::slotViews(state_));
+void QtMainWindow::closeEvent(QCloseEvent* event) {
+    // The program ends, or (under the speed dialog) nothing happens: never
+    // does the window close by itself.
+    event->ignore();
+    core_.CloseRequested();
 }
 
 void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
-    // The box shows over the scene as it stands.
-    holdRedraw_ = false;
-    if (redrawHeld_)
-        Prekreslit();
     const QMessageBox::Icon icon = style == MsgBoxStyle::Critical      ? QMessageBox::Critical
                                    : style == MsgBoxStyle::Information ? QMessageBox::Information
                                                                        : QMessageBox::NoIcon;
@@ -182,7 +168,7 @@ void QtMainWindow::addShortcutsForOpenBox(QWidget& box) {
             new QShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText), &box);
         shortcut->setContext(Qt::ApplicationShortcut);
         const Command command = item.command;
-        auto run = [this, command] { menus_->Run(command); };
+        auto run = [this, command] { core_.RunCommand(command); };
         connect(shortcut, &QShortcut::activated, this, run);
         // Should the menu's own shortcut match too, the key still runs the command.
         connect(shortcut, &QShortcut::activatedAmbiguously, this, run);

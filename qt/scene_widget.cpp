@@ -1,4 +1,4 @@
-// Painting the scene crisply at any device pixel ratio, the slot hit test, keyboard play and
+// Painting the core's frame crisply at any device pixel ratio, the mouse and the keys, and
 // the scene's announcements to assistive technology.
 #include "qt/scene_widget.h"
 
@@ -14,10 +14,35 @@
 
 namespace zdrhacek::qt {
 
-SceneWidget::SceneWidget(const PictureSet& pictures, std::function<void(int)> onSlotClick,
-                         QWidget* parent)
-    : QWidget(parent), onSlotClick_(std::move(onSlotClick)), scene_(pictures) {
-    const Image& image = scene_.image();
+namespace {
+
+SceneKey sceneKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return SceneKey::Left;
+    case Qt::Key_Right:
+        return SceneKey::Right;
+    case Qt::Key_Up:
+        return SceneKey::Up;
+    case Qt::Key_Down:
+        return SceneKey::Down;
+    case Qt::Key_Home:
+        return SceneKey::Home;
+    case Qt::Key_End:
+        return SceneKey::End;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return SceneKey::Press;
+    default:
+        return SceneKey::None;
+    }
+}
+
+} // namespace
+
+SceneWidget::SceneWidget(MainWindowCore& core, QWidget* parent) : QWidget(parent), core_(core) {
+    const Image& image = core_.Frame();
     frame_ = QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                     image.width * 4, QImage::Format_RGB32);
     setFixedSize(scene::Width, scene::Height);
@@ -34,8 +59,23 @@ SceneWidget::SceneWidget(const PictureSet& pictures, std::function<void(int)> on
     connect(&announceTimer_, &QTimer::timeout, this, [this] { announceDue(); });
 }
 
-QRect SceneWidget::logicalRect(const scene::Rect& sceneRect) const {
-    const scene::Rect r = placement().toDevice(sceneRect);
+QSize SceneWidget::deviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {static_cast<int>(std::lround(width() * ratio)),
+            static_cast<int>(std::lround(height() * ratio))};
+}
+
+void SceneWidget::syncLayout() const {
+    const QSize device = deviceSize();
+    core_.Layout(devicePixelRatioF(), device.width(), device.height());
+}
+
+scene::Placement SceneWidget::placement() const {
+    syncLayout();
+    return core_.Placement();
+}
+
+QRect SceneWidget::logicalOf(const scene::Rect& r) const {
     const qreal ratio = devicePixelRatioF();
     // The device rectangle, widened to whole logical pixels.
     const qreal x0 = r.x / ratio, y0 = r.y / ratio;
@@ -45,56 +85,54 @@ QRect SceneWidget::logicalRect(const scene::Rect& sceneRect) const {
                  QPoint(static_cast<int>(std::ceil(x1)) - 1, static_cast<int>(std::ceil(y1)) - 1));
 }
 
-void SceneWidget::updateScene(const scene::Rect& sceneRect) {
-    update(logicalRect(sceneRect));
+QRect SceneWidget::logicalRect(const scene::Rect& sceneRect) const {
+    return logicalOf(placement().toDevice(sceneRect));
 }
 
-QSize SceneWidget::deviceSize() const {
-    const qreal ratio = devicePixelRatioF();
-    return {static_cast<int>(std::lround(width() * ratio)),
-            static_cast<int>(std::lround(height() * ratio))};
+void SceneWidget::invalidate(const scene::Rect& r) {
+    // A paint that finds a new layout paints all of it already.
+    if (!painting_)
+        update(logicalOf(r));
 }
 
-scene::Placement SceneWidget::placement() const {
-    const QSize device = deviceSize();
-    return scene::place(devicePixelRatioF(), device.width(), device.height());
+QPoint SceneWidget::devicePixel(QPointF position) const {
+    // The platform delivers device pixel d as d / ratio, which times ratio can
+    // come back a hair below d (7 / 1.75 * 1.75 < 7): nudge before rounding down.
+    const QPointF device = position * devicePixelRatioF() + QPointF(1e-6, 1e-6);
+    return {static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y()))};
 }
 
-void SceneWidget::show(const scene::SlotViews& views) {
-    const scene::SlotSet changed = scene_.show(views);
-    if (changed.none())
-        return;
-    for (int i = 0; i < N; ++i)
-        if (changed.test(static_cast<std::size_t>(i)))
-            updateScene(scene::SlotRects[i]);
-    // Announced only while assistive technology listens, and paced: a few
-    // announcements per slot and second however fast the clock runs. They go
-    // out once the handler that made the change has returned (a posted call,
-    // which a busy event loop still runs, unlike a timer); the timer covers
-    // the last changes when the clock stops.
+int SceneWidget::slotAt(QPointF position) const {
+    syncLayout();
+    const QPoint d = devicePixel(position);
+    return core_.SlotAt(d.x(), d.y());
+}
+
+// Announced only while assistive technology listens, and paced by the core.
+// They go out once the handler that made the change has returned (a posted
+// call, which a busy event loop still runs, unlike a timer); the timer covers
+// the changes that must wait.
+bool SceneWidget::announceSoon() {
     if (!QAccessible::isActive())
-        return;
-    announcer_.Changed(changed);
+        return false;
     if (!announceQueued_) {
         announceQueued_ = true;
         QMetaObject::invokeMethod(
             this, [this] { announceDue(); }, Qt::QueuedConnection);
     }
+    return true;
+}
+
+void SceneWidget::announceIn(std::int64_t ms) {
+    announceTimer_.start(static_cast<int>(ms));
 }
 
 void SceneWidget::announceDue() {
     announceQueued_ = false;
-    announce(announcer_.Due(since_.elapsed()));
-    const std::int64_t next = announcer_.NextDueIn(since_.elapsed());
-    if (next >= 0)
-        announceTimer_.start(static_cast<int>(next));
-    else
-        announceTimer_.stop();
+    core_.AnnounceDue(since_.elapsed());
 }
 
-void SceneWidget::announce(const scene::SlotSet& changed) {
-    if (changed.none())
-        return;
+void SceneWidget::descriptionsChanged(const scene::SlotSet& changed) {
     auto* sceneInterface =
         dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
     if (!sceneInterface)
@@ -107,92 +145,40 @@ void SceneWidget::announce(const scene::SlotSet& changed) {
     }
 }
 
-void SceneWidget::announceFocus() {
+void SceneWidget::focusSlot(int slot) {
     if (!hasFocus() || !QAccessible::isActive())
         return;
     auto* sceneInterface =
         dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
     if (!sceneInterface)
         return;
-    QAccessibleEvent event(sceneInterface->child(cursor_.Slot()), QAccessible::Focus);
+    QAccessibleEvent event(sceneInterface->child(slot), QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
 }
 
 void SceneWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    announceFocus();
-}
-
-void SceneWidget::cursorMoved(int from) {
-    if (cursor_.CueShown()) {
-        updateScene(scene::cueBounds(from));
-        updateScene(scene::cueBounds(cursor_.Slot()));
-    }
-    announceFocus();
-}
-
-void SceneWidget::moveCursorTo(int slot) {
-    const int from = cursor_.Slot();
-    if (cursor_.MoveTo(slot))
-        cursorMoved(from);
+    focusSlot(core_.Cursor().Slot());
 }
 
 void SceneWidget::keyPressEvent(QKeyEvent* event) {
-    SceneKey key = SceneKey::None;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        key = SceneKey::Left;
-        break;
-    case Qt::Key_Right:
-        key = SceneKey::Right;
-        break;
-    case Qt::Key_Up:
-        key = SceneKey::Up;
-        break;
-    case Qt::Key_Down:
-        key = SceneKey::Down;
-        break;
-    case Qt::Key_Home:
-        key = SceneKey::Home;
-        break;
-    case Qt::Key_End:
-        key = SceneKey::End;
-        break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = SceneKey::Press;
-        break;
-    default:
-        break;
-    }
     const bool menuModifier =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const int from = cursor_.Slot();
-    const KeyOutcome outcome = cursor_.Key(key, menuModifier);
-    if (!outcome.handled) {
+    if (!core_.Key(sceneKey(event->key()), menuModifier, event->isAutoRepeat())) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
-    if (outcome.cueChanged)
-        updateScene(scene::cueBounds(cursor_.Slot()));
-    if (outcome.moved)
-        cursorMoved(from);
-    if (outcome.click >= 0)
-        onSlotClick_(outcome.click);
-}
-
-const Image& SceneWidget::image() const {
-    return scene_.image();
 }
 
 void SceneWidget::paintEvent(QPaintEvent* event) {
-    const QColor cueColour(red(scene::CueColour), green(scene::CueColour), blue(scene::CueColour));
-    scene_.image(); // brings the slots changed since the last paint into frame_
+    painting_ = true;
+    syncLayout();
+    painting_ = false;
+    core_.Frame(); // brings the slots and the cue changed since the last paint into frame_
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    const scene::Placement pl = placement();
+    const scene::Placement pl = core_.Placement();
     if (pl.k == ratio && pl.offsetX == 0 && pl.offsetY == 0) {
         // Whole ratio: Qt's plain image drawing repeats each pixel k x k times.
         // A tick repaints two slots: one rectangle at a time Qt copies their
@@ -203,11 +189,6 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
             if (region.rectCount() > 1)
                 painter.setClipRect(r);
             painter.drawImage(r, frame_, r);
-        }
-        if (cursor_.CueShown()) {
-            painter.setClipping(false);
-            for (const scene::Rect& r : scene::cueSides(cursor_.Slot()))
-                painter.fillRect(QRect(r.x, r.y, r.w, r.h), cueColour);
         }
         return;
     }
@@ -220,48 +201,28 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
                          QColor(red(f.colour), green(f.colour), blue(f.colour)));
     painter.drawImage(QRect(pl.offsetX, pl.offsetY, scene::Width * pl.k, scene::Height * pl.k),
                       frame_);
-    if (cursor_.CueShown())
-        for (const scene::Rect& side : scene::cueSides(cursor_.Slot())) {
-            const scene::Rect r = pl.toDevice(side);
-            painter.fillRect(QRect(r.x, r.y, r.w, r.h), cueColour);
-        }
-}
-
-int SceneWidget::slotAt(QPointF position) const {
-    const qreal ratio = devicePixelRatioF();
-    const scene::Placement pl = placement();
-    // The platform delivers device pixel d as d / ratio, which times ratio can
-    // come back a hair below d (7 / 1.75 * 1.75 < 7): nudge before rounding down.
-    const QPointF device = position * ratio + QPointF(1e-6, 1e-6);
-    return pl.slotAt(static_cast<int>(std::floor(device.x())),
-                     static_cast<int>(std::floor(device.y())));
 }
 
 void SceneWidget::mousePressEvent(QMouseEvent* event) {
-    const int slot = slotAt(event->position());
-    const int from = cursor_.Slot();
-    // The mouse in use: the focus cue hides, and the cursor goes on from the slot pressed.
-    if (cursor_.MousePressed(slot))
-        updateScene(scene::cueBounds(from));
-    if (cursor_.Slot() != from)
-        announceFocus();
-    if (event->button() == Qt::LeftButton)
-        clicks_.Press(slot);
+    syncLayout();
+    const QPoint d = devicePixel(event->position());
+    core_.Press(d.x(), d.y(),
+                event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Other);
 }
 
 void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (cursor_.MousePressed(slotAt(event->position())))
-        update();
-    if (event->button() == Qt::LeftButton)
-        clicks_.DoubleClick();
+    syncLayout();
+    const QPoint d = devicePixel(event->position());
+    core_.Press(d.x(), d.y(),
+                event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Other, true);
 }
 
 void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const int slot = clicks_.Release(slotAt(event->position()));
-    if (slot >= 0)
-        onSlotClick_(slot);
+    syncLayout();
+    const QPoint d = devicePixel(event->position());
+    core_.Release(d.x(), d.y());
 }
 
 } // namespace zdrhacek::qt

@@ -1,49 +1,45 @@
-// The widget that shows the whole scene from the pictures and turns clicks and keys into slot
-// numbers.
+// The scene in the Qt main window: paints the core's frame crisply at any
+// device pixel ratio, delivers the mouse and the keys to the core, and tells
+// assistive technology what the core announces.
 #pragma once
 
-#include "logic/main_window/accessible_scene.h"
-#include "logic/main_window/keyboard_cursor.h"
-#include "logic/main_window/placement.h"
-#include "logic/main_window/scene_image.h"
-#include "logic/main_window/slot_clicks.h"
+#include "logic/main_window/core.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
-
 namespace zdrhacek::qt {
 
 class SceneWidget : public QWidget {
     Q_OBJECT
 public:
-    SceneWidget(const PictureSet& pictures, std::function<void(int)> onSlotClick,
-                QWidget* parent = nullptr);
+    explicit SceneWidget(MainWindowCore& core, QWidget* parent = nullptr);
 
-    // Show these slot pictures; repaints only the slots that changed.
-    void show(const scene::SlotViews& views);
-
-    const scene::SlotViews& views() const { return scene_.views(); }
-    // The scene as the slots show it now, one pixel per picture pixel.
-    const Image& image() const;
+    const scene::SlotViews& views() const { return core_.Views(); }
+    // The scene as the slots and the cue show it now, one pixel per picture pixel.
+    const Image& image() const { return core_.Frame(); }
     // The widget's size in device pixels, and where the scene stands in it.
     QSize deviceSize() const;
     scene::Placement placement() const;
     // The slot under a point in the widget's logical coordinates, or -1.
     int slotAt(QPointF position) const;
-    // A slot's rectangle in the widget's logical coordinates (whole pixels around its device
-    // pixels).
+    // A scene rectangle in the widget's logical coordinates (whole pixels around its
+    // device pixels).
     QRect logicalRect(const scene::Rect& sceneRect) const;
 
-    // The keyboard cursor and its focus cue.
-    const KeyboardCursor& cursor() const { return cursor_; }
-    // What a click on the slot does; also the slot's accessible press action.
-    void press(int slot) { onSlotClick_(slot); }
-    // Assistive technology moved its focus to a slot: the cursor follows.
-    void moveCursorTo(int slot);
+    const KeyboardCursor& cursor() const { return core_.Cursor(); }
+    // The slot's accessible press action, and assistive technology's focus on a slot.
+    void press(int slot) { core_.AccessiblePress(slot); }
+    void moveCursorTo(int slot) { core_.AccessibleFocus(slot); }
+
+    // The scene's half of the front end's contract (FrontEnd).
+    void invalidate(const scene::Rect& deviceRect);
+    void focusSlot(int slot);
+    void descriptionsChanged(const scene::SlotSet& changed);
+    bool announceSoon();
+    void announceIn(std::int64_t ms);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,22 +52,21 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    void updateScene(const scene::Rect& sceneRect);
-    void cursorMoved(int from);
-    void announce(const scene::SlotSet& changed);
+    // Tells the core the device pixel ratio and size, which Qt may change at any time.
+    void syncLayout() const;
+    // A device rectangle, widened to whole logical pixels.
+    QRect logicalOf(const scene::Rect& deviceRect) const;
+    // The device pixel under a point in logical coordinates.
+    QPoint devicePixel(QPointF position) const;
     void announceDue();
-    void announceFocus();
 
-    std::function<void(int)> onSlotClick_;
-    SlotClicks clicks_;
-    KeyboardCursor cursor_;
+    MainWindowCore& core_;
+    bool painting_ = false;
     // Slot changes reach assistive technology paced, only while one listens.
-    accessible::Announcer announcer_;
     QElapsedTimer since_;
     QTimer announceTimer_;
     bool announceQueued_ = false;
-    scene::SceneImage scene_;
-    QImage frame_; // shares the scene image's pixels
+    QImage frame_; // shares the core's frame's pixels
 };
 
 } // namespace zdrhacek::qt

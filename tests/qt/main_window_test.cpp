@@ -27,7 +27,11 @@ public:
         ++loads;
     }
     void ShowModal() override {
-        QTimer::singleShot(20, dialog_.get(), [this] { dialog_->close(); });
+        QTimer::singleShot(20, dialog_.get(), [this] {
+            if (whileOpen)
+                whileOpen();
+            dialog_->close();
+        });
         dialog_->exec();
         state_.Rychlost = stores;
     }
@@ -36,6 +40,7 @@ public:
 
     int loads = 0;
     std::int16_t stores = 321;
+    std::function<void()> whileOpen; // runs in the modal run, before the close
 
 private:
     QWidget* owner_;
@@ -225,6 +230,28 @@ TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
     QSignalSpy end(&window, &QtMainWindow::endRequested);
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(end.count(), 1);
+}
+
+// Closing the main window ends the program, also under a message box; while
+// the speed dialog is open it does nothing (closing the dialog is the way on).
+TEST_F(MainWindow, ACloseUnderTheSpeedDialogLeavesTheProgramRunning) {
+    showActive();
+    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    bool tried = false;
+    dialog->whileOpen = [&] {
+        tried = true;
+        window.close();
+    };
+    window.action(Command::Settings)->trigger();
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(end.count(), 0);
+    EXPECT_TRUE(window.isVisible());
+
+    whenModalOpens<QMessageBox>([&](QMessageBox*) { window.close(); });
+    window.action(Command::About)->trigger();
+    EXPECT_EQ(end.count(), 1);
+    window.close();
+    EXPECT_EQ(end.count(), 2);
 }
 
 TEST_F(MainWindow, MessageBoxesShowTheirTextsTitlesAndIcons) {

@@ -189,7 +189,8 @@ TEST_F(QtSpeedDialogTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
-    // Every activation puts the focus back into the box.
+    // Only the activation that comes with showing puts the focus into the box:
+    // a return from another program leaves it where the player put it.
     bar()->setFocus(Qt::MouseFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), bar());
     QWidget elsewhere; // another program's window, say
@@ -199,7 +200,25 @@ TEST_F(QtSpeedDialogTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
     ASSERT_FALSE(dialog->isActiveWindow());
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    EXPECT_EQ(QApplication::focusWidget(), box());
+    EXPECT_EQ(QApplication::focusWidget(), bar());
+}
+
+// Type, go to another program and back, type again: the text typed so far
+// stays, whatever activations the platform reports on the way back.
+TEST_F(QtSpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
+    ShowLoaded();
+    QTest::keyClicks(box(), "25");
+    ASSERT_EQ(box()->text(), "25");
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QApplication::setActiveWindow(dialog); // an activation once more, as some platforms send
+    QTest::keyClicks(box(), "00");
+    EXPECT_EQ(box()->text(), "2500");
+    EXPECT_EQ(bar()->value(), 2500);
 }
 
 // Without a window manager a shown window may never become active: the box has
