@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, AMoveToAnotherDensityRescalesTheScene) {
         SendMessageW(window.Hwnd(), WM_LBUTTONUP, 0, corner);
         EXPECT_EQ(state.Mrize(slot), 4) << "a click on the slot's last device pixel";
         state.Mrize.Set(slot, static_cast<std::int16_t>(before));
-        window.Prekreslit();
+        window.GameLogic().Host().Prekreslit();
     }
 }
 
@@ -283,12 +283,12 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
     const int j = quietSlot();
     UpdateWindow(window.Hwnd());
     state.Mrize.Set(j, 3);
-    window.Prekreslit();
+    window.GameLogic().Host().Prekreslit();
     EXPECT_TRUE(onlyInvalid(j));
     Image shown = capture(window.Hwnd());
     EXPECT_TRUE(shown == expectedScene()) << firstDifference(shown, expectedScene());
 
-    window.Prekreslit();
+    window.GameLogic().Host().Prekreslit();
     EXPECT_TRUE(onlyInvalid(-1)) << "nothing changed, nothing to paint";
 
     click(slotCentre(j));
@@ -318,7 +318,7 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
 TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     const int j = state.AktivniOkno == 9 ? 10 : 9; // one row down, three across
     state.Mrize.Set(j, 3);
-    window.Prekreslit();
+    window.GameLogic().Host().Prekreslit();
     Image shown = capture(window.Hwnd());
     EXPECT_TRUE(shown == expectedScene())
         << "before any key: " << firstDifference(shown, expectedScene());
@@ -383,7 +383,7 @@ TEST_F(MainWindowTest, SceneIsAnAccessibleObjectWithSixteenSlotButtons) {
     EXPECT_EQ(text(&IAccessible::get_accName, CHILDID_SELF), L"Vězeňská zeď");
     const int j = quietSlot();
     state.Mrize.Set(j, 2);
-    window.Prekreslit();
+    window.GameLogic().Host().Prekreslit();
     for (long id = 1; id <= 16; ++id) {
         EXPECT_EQ(text(&IAccessible::get_accName, id), L"Okno " + std::to_wstring(id));
         EXPECT_EQ(text(&IAccessible::get_accDescription, id),
@@ -726,6 +726,38 @@ TEST_F(MainWindowTest, ACloseRequestWhileTheSystemsMessageBoxIsOpenEnds) {
     EXPECT_EQ(ends, 2);
     SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(ends, 3);
+}
+
+// Closing the main window while the speed dialog is open does nothing: the
+// dialog stays, and closing it is the way on.
+TEST_F(MainWindowTest, ACloseWhileTheSpeedDialogIsOpenLeavesTheProgramRunning) {
+    dialog.whileShown = [this] {
+        SendMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
+    };
+    command("mnuHraNastaveni");
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(IsWindow(window.Hwnd()));
+    SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(ends, 1) << "with the dialog gone, the close ends the program again";
+}
+
+// A held Space is one click: the keyboard's repeats (bit 30 of lParam, the
+// key was down already) put no bar back, while held arrows go on moving.
+TEST_F(MainWindowTest, AHeldSpacePutsBackOneBar) {
+    state.Mrize.Set(0, 1);
+    window.GameLogic().Host().Prekreslit();
+    ASSERT_EQ(window.Cursor().Slot(), 0);
+    const LPARAM first = 1, repeat = static_cast<LPARAM>(0x40000001u);
+    SendMessageW(window.Hwnd(), WM_KEYDOWN, VK_SPACE, first);
+    for (int i = 0; i < 4; ++i)
+        SendMessageW(window.Hwnd(), WM_KEYDOWN, VK_SPACE, repeat);
+    SendMessageW(window.Hwnd(), WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0000001u));
+    EXPECT_EQ(state.Mrize(0), 2);
+    SendMessageW(window.Hwnd(), WM_KEYDOWN, VK_RIGHT, first);
+    SendMessageW(window.Hwnd(), WM_KEYDOWN, VK_RIGHT, repeat);
+    EXPECT_EQ(window.Cursor().Slot(), 2);
 }
 
 } // namespace
