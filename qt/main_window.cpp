@@ -28,7 +28,7 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 } // namespace
 
-QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
+MainWindow::MainWindow(GameState& state, SpeedDialogFactory dialogs,
                            const ClockFactory& clocks, PictureSet pictures)
     : state_(state), pictures_(std::move(pictures)), clock_(clocks([this] { core_.Tick(); })),
       core_(state_, *this, pictures_),
@@ -55,11 +55,11 @@ QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
     core_.Start();
 }
 
-QtMainWindow::~QtMainWindow() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
 }
 
-void QtMainWindow::buildMenus() {
+void MainWindow::buildMenus() {
     QMenu* menus[kMenuTree.size()] = {};
     for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
         const MenuItem& item = kMenuTree[i];
@@ -79,14 +79,14 @@ void QtMainWindow::buildMenus() {
     }
 }
 
-QAction* QtMainWindow::action(Command command) const {
+QAction* MainWindow::action(Command command) const {
     for (std::size_t i = 0; i < kMenuTree.size(); ++i)
         if (kMenuTree[i].command == command && command != Command::None)
             return actions_[i];
     return nullptr;
 }
 
-void QtMainWindow::showCentred() {
+void MainWindow::showCentred() {
     show();
     // Wayland leaves placement to the compositor; elsewhere centre the frame,
     // whose size is known only once the window is shown.
@@ -99,7 +99,7 @@ void QtMainWindow::showCentred() {
     }
 }
 
-bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type == QEvent::WindowActivate || type == QEvent::Hide) && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
@@ -117,14 +117,14 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void QtMainWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The program ends, or (under the speed dialog) nothing happens: never
     // does the window close by itself.
     event->ignore();
     core_.CloseRequested();
 }
 
-void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
+void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
     const QMessageBox::Icon icon = style == MsgBoxStyle::Critical      ? QMessageBox::Critical
                                    : style == MsgBoxStyle::Information ? QMessageBox::Information
                                                                        : QMessageBox::NoIcon;
@@ -158,7 +158,7 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
     closeUnderBox_.setArmed(wasArmed);
 }
 
-void QtMainWindow::addShortcutsForOpenBox(QWidget& box) {
+void MainWindow::addShortcutsForOpenBox(QWidget& box) {
     for (const MenuItem& item : kMenuTree) {
         if (!RunsWhileMessageBoxOpen(item.command) || item.shortcut.empty())
             continue;
@@ -175,19 +175,19 @@ void QtMainWindow::addShortcutsForOpenBox(QWidget& box) {
     }
 }
 
-void QtMainWindow::SetPauseCaption(std::string_view caption) {
+void MainWindow::SetPauseCaption(std::string_view caption) {
     action(Command::Pause)->setText(fromUtf8(caption));
 }
 
-double QtMainWindow::Random() {
+double MainWindow::Random() {
     return random_.Next();
 }
 
-void QtMainWindow::Reseed() {
+void MainWindow::Reseed() {
     random_.ReseedFromClock();
 }
 
-void QtMainWindow::End() {
+void MainWindow::End() {
     emit endRequested();
 }
 

@@ -7,9 +7,9 @@
 #include "logic/pictures/embedded.h"
 #include "logic/pictures/pictures.h"
 #include "qt/blocked_close.h"
-#include "qt/game_clock.h"
-#include "qt/scene_widget.h"
-#include "qt/speed_dialog_opener.h"
+#include "qt/clock.h"
+#include "qt/scene.h"
+#include "qt/speed_dialog.h"
 
 #include <QAction>
 #include <QIcon>
@@ -26,16 +26,16 @@ namespace zdrhacek::qt {
 using SpeedDialogFactory =
     std::function<std::unique_ptr<QtDialogOpener>(QWidget* owner, const QIcon& icon)>;
 
-class QtMainWindow : public QMainWindow, private FrontEnd {
+class MainWindow : public QMainWindow, private FrontEnd {
     Q_OBJECT
 public:
     // Builds the window and its scene and runs the load handler (the first
     // game), so the window is never shown with empty slots. The game clock is
     // made by `clocks`, given the window's tick handler.
-    QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
+    MainWindow(GameState& state, SpeedDialogFactory dialogs,
                  const ClockFactory& clocks = platformClock,
                  PictureSet pictures = embeddedPictures());
-    ~QtMainWindow() override;
+    ~MainWindow() override;
 
     // Shows the window centred on the screen, where the window system lets a
     // program place itself.

@@ -6,7 +6,7 @@
 #include "win32/menu_bar.h"
 #include "win32/message_loop.h"
 #include "win32/resources.h"
-#include "win32/scene_accessible.h"
+#include "win32/accessible.h"
 #include "win32/text.h"
 
 #include <windowsx.h>

@@ -55,7 +55,7 @@ inline constexpr Rect GateRect{168, 232, 145, 89};
 // What one window slot shows: window picture k, or prisoner picture k.
 struct SlotView {
     bool prisoner = false; // he stands at this window
-    int k = 0;             // the window's bar count, 0..6: the picture's number
+    int bars = 0;          // the window's bar count, 0..6: the picture's number
     bool operator==(const SlotView&) const = default;
 };
 using SlotViews = std::array<SlotView, N>;

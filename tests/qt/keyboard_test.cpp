@@ -1,8 +1,8 @@
 // Keyboard play, the focus cue and the accessible scene of the Qt scene widget, offscreen.
 #include "logic/main_window/accessible_scene.h"
 #include "logic/main_window/keyboard_cursor.h"
-#include "qt/scene_accessible.h"
-#include "qt/scene_widget.h"
+#include "qt/accessible.h"
+#include "qt/scene.h"
 #include "support/qt_still_window.h"
 #include "support/qt_helpers.h"
 
@@ -37,7 +37,7 @@ protected:
     void noteClicks() {
         const scene::SlotViews now = scene.views();
         for (int i = 0; i < N; ++i)
-            if (now[i].k > views[i].k)
+            if (now[i].bars > views[i].bars)
                 clicks.push_back(i);
         views = now;
     }

@@ -1,6 +1,6 @@
 // The Qt main window under the offscreen platform: pixels, clicks, menus, boxes, activation.
 #include "logic/game/texts.h"
-#include "qt/speed_dialog_opener.h"
+#include "qt/speed_dialog.h"
 #include "support/qt_helpers.h"
 #include "qt/main_window.h"
 
@@ -15,11 +15,10 @@
 namespace zdrhacek::test {
 namespace {
 
-using qt::QtMainWindow;
 
 // Stands in for the speed dialog: a real top-level dialog that the window knows as ours,
 // shown modally, that stores a speed when it closes.
-class ModalDialogStub : public QtDialogOpener {
+class ModalDialogStub : public qt::QtDialogOpener {
 public:
     ModalDialogStub(QWidget* owner, GameState& state) : owner_(owner), state_(state) {}
     void Load() override {
@@ -77,7 +76,7 @@ protected:
 
     GameState state;
     ModalDialogStub* dialog = nullptr;
-    QtMainWindow window;
+    qt::MainWindow window;
 };
 
 TEST_F(MainWindow, StartsWithTheFirstGameDrawnAndTheFrameAsDesigned) {
@@ -227,7 +226,7 @@ TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
     EXPECT_EQ(state.Rychlost, 321);
     reactivate();
 
-    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(end.count(), 1);
 }
@@ -236,7 +235,7 @@ TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
 // the speed dialog is open it does nothing (closing the dialog is the way on).
 TEST_F(MainWindow, ACloseUnderTheSpeedDialogLeavesTheProgramRunning) {
     showActive();
-    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
     bool tried = false;
     dialog->whileOpen = [&] {
         tried = true;
@@ -319,7 +318,7 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
 // shortcut: to the box or to the blocked main window, Ctrl+K ends the program.
 TEST_F(MainWindow, UnderAnOpenBoxOnlyCtrlKReachesTheGame) {
     showActive();
-    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
     struct Case {
         const char* what;
         std::function<void()> open;
@@ -435,8 +434,8 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
 // The real speed dialog over the real main window, driven with real keys.
 TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
     GameState state;
-    QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
-        return std::make_unique<QtSpeedDialogOpener>(state, owner, icon);
+    qt::MainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
+        return std::make_unique<qt::QtSpeedDialogOpener>(state, owner, icon);
     });
     window.show();
     window.activateWindow();

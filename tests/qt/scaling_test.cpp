@@ -18,9 +18,8 @@
 namespace zdrhacek::test {
 namespace {
 
-using qt::QtMainWindow;
 
-class NoDialog : public QtDialogOpener {
+class NoDialog : public qt::QtDialogOpener {
 public:
     void Load() override {}
     void ShowModal() override {}
@@ -89,7 +88,7 @@ protected:
     }
 
     GameState state;
-    QtMainWindow window;
+    qt::MainWindow window;
 };
 
 TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginCarriesTheSceneOn) {

@@ -18,7 +18,7 @@ protected:
     void disarm() override {}
 };
 
-class NoDialog final : public QtDialogOpener {
+class NoDialog final : public qt::QtDialogOpener {
 public:
     void Load() override {}
     void ShowModal() override {}
@@ -43,7 +43,7 @@ struct StillWindow {
     qt::SceneWidget& scene() { return window.sceneWidget(); }
 
     GameState state;
-    qt::QtMainWindow window;
+    qt::MainWindow window;
 };
 
 } // namespace zdrhacek::test

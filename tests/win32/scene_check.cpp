@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
             std::printf("offset %d %d\ndistinct %d\nprisoner %d\nbars", dx, dy, distinct ? 1 : 0,
                         prisoner);
             for (const scene::SlotView& v : views)
-                std::printf(" %d", v.k);
+                std::printf(" %d", v.bars);
             std::printf("\n");
             return 0;
         }

@@ -52,9 +52,9 @@ protected:
             x, pictures,
             [&](const scene::SlotViews& v) {
                 for (int i = 0; i < N; ++i)
-                    if (!v[i].prisoner && v[i].k < 6) {
+                    if (!v[i].prisoner && v[i].bars < 6) {
                         slot = i;
-                        bars = v[i].k;
+                        bars = v[i].bars;
                         return true;
                     }
                 return false;
@@ -88,7 +88,7 @@ TEST_F(KeyboardPlay, ArrowsToADamagedWindowAndSpacePutsABarBack) {
     go(0, slot);
     x.key("space");
     EXPECT_TRUE(waitForScene(
-        x, pictures, [&](const scene::SlotViews& v) { return v[slot].k == before + 1; }, 10s, slot))
+        x, pictures, [&](const scene::SlotViews& v) { return v[slot].bars == before + 1; }, 10s, slot))
         << "slot " << slot << " never showed " << before + 1 << " bars with the cue around it";
 
     // A mouse click in the scene (on the wall) hides the cue again.
@@ -115,7 +115,7 @@ TEST_F(KeyboardPlay, WhilePausedSpacePutsNoBarBack) {
     x.key("ctrl+p");
     x.key("space");
     EXPECT_TRUE(waitForScene(
-        x, pictures, [&](const scene::SlotViews& v) { return v[slot].k > (*paused)[slot].k; }, 10s,
+        x, pictures, [&](const scene::SlotViews& v) { return v[slot].bars > (*paused)[slot].bars; }, 10s,
         slot))
         << "after resuming, Space put no bar back at slot " << slot;
 }

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 int bars(const scene::SlotViews& v, int slot) {
-    return v[slot].k;
+    return v[slot].bars;
 }
 
 class Playing : public ::testing::Test {
@@ -64,9 +64,9 @@ TEST_F(Playing, AClickOnASawnWindowPutsABarBackOnScreen) {
     int slot = -1, before = 0;
     const auto seen = waitForScene(x, pictures, [&](const scene::SlotViews& v) {
         for (int i = 0; i < N; ++i)
-            if (!v[i].prisoner && v[i].k < 6) {
+            if (!v[i].prisoner && v[i].bars < 6) {
                 slot = i;
-                before = v[i].k;
+                before = v[i].bars;
                 return true;
             }
         return false;
@@ -128,7 +128,7 @@ TEST_F(Playing, CtrlSStartsANewGameAtTheTypedSpeed) {
     const auto fresh = waitForScene(x, pictures, [](const scene::SlotViews& v) {
         int prisoners = 0;
         for (const scene::SlotView& s : v) {
-            if (s.k != 6)
+            if (s.bars != 6)
                 return false;
             prisoners += s.prisoner;
         }

@@ -1,8 +1,8 @@
 // Painting the core's frame crisply at any device pixel ratio, the mouse and the keys, and
 // the scene's announcements to assistive technology.
-#include "qt/scene_widget.h"
+#include "qt/scene.h"
 
-#include "qt/scene_accessible.h"
+#include "qt/accessible.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
