@@ -1,7 +1,7 @@
 // The main window's menu bar: its tree, its texts and its command handlers, free of any toolkit.
 //
-// A front end builds its menu bar and shortcut keys from kMenuTree and calls
-// MenuCommands::Run with the command of the item the player chose.
+// A front end builds its menu bar and shortcut keys from kMenuTree and hands
+// the command of the item the player chose to the core, which runs it here.
 #pragma once
 
 #include "logic/game/game.h"

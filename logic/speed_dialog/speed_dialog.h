@@ -2,12 +2,11 @@
 //
 // The behaviour lives here once for every front end (Qt, Win32, the web page). A front
 // end creates the controls with the design values of logic/speed_dialog/design.h, adapts them
-// to the three interfaces below, and calls the handlers of SpeedDialog when its
-// platform raises the matching events. Texts are UTF-16 code units, as QString and
-// Windows wide strings hold them. Everything runs on one thread.
-//
-// The controls' contract (TextBox, ScrollBar, Window) is part of the front
-// end's, in logic/main_window/front_end.h.
+// to the three interfaces of logic/main_window/front_end.h (TextBox, ScrollBar,
+// Window, with what each must guarantee), and calls the handlers of SpeedDialog
+// when its platform raises the matching events. Texts are UTF-16 code units, as
+// QString, Windows wide strings and JavaScript strings hold them. Everything runs
+// on one thread.
 #pragma once
 
 #include "logic/game/state.h"
