@@ -1,6 +1,7 @@
 // The Win32 main window, driven with real messages: frame, menus, shortcut keys, scene pixels,
 // clicks, boxes, activation.
 #include "logic/game/texts.h"
+#include "support/fake_front_end.h"
 #include "tests/win32/pump.h"
 #include "win32/dib.h"
 #include "win32/dpi.h"
@@ -30,17 +31,7 @@ struct Box {
     bool clockEnabled; // while the box was open
 };
 
-struct FakeDialog : SpeedDialogOpener {
-    std::vector<std::string> calls;
-    std::function<void()> whileShown;
-    void Load() override { calls.push_back("Load"); }
-    void ShowModal() override {
-        calls.push_back("ShowModal");
-        if (whileShown)
-            whileShown();
-    }
-    void Hide() override { calls.push_back("Hide"); }
-};
+using FakeDialog = zdrhacek::test::FakeOpener;
 
 Image capture(HWND hwnd) {
     UpdateWindow(hwnd);
@@ -456,7 +447,7 @@ TEST_F(MainWindowTest, ShortcutKeysRunTheirCommands) {
 
     // Ctrl+S: the speed dialog, loaded, run and hidden, then a new game.
     state.Mrize.Set(quietSlot(), 2);
-    dialog.whileShown = [&] { EXPECT_FALSE(window.NativeClock().Enabled()); };
+    dialog.onShow = [&] { EXPECT_FALSE(window.NativeClock().Enabled()); };
     shortcut('S', true);
     EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
     EXPECT_EQ(state.Mrize(quietSlot()), 6);
@@ -731,7 +722,7 @@ TEST_F(MainWindowTest, ACloseRequestWhileTheSystemsMessageBoxIsOpenEnds) {
 // Closing the main window while the speed dialog is open does nothing: the
 // dialog stays, and closing it is the way on.
 TEST_F(MainWindowTest, ACloseWhileTheSpeedDialogIsOpenLeavesTheProgramRunning) {
-    dialog.whileShown = [this] {
+    dialog.onShow = [this] {
         SendMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
         SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
     };
