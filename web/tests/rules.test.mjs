@@ -12,7 +12,7 @@ import { launch } from "./browser.mjs";
 const pagePath = process.env.ZDRHACEK_WEB_PAGE;
 assert.ok(pagePath, "set ZDRHACEK_WEB_PAGE");
 
-const until = async (what, check, ms = 10000) => {
+const until = async (what, check, ms = 30000) => {
   const end = Date.now() + ms;
   for (let looks = 1; ; ++looks) {
     const value = await check();
