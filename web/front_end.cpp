@@ -6,6 +6,7 @@
 #include "web/page_bridge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace zdrhacek::web {
@@ -244,7 +245,9 @@ void WebFrontEnd::Tick() {
 }
 
 void WebFrontEnd::Layout(double ratio, int deviceWidth, int deviceHeight) {
-    placement_ = scene::place(ratio, deviceWidth, deviceHeight);
+    // The page draws at the whole part of the ratio it passes (its own choice
+    // of factor, narrowed to what the page's width holds).
+    placement_ = scene::place(static_cast<int>(std::floor(ratio + 1e-6)), deviceWidth, deviceHeight);
     const auto fills = scene::margins(placement_, deviceWidth, deviceHeight);
     for (std::size_t i = 0; i < fills.size(); ++i) {
         const auto& [r, colour] = fills[i];
