@@ -36,8 +36,9 @@ public:
                  const ClockFactory& clocks = platformClock);
     ~QtMainWindow() override;
 
-    // Shows the window centred on the screen, where the window system lets a
-    // program place itself.
+    // Shows the window centred in the screen's work area (its top left inside
+    // the area where it is larger), where the window system lets a program
+    // place itself.
     void showCentred();
 
     Game& game() { return game_; }
@@ -64,6 +65,10 @@ private:
     void End() override;
 
     void buildMenus();
+    // Sizes the window to the scene at the whole factor whose window, with
+    // `frame` (what the window system adds, in logical pixels) and the menu
+    // bar around the scene, fits the screen's work area.
+    void fitToScreen(QSize frame);
     // The commands that work while a message box is open, as shortcuts of `box`.
     void addShortcutsForOpenBox(QWidget& box);
     void tick(); // the clock's tick: the game's Presun_Timer
