@@ -62,7 +62,8 @@ public:
     HACCEL Accelerators() const { return accelerators_; }
     HICON BigIcon() const { return iconBig_; }
     HICON SmallIcon() const { return iconSmall_; }
-    // Screen pixels per scene pixel: floor(dpi / 96), at least 1.
+    // Screen pixels per scene pixel: the whole factor for dpi / 96
+    // (scene::windowFactor), fallen back to what fits the work area.
     int Scale() const { return placement_.k; }
     // What the window paints: the whole scene at one pixel per scene pixel.
     const Image& Scene() const { return scene_.image(); }
@@ -133,6 +134,7 @@ private:
     KeyboardCursor cursor_;
     accessible::Announcer announcer_;
     bool announceQueued_ = false;
+    bool inSystemLoop_ = false; // Windows' menu or move/size loop is running
     SceneAccessible* accessible_ = nullptr; // made on the first WM_GETOBJECT
 
     scene::SceneImage scene_;
