@@ -466,7 +466,7 @@ struct LoopWatch {
     int want = 0;
     ULONGLONG limit = 0;
     const int* ticks = nullptr;
-    bool entered = false, left = false, endedByLimit = false;
+    bool entered = false, left = false, ended = false, endedByLimit = false;
     int ticksAtEntry = 0, ticksAtEnd = 0;
     LARGE_INTEGER entry{}, end{};
 };
@@ -488,7 +488,8 @@ void CALLBACK watchLoop(HWND, UINT, UINT_PTR, DWORD) {
         QueryPerformanceCounter(&w.entry);
     }
     const int seen = *w.ticks - w.ticksAtEntry;
-    if (!w.ticksAtEnd && (seen >= w.want || GetTickCount64() > w.limit)) {
+    if (!w.ended && (seen >= w.want || GetTickCount64() > w.limit)) {
+        w.ended = true;
         w.endedByLimit = seen < w.want;
         w.ticksAtEnd = *w.ticks;
         QueryPerformanceCounter(&w.end);
@@ -511,6 +512,8 @@ TEST_P(SystemLoopTest, TheClockTicksAtItsIntervalInWindowsOwnLoop) {
     window.NativeClock().SetTickHandler([&] {
         ++ticks;
         window.GameLogic().Presun_Timer();
+        for (int i = 0; i < N; ++i) // every bar back at once: nobody escapes
+            state.Mrize.set(i, 6);
     });
     SetForegroundWindow(window.Hwnd());
     SetFocus(window.Hwnd());
@@ -528,6 +531,7 @@ TEST_P(SystemLoopTest, TheClockTicksAtItsIntervalInWindowsOwnLoop) {
     watch = nullptr;
     ASSERT_TRUE(w.entered) << loop.name << ": the loop never ran";
     ASSERT_TRUE(done) << loop.name << ": the loop never ended";
+    ASSERT_TRUE(w.ended) << loop.name << ": the loop ended before the test ended it";
     ASSERT_FALSE(w.endedByLimit) << loop.name << ": " << (w.ticksAtEnd - w.ticksAtEntry)
                                  << " ticks in 30 s";
     LARGE_INTEGER f;
