@@ -87,7 +87,7 @@ MainWindow::~MainWindow() {
     UnregisterClassW(ClassName, instance_);
 }
 
-void MainWindow::Create() {
+bool MainWindow::Create() {
     loadIcons(systemDpi());
     background_ = CreateSolidBrush(RGB(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
 
@@ -103,16 +103,23 @@ void MainWindow::Create() {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background_;
     wc.lpszClassName = ClassName;
-    RegisterClassExW(&wc);
+    if (!RegisterClassExW(&wc))
+        return false;
 
     menu_ = createMenuBar();
     accelerators_ = createAccelerators();
     const std::wstring title = widen(texts::Title);
-    CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, scene::Width,
-                    scene::Height, nullptr, menu_, instance_, this);
+    if (!CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
+                         scene::Width, scene::Height, nullptr, menu_, instance_, this)) {
+        if (menu_)
+            DestroyMenu(menu_); // a menu not given to a window is not destroyed with it
+        menu_ = nullptr;
+        return false;
+    }
     resizeFor(windowDpi(hwnd_), nullptr);
 
     game_.Form_Load();
+    return true;
 }
 
 void MainWindow::Show(int showCommand) {
@@ -312,7 +319,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             accessible_ = nullptr;
         }
         if (quitOnDestroy)
-            PostQuitMessage(0);
+            PostQuitMessage(exitStatus_);
         return 0;
     }
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
@@ -514,6 +521,11 @@ double MainWindow::Random() {
 
 void MainWindow::Reseed() {
     random_.reseedFromClock();
+}
+
+void MainWindow::EndWithStatus(int status) {
+    exitStatus_ = status;
+    End();
 }
 
 void MainWindow::End() {

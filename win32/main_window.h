@@ -45,8 +45,9 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     // Creates the window, still hidden, runs the load handler (the first new
-    // game) and places the window centred on the screen.
-    void Create();
+    // game) and places the window centred on the screen. False when the window
+    // cannot be created: then no game has started and nothing ticks.
+    bool Create();
     void Show(int showCommand);
     // The program's message loop, which also runs the clock's ticks; returns
     // the exit code once the window is gone.
@@ -56,6 +57,9 @@ public:
     // While a message box is open: runs the command whose shortcut key `msg`
     // presses, if it is one that works then (the end); true when it ran.
     bool RunShortcutUnderBox(const MSG& msg);
+
+    // Ends the program as the end command does, Run() then returning `status`.
+    void EndWithStatus(int status);
 
     HWND Hwnd() const { return hwnd_; }
     HMENU Menu() const { return menu_; }
@@ -134,6 +138,7 @@ private:
     KeyboardCursor cursor_;
     accessible::Announcer announcer_;
     bool announceQueued_ = false;
+    int exitStatus_ = 0;
     bool inSystemLoop_ = false; // Windows' menu or move/size loop is running
     SceneAccessible* accessible_ = nullptr; // made on the first WM_GETOBJECT
 

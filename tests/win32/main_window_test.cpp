@@ -446,6 +446,30 @@ TEST_F(MainWindowTest, SceneIsAnAccessibleObjectWithSixteenSlotButtons) {
     CoUninitialize();
 }
 
+// A main window that cannot be created: Create() says so, no game has
+// started and no clock ticks (the program's main then shows a box and ends
+// with status 1). The window's class name taken already makes it fail.
+TEST(MainWindowCreation, AFailureIsReportedAndStartsNoGame) {
+    WNDCLASSEXW taken{};
+    taken.cbSize = sizeof(taken);
+    taken.lpfnWndProc = DefWindowProcW;
+    taken.hInstance = GetModuleHandleW(nullptr);
+    taken.lpszClassName = L"ZdrhacekMainWindow";
+    ASSERT_NE(RegisterClassExW(&taken), 0);
+    GameState state;
+    PictureSet pictures = drawPictures();
+    FakeDialog dialog;
+    {
+        MainWindow window{GetModuleHandleW(nullptr), state, dialog, pictures};
+        window.quitOnDestroy = false;
+        EXPECT_FALSE(window.Create());
+        EXPECT_EQ(window.Hwnd(), nullptr);
+        EXPECT_EQ(state.Rychlost, 0) << "no new game";
+        EXPECT_FALSE(window.NativeClock().Enabled() && window.NativeClock().Interval() > 0);
+    }
+    UnregisterClassW(L"ZdrhacekMainWindow", GetModuleHandleW(nullptr));
+}
+
 // Windows' own loops: the menu loop (a menu opened from the keyboard, as Alt+H
 // does) and the move loop (the system menu's Move, as a drag of the caption
 // runs it). The clock keeps ticking in both at its interval. Each loop is held
