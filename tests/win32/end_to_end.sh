@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays zdrhacek.exe under wine with real X input and checks screenshots of its client area.
-# Usage: end_to_end.sh ZDRHACEK.exe SCENE_CHECK.exe WORKDIR   (needs DISPLAY and a wine prefix)
+# Usage: end_to_end.sh ZDRHACEK.exe SCENE_CHECK.exe WORKDIR ACCESSIBLE_CLIENT.exe
+#        (needs DISPLAY and a wine prefix)
 set -euo pipefail
 . "$(dirname "$0")/game_process.sh"
-exe=$(realpath "$1") check=$(realpath "$2") work=$3
+exe=$(realpath "$1") check=$(realpath "$2") work=$3 client=$(realpath "$4")
 mkdir -p "$work"
 cd "$work"
 rm -f shot*.xwd client*.ppm
@@ -61,6 +62,28 @@ fi
 [[ "${bars2[*]}" == "${want[*]}" ]] || { echo "expected bars ${want[*]}" >&2; exit 1; }
 [[ "$(grep '^prisoner' <<<"$s2")" == "$(grep '^prisoner' <<<"$s1")" ]] ||
   { echo "the prisoner moved while paused" >&2; exit 1; }
+
+# A screen reader in another process reads the paused scene as the screenshot shows it:
+# 16 push buttons "Okno 1" to "Okno 16", each described by its bars, Zdrháček at his
+# window, each placed on its slot.
+reader=$(wine "$client" | tr -d '\r') || { echo "the accessible client failed: $reader" >&2; exit 1; }
+prisoner=$(awk '/^prisoner/ {print $2}' <<<"$s2")
+for i in "${!bars2[@]}"; do
+  line=$(grep "^slot $i " <<<"$reader") || { echo "no slot $i for the screen reader" >&2; exit 1; }
+  IFS='|' read -r head description place <<<"$line"
+  [[ "$head" == "slot $i button Okno $((i + 1))" ]] || { echo "slot $i reads: $head" >&2; exit 1; }
+  if [[ "$distinct" == 1 && "${description%% *}" != "${bars2[i]}" ]]; then
+    echo "slot $i: the screen reader hears \"$description\", the screen shows ${bars2[i]} bars" >&2
+    exit 1
+  fi
+  [[ ( "$i" == "$prisoner" && "$description" == *", Zdrháček" ) ||
+     ( "$i" != "$prisoner" && "$description" != *"Zdrháček"* ) ]] ||
+    { echo "slot $i: \"$description\" with the prisoner at $prisoner" >&2; exit 1; }
+  read -r px py pw ph <<<"$place"
+  [[ "$px $py $pw $ph" == "${slotX[i]} $((72 + 80 * (i < 12 ? i / 6 : 2))) 65 65" ]] ||
+    { echo "slot $i placed at $place" >&2; exit 1; }
+done
+echo "screen reader (another process): $(grep -c '^slot' <<<"$reader") buttons, as the screen shows"
 
 # The same with the keyboard alone. The click left the cursor on that slot:
 # Home and Up Up bring it to slot 0, then Down by rows and Right along the row.
