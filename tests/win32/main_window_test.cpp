@@ -578,6 +578,41 @@ INSTANTIATE_TEST_SUITE_P(Loops, SystemLoopTest,
                                            SystemLoop{"move", SC_MOVE, 0, GUI_INMOVESIZE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An escape while the Hra menu is open: the box that the tick brings closes
+// the menu first (the box then stands alone), and the clock stands still
+// while the box is open, as at any other time.
+TEST_F(MainWindowTest, AnEscapeWhileAMenuIsOpenClosesTheMenuAndStopsTheClock) {
+    state.Rychlost = 100;
+    window.GameLogic().Form_Load();
+    int ticks = 0;
+    LoopWatch w;
+    w.flag = GUI_INMENUMODE;
+    w.want = 1'000'000; // never: the loop is to end by itself
+    w.ticks = &ticks;
+    w.limit = GetTickCount64() + 30'000;
+    window.NativeClock().SetTickHandler([&] {
+        ++ticks;
+        if (w.entered && boxes.empty() && state.AktivniOkno >= 0)
+            state.Mrize.set(state.AktivniOkno, 1); // this tick saws the last bar
+        window.GameLogic().Presun_Timer();
+    });
+    SetForegroundWindow(window.Hwnd());
+    SetFocus(window.Hwnd());
+    watch = &w;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &watchLoop);
+    PostMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_KEYMENU, 'h');
+    const bool done = test::pumpUntil([&] { return w.left; }, 45'000, &window);
+    KillTimer(nullptr, timer);
+    watch = nullptr;
+    ASSERT_TRUE(w.entered) << "the menu never opened";
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(w.ended) << "the menu stayed open under the box, until the test closed it";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Byl jsi sproštěn funkce, protože ti utekl Zdrháček.");
+    EXPECT_FALSE(boxes[0].clockEnabled);
+    EXPECT_TRUE(window.NativeClock().Enabled()) << "the new game runs";
+}
+
 TEST_F(MainWindowTest, ADoubleClickCountsOnce) {
     const int j = quietSlot();
     state.Mrize.set(j, 2);
