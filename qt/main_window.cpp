@@ -15,6 +15,9 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zdrhacek::qt {
 
 namespace {
@@ -48,8 +51,9 @@ MainWindow::MainWindow(GameState& state, SpeedDialogFactory dialogs,
 
     dialogOpener_ = dialogs(this, icon_);
     buildMenus();
-    // The client area below the menu bar is exactly the scene; fixed before showing.
-    setFixedSize(scene::Width, menuBar()->sizeHint().height() + scene::Height);
+    // The client area below the menu bar holds the scene at the screen's whole
+    // factor; fixed before showing. The frame is known only once shown.
+    fitToScreen(QSize());
 
     qApp->installEventFilter(this);
     core_.Start();
@@ -86,17 +90,48 @@ QAction* MainWindow::action(Command command) const {
     return nullptr;
 }
 
+void MainWindow::fitToScreen(QSize frame) {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const qreal ratio = scene_->devicePixelRatioF();
+    const int menu = menuBar()->sizeHint().height();
+    int k = 1;
+    if (screen) {
+        // In device pixels: the work area rounded down, the chrome around the scene rounded up.
+        const QRect area = screen->availableGeometry();
+        const scene::DeviceSize available{static_cast<int>(std::floor(area.width() * ratio)),
+                                          static_cast<int>(std::floor(area.height() * ratio))};
+        // The menu bar is painted no smaller than one to one (see SceneWidget::paintScale).
+        const scene::DeviceSize chrome{
+            static_cast<int>(std::ceil(frame.width() * ratio)),
+            static_cast<int>(std::ceil(frame.height() * ratio + menu * std::max<qreal>(1, ratio)))};
+        k = scene::windowFactor(ratio, available, chrome);
+    }
+    if (k != scene_->factor() || size() != QSize(scene_->width(), menu + scene_->height())) {
+        scene_->setFactor(k, QPoint(0, menu));
+        setFixedSize(scene_->width(), menu + scene_->height());
+    }
+}
+
 void MainWindow::showCentred() {
     show();
-    // Wayland leaves placement to the compositor; elsewhere centre the frame,
-    // whose size is known only once the window is shown.
-    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
-        if (QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
+    // Wayland leaves placement to the compositor.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return;
+    QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The frame's size is known only now: a factor whose window with this
+    // frame does not fit the work area falls back.
+    fitToScreen(frameGeometry().size() - size());
+    // Centred in the work area; where the window is larger, its top left at the
+    // area's, so that the caption and the menus stay on the screen.
+    const QRect area = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.setSize(size() + (frame.size() - geometry().size()));
+    frame.moveCenter(area.center());
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    move(frame.topLeft());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -37,8 +37,9 @@ public:
                  PictureSet pictures = embeddedPictures());
     ~MainWindow() override;
 
-    // Shows the window centred on the screen, where the window system lets a
-    // program place itself.
+    // Shows the window centred in the screen's work area (its top left inside
+    // the area where it is larger), where the window system lets a program
+    // place itself.
     void showCentred();
 
     MainWindowCore& core() { return core_; }
@@ -74,6 +75,10 @@ private:
     SpeedDialogOpener& DialogOpener() override { return *dialogOpener_; }
 
     void buildMenus();
+    // Sizes the window to the scene at the whole factor whose window, with
+    // `frame` (what the window system adds, in logical pixels) and the menu
+    // bar around the scene, fits the screen's work area.
+    void fitToScreen(QSize frame);
     // The commands that work while a message box is open, as shortcuts of `box`.
     void addShortcutsForOpenBox(QWidget& box);
 

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zdrhacek::qt {
@@ -45,7 +46,7 @@ SceneWidget::SceneWidget(MainWindowCore& core, QWidget* parent) : QWidget(parent
     const Image& image = core_.Frame();
     frame_ = QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                     image.width * 4, QImage::Format_RGB32);
-    setFixedSize(scene::Width, scene::Height);
+    setFactor(1);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
@@ -59,15 +60,46 @@ SceneWidget::SceneWidget(MainWindowCore& core, QWidget* parent) : QWidget(parent
     connect(&announceTimer_, &QTimer::timeout, this, [this] { announceDue(); });
 }
 
+// Below a device pixel ratio of 1, Qt lays windows out and delivers input at
+// the ratio but paints no smaller than one to one: a window of W x H logical
+// pixels shows W * ratio x H * ratio device pixels, painted from its logical
+// top-left corner at one device pixel per logical pixel. The widget therefore
+// works in "paint pixels": device pixels as they are painted, which are the
+// device pixels at ratios of 1 and above. The core places the scene in them.
+qreal SceneWidget::paintScale() const {
+    return std::max<qreal>(1, devicePixelRatioF());
+}
+
 QSize SceneWidget::deviceSize() const {
     const qreal ratio = devicePixelRatioF();
-    return {static_cast<int>(std::lround(width() * ratio)),
-            static_cast<int>(std::lround(height() * ratio))};
+    if (ratio >= 1 || isWindow())
+        return {static_cast<int>(std::lround(width() * ratio)),
+                static_cast<int>(std::lround(height() * ratio))};
+    // What the window shows of the widget, painted one to one from its origin.
+    const QPoint origin = mapTo(window(), QPoint());
+    const QSize shown = window()->size();
+    return {static_cast<int>(std::floor(shown.width() * ratio)) - origin.x(),
+            static_cast<int>(std::floor(shown.height() * ratio)) - origin.y()};
+}
+
+void SceneWidget::setFactor(int k, QPoint origin) {
+    factor_ = std::max(1, k);
+    const qreal ratio = devicePixelRatioF();
+    const scene::DeviceSize size = scene::sceneSize(factor_);
+    // A hair below a whole number of logical pixels is that number.
+    auto logical = [ratio](int device) {
+        return static_cast<int>(std::ceil(device / ratio - 1e-6));
+    };
+    if (ratio >= 1)
+        setFixedSize(logical(size.width), logical(size.height));
+    else // the window, from its origin, must show all the widget's paint pixels
+        setFixedSize(logical(size.width + origin.x()) - origin.x(),
+                     logical(size.height + origin.y()) - origin.y());
 }
 
 void SceneWidget::syncLayout() const {
     const QSize device = deviceSize();
-    core_.Layout(devicePixelRatioF(), device.width(), device.height());
+    core_.Layout(factor_, device.width(), device.height());
 }
 
 scene::Placement SceneWidget::placement() const {
@@ -76,10 +108,10 @@ scene::Placement SceneWidget::placement() const {
 }
 
 QRect SceneWidget::logicalOf(const scene::Rect& r) const {
-    const qreal ratio = devicePixelRatioF();
+    const qreal scale = paintScale();
     // The device rectangle, widened to whole logical pixels.
-    const qreal x0 = r.x / ratio, y0 = r.y / ratio;
-    const qreal x1 = (r.x + r.w) / ratio, y1 = (r.y + r.h) / ratio;
+    const qreal x0 = r.x / scale, y0 = r.y / scale;
+    const qreal x1 = (r.x + r.w) / scale, y1 = (r.y + r.h) / scale;
     // QRect's corner points are inclusive: the last pixel is one before x1, y1.
     return QRect(QPoint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
                  QPoint(static_cast<int>(std::ceil(x1)) - 1, static_cast<int>(std::ceil(y1)) - 1));
@@ -96,9 +128,15 @@ void SceneWidget::invalidate(const scene::Rect& r) {
 }
 
 QPoint SceneWidget::devicePixel(QPointF position) const {
+    const qreal ratio = devicePixelRatioF();
     // The platform delivers device pixel d as d / ratio, which times ratio can
     // come back a hair below d (7 / 1.75 * 1.75 < 7): nudge before rounding down.
-    const QPointF device = position * devicePixelRatioF() + QPointF(1e-6, 1e-6);
+    QPointF device = position * ratio + QPointF(1e-6, 1e-6);
+    if (ratio < 1 && !isWindow()) {
+        // The device pixel in the window, less where the widget's paint pixels start there.
+        const QPointF origin = mapTo(window(), QPointF());
+        device += origin * ratio - origin;
+    }
     return {static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y()))};
 }
 
@@ -179,6 +217,9 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     const scene::Placement pl = core_.Placement();
+    // Device pixels per logical pixel as this painter paints: the ratio, except
+    // below 1, where Qt paints some devices (a grab) at one to one.
+    const qreal painterScale = painter.deviceTransform().m11();
     if (pl.k == ratio && pl.offsetX == 0 && pl.offsetY == 0) {
         // Whole ratio: Qt's plain image drawing repeats each pixel k x k times.
         // A tick repaints two slots: one rectangle at a time Qt copies their
@@ -194,8 +235,11 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
     }
     // Other ratios: paint in device pixels, k per picture pixel, centred, and
     // the margin in the colours that carry the scene on to the edges.
-    painter.scale(1 / ratio, 1 / ratio);
-    const QSize device = deviceSize();
+    painter.scale(1 / painterScale, 1 / painterScale);
+    // The margin over all the widget paints, also what its window does not show.
+    const QSize device =
+        deviceSize().expandedTo(QSize(static_cast<int>(std::ceil(width() * painterScale)),
+                                      static_cast<int>(std::ceil(height() * painterScale))));
     for (const scene::Fill& f : scene::margins(pl, device.width(), device.height()))
         painter.fillRect(QRect(f.rect.x, f.rect.y, f.rect.w, f.rect.h),
                          QColor(red(f.colour), green(f.colour), blue(f.colour)));

@@ -20,7 +20,18 @@ public:
     const scene::SlotViews& views() const { return core_.Views(); }
     // The scene as the slots and the cue show it now, one pixel per picture pixel.
     const Image& image() const { return core_.Frame(); }
-    // The widget's size in device pixels, and where the scene stands in it.
+    // Device pixels per picture pixel (the whole factor), and the widget sized
+    // to hold the scene at it: the fewest logical pixels that cover 481k x 322k
+    // device pixels at the widget's device pixel ratio. `origin` is where the
+    // widget will stand in its window (logical pixels), which matters below a
+    // ratio of 1 (see paintScale).
+    void setFactor(int k, QPoint origin = QPoint());
+    int factor() const { return factor_; }
+    // Device pixels per logical pixel as Qt paints the widget: the ratio, but
+    // never below 1.
+    qreal paintScale() const;
+    // The widget's size in device pixels as painted (below a ratio of 1, what
+    // its window shows of it), and where the scene stands in it.
     QSize deviceSize() const;
     scene::Placement placement() const;
     // The slot under a point in the widget's logical coordinates, or -1.
@@ -61,6 +72,7 @@ private:
     void announceDue();
 
     MainWindowCore& core_;
+    int factor_ = 1;
     bool painting_ = false;
     // Slot changes reach assistive technology paced, only while one listens.
     QElapsedTimer since_;

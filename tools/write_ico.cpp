@@ -1,8 +1,11 @@
 // zdrhacek-ico: writes the program icon as a Windows icon file, for the resources of zdrhacek.exe.
 //
-//   zdrhacek-ico FILE   the icon at 16, 32, 48 and 256 px (see iconAtSize: 48 is the 16 px image
-//                       x3, 256 the 32 px image x8), each 8 bits per pixel with the icon's one
-//                       palette and an empty mask, so that no pixel is transparent.
+//   zdrhacek-ico FILE   the icon at 16, 20, 24, 32, 40, 48, 64 and 256 px, the sizes Windows
+//                       asks for from 96 to 192 dpi (see iconNearSize: 48 is the 16 px image
+//                       x3, 64 and 256 the 32 px image x2 and x8, 20 the 16 px image with a
+//                       2 px edge, 24 the 32 px image cropped by 4 px, 40 the 32 px image with
+//                       a 4 px edge), each 8 bits per pixel with the icon's one palette and an
+//                       empty mask, so that no pixel is transparent.
 //
 // A build tool: the Windows build runs it on the build machine, so it links no toolkit.
 #include "logic/pictures/pictures.h"
@@ -15,7 +18,7 @@ using namespace zdrhacek;
 
 namespace {
 
-constexpr int Sizes[] = {16, 32, 48, 256};
+constexpr int Sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
 
 void put16(std::vector<std::uint8_t>& out, unsigned v) {
     out.push_back(static_cast<std::uint8_t>(v));
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
     const PictureSet set = drawPictures();
     std::vector<std::vector<std::uint8_t>> images;
     for (int size : Sizes)
-        images.push_back(iconImage(iconAtSize(set, size)));
+        images.push_back(iconImage(iconNearSize(set, size)));
 
     std::vector<std::uint8_t> file;
     put16(file, 0); // reserved

@@ -86,6 +86,12 @@ void Win32Clock::Due() {
         set(Interval());
 }
 
+void Win32Clock::Poll() {
+    // The wait resets the signalled timer, as the message loops' wait does.
+    if (timer_ && !quiet_ && WaitForSingleObject(timer_, 0) == WAIT_OBJECT_0)
+        Due();
+}
+
 void Win32Clock::Shutdown() {
     shutdown_ = true;
     disarm();

@@ -33,6 +33,10 @@ public:
     // unless the count was stopped or restarted since (then nothing is due).
     void Due();
 
+    // For a loop that cannot wait for the timer (Windows' own menu and
+    // move/size loops): runs the tick if one is due now, as Due() does.
+    void Poll();
+
     // Stop for good (the window is going away); later arm() calls do nothing.
     void Shutdown();
 

@@ -1,7 +1,6 @@
 // Per-window DPI where the system has it (looked up at run time), the screen's DPI elsewhere.
 #include "win32/dpi.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace zdrhacek::win32 {
@@ -43,10 +42,6 @@ int systemMetric(int index, UINT dpi) {
     if (forDpi)
         return forDpi(index, dpi);
     return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(systemDpi()));
-}
-
-int scaleForDpi(UINT dpi) {
-    return std::max(1, static_cast<int>(dpi / 96));
 }
 
 SIZE outerSize(int w, int h, DWORD style, DWORD exStyle, bool menu, UINT dpi) {

@@ -1,4 +1,4 @@
-// Screen density for the Win32 windows: the integer scale of the pixel-art scene and frame sizes.
+// Screen density for the Win32 windows: system metrics and frame sizes.
 #pragma once
 
 #include <windows.h>
@@ -11,8 +11,6 @@ UINT windowDpi(HWND hwnd);
 UINT systemDpi();
 // A system metric (GetSystemMetrics) for this DPI; the system DPI's where the system has no other.
 int systemMetric(int index, UINT dpi);
-// Screen pixels per design pixel: floor(dpi / 96), at least 1, so pictures stay sharp.
-int scaleForDpi(UINT dpi);
 // The outer size of a window with this style whose client area is w x h.
 SIZE outerSize(int w, int h, DWORD style, DWORD exStyle, bool menu, UINT dpi);
 

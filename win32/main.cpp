@@ -1,8 +1,10 @@
 // zdrhacek.exe: the game on Windows. Wires the main window to the speed dialog and runs the message
 // loop.
+#include "logic/game/texts.h"
 #include "logic/pictures/embedded.h"
 #include "win32/main_window.h"
 #include "win32/speed_dialog.h"
+#include "win32/text.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -17,7 +19,19 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     const zdrhacek::PictureSet pictures = zdrhacek::embeddedPictures();
     zdrhacek::win32::SpeedDialogWindow dialog(instance, state);
     zdrhacek::win32::MainWindow window(instance, state, dialog, pictures);
-    window.Create(); // runs the first new game before the window is shown
+    // A window that cannot be created ends the program: one box, status 1.
+    auto failed = [](const wchar_t* text) {
+        const std::wstring title = zdrhacek::win32::widen(zdrhacek::texts::Title);
+        MessageBoxW(nullptr, text, title.c_str(), MB_OK | MB_ICONERROR);
+    };
+    if (!window.Create()) { // runs the first new game before the window is shown
+        failed(L"Hru nelze spustit: hlavní okno se nepodařilo vytvořit.");
+        return 1;
+    }
+    dialog.onCreationFailure = [&] {
+        failed(L"Okno Nastavení se nepodařilo vytvořit. Hra končí.");
+        window.EndWithStatus(1);
+    };
     dialog.SetOwner(window.Hwnd(), [&window](HWND hwnd) { window.SetOwnDialog(hwnd); });
     dialog.SetClock(&window.NativeClock());
     window.Show(show);

@@ -11,12 +11,20 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace zdrhacek::win32 {
 
 namespace {
 
 constexpr wchar_t ClassName[] = L"ZdrhacekMainWindow";
 constexpr UINT_PTR AnnounceTimer = 1;
+// While Windows runs a loop of its own in this thread (a menu open, the window
+// moved or sized), nothing waits for the clock's timer: this timer's messages,
+// which those loops dispatch, look at it instead, as often as the system lets
+// a timer fire (USER_TIMER_MINIMUM, 10 ms; about 15.6 ms on Windows without a
+// raised timer resolution). A tick there comes that much late at most.
+constexpr UINT_PTR SystemLoopTimer = 2;
 
 SceneKey sceneKey(WPARAM key) {
     switch (key) {
@@ -79,7 +87,7 @@ MainWindow::~MainWindow() {
     UnregisterClassW(ClassName, instance_);
 }
 
-void MainWindow::Create() {
+bool MainWindow::Create() {
     loadIcons(systemDpi());
     background_ = CreateSolidBrush(RGB(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
 
@@ -95,16 +103,23 @@ void MainWindow::Create() {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background_;
     wc.lpszClassName = ClassName;
-    RegisterClassExW(&wc);
+    if (!RegisterClassExW(&wc))
+        return false;
 
     menu_ = createMenuBar();
     accelerators_ = createAccelerators();
     const std::wstring title = widen(texts::Title);
-    CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, scene::Width,
-                    scene::Height, nullptr, menu_, instance_, this);
+    if (!CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
+                         scene::Width, scene::Height, nullptr, menu_, instance_, this)) {
+        if (menu_)
+            DestroyMenu(menu_); // a menu not given to a window is not destroyed with it
+        menu_ = nullptr;
+        return false;
+    }
     resizeFor(windowDpi(hwnd_), nullptr);
 
     core_.Start();
+    return true;
 }
 
 void MainWindow::Show(int showCommand) {
@@ -129,35 +144,42 @@ bool MainWindow::TranslateShortcut(MSG& msg) const {
     return TranslateAcceleratorW(hwnd_, accelerators_, &msg) != 0;
 }
 
-// Sizes the frame for the client area at this DPI and centres it: on the
-// screen's work area at start-up, on the system's suggestion after a DPI change.
+// Sizes the frame for the client area at this DPI's whole factor and centres
+// it in the work area of its screen (at start-up) or of the system's suggested
+// place (after a DPI change), its top left inside the area where it is larger.
 void MainWindow::resizeFor(UINT dpi, const RECT* suggested) {
-    const int scale = scaleForDpi(dpi);
-    const int cw = scene::Width * scale, ch = scene::Height * scale;
-    // The client area is exactly the scene at the whole scale: no margin.
-    core_.Layout(scale, cw, ch);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    GetMonitorInfoW(suggested ? MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)
+                              : MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY),
+                    &mi);
+    const RECT work = mi.rcWork;
+    // What the frame, caption and menu bar add around the client area at this DPI.
+    const SIZE one = outerSize(scene::Width, scene::Height, Style, 0, true, dpi);
+    const scene::DeviceSize chrome{one.cx - scene::Width, one.cy - scene::Height};
+    const int k =
+        scene::windowFactor(dpi / 96.0, {work.right - work.left, work.bottom - work.top}, chrome);
+    const scene::DeviceSize client = scene::sceneSize(k);
+    const int cw = client.width, ch = client.height;
+    // The client area is exactly the scene at the whole factor: no margin.
+    core_.Layout(k, cw, ch);
     SIZE outer = outerSize(cw, ch, Style, 0, true, dpi);
-    RECT area{};
-    if (suggested) {
-        area = *suggested;
-    } else {
-        MONITORINFO mi{};
-        mi.cbSize = sizeof(mi);
-        GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi);
-        area = mi.rcWork;
-    }
+    const RECT area = suggested ? *suggested : work;
     auto centre = [&](SIZE s) {
-        SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - s.cx) / 2,
-                     area.top + (area.bottom - area.top - s.cy) / 2, s.cx, s.cy,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        int x = area.left + (area.right - area.left - s.cx) / 2;
+        int y = area.top + (area.bottom - area.top - s.cy) / 2;
+        // Inside the work area, the caption first where the window is larger.
+        x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right - s.cx)));
+        y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom - s.cy)));
+        SetWindowPos(hwnd_, nullptr, x, y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     };
     centre(outer);
     // A menu bar that wraps takes more than the frame metrics say: grow by the difference.
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    if (client.right != cw || client.bottom != ch) {
-        outer.cx += cw - client.right;
-        outer.cy += ch - client.bottom;
+    RECT rc{};
+    GetClientRect(hwnd_, &rc);
+    if (rc.right != cw || rc.bottom != ch) {
+        outer.cx += cw - rc.right;
+        outer.cy += ch - rc.bottom;
         centre(outer);
     }
     InvalidateRect(hwnd_, nullptr, FALSE);
@@ -221,7 +243,21 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ANNOUNCE:
         announceDue();
         return 0;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+        inSystemLoop_ = true;
+        SetTimer(hwnd_, SystemLoopTimer, USER_TIMER_MINIMUM, nullptr);
+        break;
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE:
+        inSystemLoop_ = false;
+        KillTimer(hwnd_, SystemLoopTimer);
+        break;
     case WM_TIMER:
+        if (wParam == SystemLoopTimer) {
+            clock_.Poll();
+            return 0;
+        }
         if (wParam == AnnounceTimer) {
             KillTimer(hwnd_, AnnounceTimer);
             announceDue();
@@ -284,7 +320,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             accessible_ = nullptr;
         }
         if (quitOnDestroy)
-            PostQuitMessage(0);
+            PostQuitMessage(exitStatus_);
         return 0;
     }
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
@@ -384,6 +420,10 @@ void MainWindow::SetOwnDialog(HWND dialog) {
 }
 
 void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
+    // A box that a tick brings (the escape) while a menu is open or the window
+    // is being moved ends that first: the box stands alone, as at any other time.
+    if (inSystemLoop_ && hwnd_)
+        SendMessageW(hwnd_, WM_CANCELMODE, 0, 0);
     // The box runs its own message loop, in which the main window's shortcut
     // keys do nothing; that loop hands every message to the thread's message
     // filter first, where the keys of the commands that work under a box run.
@@ -439,6 +479,11 @@ double MainWindow::Random() {
 
 void MainWindow::Reseed() {
     random_.ReseedFromClock();
+}
+
+void MainWindow::EndWithStatus(int status) {
+    exitStatus_ = status;
+    End();
 }
 
 void MainWindow::End() {

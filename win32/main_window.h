@@ -38,8 +38,9 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     // Creates the window, still hidden, runs the load handler (the first new
-    // game) and places the window centred on the screen.
-    void Create();
+    // game) and places the window centred on the screen. False when the window
+    // cannot be created: then no game has started and nothing ticks.
+    bool Create();
     void Show(int showCommand);
     // The program's message loop, which also runs the clock's ticks; returns
     // the exit code once the window is gone.
@@ -50,12 +51,16 @@ public:
     // presses, if it is one that works then (the end); true when it ran.
     bool RunShortcutUnderBox(const MSG& msg);
 
+    // Ends the program as the end command does, Run() then returning `status`.
+    void EndWithStatus(int status);
+
     HWND Hwnd() const { return hwnd_; }
     HMENU Menu() const { return menu_; }
     HACCEL Accelerators() const { return accelerators_; }
     HICON BigIcon() const { return iconBig_; }
     HICON SmallIcon() const { return iconSmall_; }
-    // Screen pixels per scene pixel: floor(dpi / 96), at least 1.
+    // Screen pixels per scene pixel: the whole factor for dpi / 96
+    // (scene::windowFactor), fallen back to what fits the work area.
     int Scale() const { return core_.Placement().k; }
     // What the window paints: the whole scene at one pixel per scene pixel.
     const Image& Scene() const { return core_.Frame(); }
@@ -121,6 +126,8 @@ private:
     HBRUSH background_ = nullptr;
     HWND ownDialog_ = nullptr;
     bool announceQueued_ = false;
+    int exitStatus_ = 0;
+    bool inSystemLoop_ = false; // Windows' menu or move/size loop is running
     SceneAccessible* accessible_ = nullptr; // made on the first WM_GETOBJECT
 
     BITMAPINFO dib_{};

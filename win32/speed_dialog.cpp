@@ -141,6 +141,7 @@ void SpeedDialogWindow::SetOwner(HWND owner, std::function<void(HWND)> announce)
 void SpeedDialogWindow::Load() {
     destroy();
     closed_ = false;
+    failed_ = false;
     lastFocus_ = nullptr;
 
     WNDCLASSEXW wc{};
@@ -155,7 +156,14 @@ void SpeedDialogWindow::Load() {
         wc.hIconSm = reinterpret_cast<HICON>(GetClassLongPtrW(owner_, GCLP_HICONSM));
     }
     UnregisterClassW(ClassName, instance_); // the owner's icons may have changed
-    RegisterClassExW(&wc);
+    auto failed = [this] {
+        destroy();
+        failed_ = true;
+        if (onCreationFailure)
+            onCreationFailure();
+    };
+    if (!RegisterClassExW(&wc))
+        return failed();
 
     // Made on its owner's screen, at its owner's density; ShowModal centres it.
     RECT over{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
@@ -165,9 +173,10 @@ void SpeedDialogWindow::Load() {
     const SIZE outer = frameSize(dpi_);
     const std::wstring title = wide(speed_design::Title);
     // Owned by the main window: no task-bar button of its own.
-    CreateWindowExW(ExStyle, ClassName, title.c_str(), Style, over.left, over.top, outer.cx,
-                    outer.cy, owner_, nullptr, instance_, this);
-    createControls();
+    if (!CreateWindowExW(ExStyle, ClassName, title.c_str(), Style, over.left, over.top, outer.cx,
+                         outer.cy, owner_, nullptr, instance_, this) ||
+        !createControls())
+        return failed();
     if (announce_)
         announce_(hwnd_);
 
@@ -247,11 +256,12 @@ void SpeedDialogWindow::dpiChanged(UINT dpi, const RECT& suggested) {
     }
 }
 
-void SpeedDialogWindow::createControls() {
+bool SpeedDialogWindow::createControls() {
     fitFont(dpi_);
 
     // Z-order is the order Tab walks: scroll bar, box, OK, with each label just before
     // the control it names.
+    bool made = true;
     auto make = [&](DWORD exStyle, const wchar_t* cls, std::u16string_view text, DWORD style,
                     const speed_design::Rect& place, int id) {
         const RECT r = placeAt(place, dpi_);
@@ -259,6 +269,7 @@ void SpeedDialogWindow::createControls() {
         HWND c = CreateWindowExW(
             exStyle, cls, t.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right,
             r.bottom, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+        made = made && c;
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         return c;
     };
@@ -292,12 +303,16 @@ void SpeedDialogWindow::createControls() {
 
     make(0, L"BUTTON", speed_design::cmdOkText, BS_PUSHBUTTON | WS_TABSTOP, speed_design::cmdOk,
          IdOk);
+    return made;
 }
 
 void SpeedDialogWindow::ShowModal() {
-    // A dialog that is not loaded, or has closed already, is loaded afresh.
-    if (!hwnd_ || closed_)
+    // A dialog that is not loaded, or has closed already, is loaded afresh; one
+    // that could not be made (onCreationFailure has said so) is not tried again.
+    if ((!hwnd_ && !failed_) || closed_)
         Load();
+    if (!hwnd_)
+        return;
     // Centred over the owner, kept on its screen.
     RECT frame, over{};
     GetWindowRect(hwnd_, &frame);
@@ -419,7 +434,8 @@ void SpeedDialogWindow::Close() {
         SendMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
-// The player moved the scroll bar; small and large steps are both 1.
+// The player moved the scroll bar: a line by the small step, a page by the large one
+// (both 1 by design).
 void SpeedDialogWindow::scrolled(WPARAM wParam) {
     const int code = LOWORD(wParam);
     HWND bar = Control(IdScrollBar);
@@ -430,10 +446,14 @@ void SpeedDialogWindow::scrolled(WPARAM wParam) {
     int v = value_;
     switch (code) {
     case SB_LINELEFT:
-    case SB_PAGELEFT:
         v -= speed_design::hscSmallChange;
         break;
+    case SB_PAGELEFT:
+        v -= speed_design::hscLargeChange;
+        break;
     case SB_LINERIGHT:
+        v += speed_design::hscSmallChange;
+        break;
     case SB_PAGERIGHT:
         v += speed_design::hscLargeChange;
         break;

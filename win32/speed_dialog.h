@@ -60,6 +60,9 @@ public:
     // The platform's message font for this DPI, the font the dialog starts from.
     static LOGFONTW PlatformMessageFont(UINT dpi);
 
+    // What happens when the dialog's window or one of its controls cannot be
+    // created (Load then leaves it unloaded); the program's main ends the program.
+    std::function<void()> onCreationFailure;
     // For tests: runs inside ShowModal once the dialog is shown, before its loop.
     std::function<void()> onShown;
     // For tests: the font to start from in place of the platform's.
@@ -84,7 +87,7 @@ private:
                                      DWORD_PTR self);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void scrolled(WPARAM wParam);
-    void createControls();
+    bool createControls(); // false when a control cannot be created
     static SIZE frameSize(UINT dpi);
     void fitFont(UINT dpi);
     void setEditMargins();
@@ -102,6 +105,7 @@ private:
     std::int16_t value_ =
         0; // the scroll bar's value, as the dialog last set or the player moved it
     bool closed_ = false;
+    bool failed_ = false;      // the last Load could not make the window or a control
     HWND lastFocus_ = nullptr; // the control that had the focus when the dialog was left
     std::unique_ptr<zdrhacek::SpeedDialog> form_;
 };

@@ -6,7 +6,7 @@ namespace zdrhacek {
 MainWindowCore::MainWindowCore(GameState& state, FrontEnd& frontEnd, const PictureSet& pictures)
     : state_(state), frontEnd_(frontEnd), host_(*this), opener_(*this), game_(state_, host_),
       activation_(game_), menus_(game_, opener_), image_(pictures),
-      placement_(scene::place(1.0, scene::Width, scene::Height)) {}
+      placement_(scene::place(1, scene::Width, scene::Height)) {}
 
 void MainWindowCore::Start() {
     game_.Form_Load();
@@ -79,8 +79,8 @@ void MainWindowCore::Opener::ShowModal() {
     core_.speedDialogOpen_ = false;
 }
 
-void MainWindowCore::Layout(double ratio, int deviceWidth, int deviceHeight) {
-    const scene::Placement placed = scene::place(ratio, deviceWidth, deviceHeight);
+void MainWindowCore::Layout(int factor, int deviceWidth, int deviceHeight) {
+    const scene::Placement placed = scene::place(factor, deviceWidth, deviceHeight);
     const bool same = placed.k == placement_.k && placed.offsetX == placement_.offsetX &&
                       placed.offsetY == placement_.offsetY && deviceWidth == deviceWidth_ &&
                       deviceHeight == deviceHeight_;

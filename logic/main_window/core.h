@@ -44,9 +44,11 @@ public:
     void Start();
     // The game clock fired.
     void Tick();
-    // The client area has `deviceWidth` x `deviceHeight` device pixels at this
-    // device pixel ratio; everything is repainted when the placement changes.
-    void Layout(double ratio, int deviceWidth, int deviceHeight);
+    // The client area has `deviceWidth` x `deviceHeight` device pixels, and
+    // the front end draws the scene at this whole factor (device pixels per
+    // picture pixel, chosen by the rules of logic/main_window/placement.h);
+    // everything is repainted when the placement changes.
+    void Layout(int factor, int deviceWidth, int deviceHeight);
     // A mouse button went down at a device pixel of the client area; the
     // second press of a double click says so (it counts for nothing).
     void Press(int deviceX, int deviceY, MouseButton button, bool doubleClick = false);

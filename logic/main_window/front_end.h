@@ -12,7 +12,8 @@
 // Events, delivered by calling MainWindowCore (one at a time, on one thread):
 //   Start                the main window is loaded (the first game), before it is shown
 //   Tick                 the game clock fired
-//   Layout               the client area's device pixel ratio and size in device pixels
+//   Layout               the whole factor the front end draws the scene at (placement.h)
+//                        and the client area's size in device pixels
 //   Press, Release,      the mouse in the scene at a device pixel, with the platform's
 //   CancelPress          double-click flag; a press lost to the platform
 //   Key                  a key of the scene (SceneKey) with Ctrl/Alt and its auto-repeat flag

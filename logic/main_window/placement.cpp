@@ -1,4 +1,5 @@
-// The integer scale and centring of the scene, and the colours of the margin around it.
+// The whole factor, the fit to the screen, the centring of the scene and the colours of the margin
+// around it.
 #include "logic/main_window/placement.h"
 
 #include <algorithm>
@@ -6,10 +7,35 @@
 
 namespace zdrhacek::scene {
 
-Placement place(double ratio, int deviceWidth, int deviceHeight) {
+int wholeFactor(double ratio) {
+    if (!(ratio >= 1)) // below 1, and NaN
+        return 1;
+    // Halves up; the nudge keeps 1.4999999 (a rounded 1.5) a half.
+    const double k = std::floor(ratio + 0.5 + 1e-6);
+    return k >= INT_MAX ? INT_MAX : std::max(1, static_cast<int>(k));
+}
+
+DeviceSize sceneSize(int k) {
+    return {Width * k, Height * k};
+}
+
+int largestFittingFactor(DeviceSize available, DeviceSize chrome, int limit) {
+    // Widths and heights grow with k one for one, so the largest k that fits
+    // each is a division; in 64 bits, as no factor of a real screen
+    // overflows but a limit of INT_MAX times the scene would.
+    const long long roomX = static_cast<long long>(available.width) - chrome.width;
+    const long long roomY = static_cast<long long>(available.height) - chrome.height;
+    const long long k = std::min({static_cast<long long>(limit), roomX / Width, roomY / Height});
+    return static_cast<int>(std::max(1LL, k));
+}
+
+int windowFactor(double ratio, DeviceSize available, DeviceSize chrome) {
+    return largestFittingFactor(available, chrome, wholeFactor(ratio));
+}
+
+Placement place(int k, int deviceWidth, int deviceHeight) {
     Placement p;
-    // A ratio a hair below a whole number (1.9999 from rounding) still means 2.
-    p.k = std::max(1, static_cast<int>(std::floor(ratio + 1e-6)));
+    p.k = std::max(1, k);
     p.offsetX = std::max(0, (deviceWidth - Width * p.k) / 2);
     p.offsetY = std::max(0, (deviceHeight - Height * p.k) / 2);
     return p;

@@ -1,18 +1,59 @@
 // Where the scene goes on a screen with a device pixel ratio: whole device pixels per picture
-// pixel.
+// pixel, and a window that fits the screen.
 //
 // Pixel art stays crisp only when every picture pixel covers the same whole
-// number of device pixels. The scene is drawn at k = floor(ratio) device
-// pixels per picture pixel (at least 1), centred in the client area. At ratio 1
-// and 2 the scene fills the area exactly; at the ratios in between a margin is
-// left around it, painted so that scene and margin read as one picture.
+// number k of device pixels (the whole factor). A fixed window holds the scene
+// at k, 481k x 322k device pixels, plus its chrome (frame, caption, menu bar):
+//
+//   k = the nearest whole number to the ratio, halves rounded up
+//       (1.25 -> 1, 1.5 -> 2, 1.75 -> 2, 2.5 -> 3), at least 1;
+//   then, while the window at k does not fit the screen's work area, k - 1,
+//   down to 1 (which stays even where that does not fit either).
+//
+// Below a ratio of 1, k is 1: one device pixel per picture pixel, the whole
+// scene, in a window of more logical pixels than the scene has.
+//
+// The same functions serve every front end. A desktop one calls
+// windowFactor(ratio, work area, chrome). A page that wants the largest scene
+// its viewport holds, whatever the ratio, calls largestFittingFactor(viewport,
+// chrome) with no limit. Both work in device pixels: a front end that measures
+// in logical pixels multiplies by the ratio first (rounding the chrome up, so
+// that a window never ends up a fraction too large).
+//
+// place(k, ...) then centres the scene at k in the client area, and a click
+// maps back through the same placement: device pixel, picture pixel, slot.
 #pragma once
 
 #include "logic/main_window/scene.h"
 
 #include <array>
+#include <climits>
 
 namespace zdrhacek::scene {
+
+// A size in device pixels.
+struct DeviceSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const DeviceSize&) const = default;
+};
+
+// The nearest whole number to the ratio, halves rounded up, at least 1. A
+// ratio a hair off a whole number or a half (1.4999999 from rounding) counts
+// as that number.
+int wholeFactor(double ratio);
+
+// The scene at k: 481k x 322k device pixels.
+DeviceSize sceneSize(int k);
+
+// The largest k from 1 to `limit` at which the scene at k plus `chrome`
+// (what the window adds around the scene, in device pixels) fits into
+// `available`; 1 when not even k = 1 fits.
+int largestFittingFactor(DeviceSize available, DeviceSize chrome, int limit = INT_MAX);
+
+// A fixed window's factor at this ratio: wholeFactor(ratio), fallen back to
+// what fits the work area `available` with `chrome` around the scene.
+int windowFactor(double ratio, DeviceSize available, DeviceSize chrome);
 
 struct Placement {
     int k = 1;       // device pixels per picture pixel
@@ -31,8 +72,10 @@ private:
     static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 };
 
-// For a client area of deviceWidth x deviceHeight device pixels.
-Placement place(double ratio, int deviceWidth, int deviceHeight);
+// The scene at whole factor k (at least 1), centred in a client area of
+// deviceWidth x deviceHeight device pixels (at its top-left corner where the
+// area is smaller than the scene).
+Placement place(int k, int deviceWidth, int deviceHeight);
 
 // A rectangle of device pixels in one colour.
 struct Fill {

@@ -2,6 +2,7 @@
 #include "logic/pictures/drawing.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zdrhacek {
 namespace {
@@ -108,6 +109,40 @@ IndexedImage iconAtSize(const PictureSet& set, int size) {
     if (source == nullptr)
         return {};
     return source->enlarged(size / source->width);
+}
+
+IndexedImage iconNearSize(const PictureSet& set, int size) {
+    if (size < 1)
+        return {};
+    if (IndexedImage exact = iconAtSize(set, size); exact.width > 0)
+        return exact;
+    const IndexedImage* source = nullptr;
+    int factor = 0, distance = 0;
+    for (const IndexedImage* s : {&set.icon32, &set.icon16})
+        for (int k = 1; k <= size / s->width + 1; ++k) {
+            const int d = std::abs(s->width * k - size);
+            if (!source || d < distance) {
+                source = s;
+                factor = k;
+                distance = d;
+            }
+        }
+    const IndexedImage big = source->enlarged(factor);
+    const int offset = (big.width - size) / 2; // negative where the icon is larger
+    IndexedImage out;
+    out.width = out.height = size;
+    out.palette = big.palette;
+    out.indices.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int bx = std::clamp(x + offset, 0, big.width - 1);
+            const int by = std::clamp(y + offset, 0, big.height - 1);
+            out.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                        static_cast<std::size_t>(x)] =
+                big.indices[static_cast<std::size_t>(by) * static_cast<std::size_t>(big.width) +
+                            static_cast<std::size_t>(bx)];
+        }
+    return out;
 }
 
 } // namespace zdrhacek

@@ -47,4 +47,13 @@ std::uint8_t nearestIconColour(Rgb c);
 // 16 (16, 48, 80, ...) the 16 px one. Any other size gives an empty image.
 IndexedImage iconAtSize(const PictureSet& set, int size);
 
+// The program icon for any square size a system asks for (Windows also asks
+// for 20, 24 and 40 px), crisp: iconAtSize where a whole-number enlargement is
+// exact; otherwise the whole-number enlargement of the 16 or 32 px image whose
+// size comes nearest (the 32 px image's on a tie), centred, cropped where it
+// is larger and its edge pixels carried on to the icon's edges where it is
+// smaller. Every pixel stays a palette colour and opaque. Sizes below 1 give
+// an empty image.
+IndexedImage iconNearSize(const PictureSet& set, int size);
+
 } // namespace zdrhacek

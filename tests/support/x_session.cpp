@@ -28,7 +28,7 @@ std::string shellQuote(const std::string& s) {
 
 } // namespace
 
-XSession::XSession(bool windowManager) {
+XSession::XSession(bool windowManager, const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
@@ -36,7 +36,7 @@ XSession::XSession(bool windowManager) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
-    server_ = Child({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
+    server_ = Child({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen + "x24",
                      "-nolisten", "tcp", "-noreset"},
                     env);
     close(fds[1]);

@@ -25,7 +25,8 @@ struct Geometry {
 
 class XSession {
 public:
-    explicit XSession(bool windowManager = false);
+    // A private Xvfb with one screen of this size (WIDTHxHEIGHT), and openbox if asked.
+    explicit XSession(bool windowManager = false, const std::string& screen = "1600x1200");
     ~XSession();
 
     const std::string& display() const { return display_; }

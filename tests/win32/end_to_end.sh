@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays zdrhacek.exe under wine with real X input and checks screenshots of its client area.
-# Usage: end_to_end.sh ZDRHACEK.exe SCENE_CHECK.exe WORKDIR   (needs DISPLAY and a wine prefix)
+# Usage: end_to_end.sh ZDRHACEK.exe SCENE_CHECK.exe WORKDIR ACCESSIBLE_CLIENT.exe
+#        (needs DISPLAY and a wine prefix)
 #
 # Every check judges the frame it read, and every wait is for a state: the
 # game's input arrives in order, so when the keyboard's focus cue shows at a
@@ -9,7 +10,7 @@
 # the pause sent right after it shows in the frame, and the step is tried again.
 set -euo pipefail
 . "$(dirname "$0")/game_process.sh"
-exe=$(realpath "$1") check=$(realpath "$2") work=$3
+exe=$(realpath "$1") check=$(realpath "$2") work=$3 client=$(realpath "$4")
 mkdir -p "$work"
 cd "$work"
 rm -f shot*.xwd client*.ppm
@@ -123,6 +124,30 @@ step_commands() {
 }
 fence_slot=0 fence_keys="Up Up Home"
 repair "a click"
+
+# A screen reader in another process reads the paused scene as the frame just
+# read shows it (paused, the game stands still): 16 push buttons "Okno 1" to
+# "Okno 16", each described by its bars, Zdrháček at his window, each placed on
+# its slot.
+reader=$(wine "$client" | tr -d '\r') || { echo "the accessible client failed: $reader" >&2; exit 1; }
+read -r -a shown <<<"$(field bars "$s")"
+prisoner=$(field prisoner "$s")
+for i in "${!shown[@]}"; do
+  line=$(grep "^slot $i " <<<"$reader") || { echo "no slot $i for the screen reader" >&2; exit 1; }
+  IFS='|' read -r head description place <<<"$line"
+  [[ "$head" == "slot $i button Okno $((i + 1))" ]] || { echo "slot $i reads: $head" >&2; exit 1; }
+  if [[ "${description%% *}" != "${shown[i]}" ]]; then
+    echo "slot $i: the screen reader hears \"$description\", the screen shows ${shown[i]} bars" >&2
+    exit 1
+  fi
+  [[ ( "$i" == "$prisoner" && "$description" == *", Zdrháček" ) ||
+     ( "$i" != "$prisoner" && "$description" != *"Zdrháček"* ) ]] ||
+    { echo "slot $i: \"$description\" with the prisoner at $prisoner" >&2; exit 1; }
+  read -r px py pw ph <<<"$place"
+  [[ "$px $py $pw $ph" == "${slotX[i]} $((72 + 80 * (i < 12 ? i / 6 : 2))) 65 65" ]] ||
+    { echo "slot $i placed at $place" >&2; exit 1; }
+done
+echo "screen reader (another process): $(grep -c '^slot' <<<"$reader") buttons, as the screen shows"
 
 # Running again until a window is sawn, then paused (the cue from the first
 # window to the last of its row).

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -66,6 +67,24 @@ std::string firstDifference(const Image& a, const Image& b) {
             if (a.at(x, y) != b.at(x, y))
                 return "first difference at " + std::to_string(x) + "," + std::to_string(y);
     return "equal";
+}
+
+// The whole factor the scene takes at a density, on a screen that holds the
+// window at it: the nearest whole number to dpi / 96, halves up.
+int factorAt(UINT dpi) {
+    switch (dpi) {
+    case 96:
+    case 120: // 125 %
+        return 1;
+    case 144: // 150 %
+    case 192: // 200 %
+        return 2;
+    case 240: // 250 %
+        return 3;
+    default:
+        ADD_FAILURE() << "no factor known for " << dpi << " dpi";
+        return 0;
+    }
 }
 
 LPARAM at(int x, int y) {
@@ -159,7 +178,7 @@ TEST_F(MainWindowTest, FrameTitleSizeAndPlacement) {
     if (test::requestedDpi()) {
         EXPECT_EQ(dpi, test::requestedDpi()) << "the run's LogPixels";
     }
-    const int k = static_cast<int>(std::max(1u, dpi / 96));
+    const int k = factorAt(dpi);
     EXPECT_EQ(window.Scale(), k) << dpi << " dpi";
     RECT client;
     GetClientRect(window.Hwnd(), &client);
@@ -182,6 +201,8 @@ TEST_F(MainWindowTest, FrameTitleSizeAndPlacement) {
     GetMonitorInfoW(MonitorFromWindow(window.Hwnd(), MONITOR_DEFAULTTOPRIMARY), &mi);
     EXPECT_NEAR(frame.left + frame.right, mi.rcWork.left + mi.rcWork.right, 1);
     EXPECT_NEAR(frame.top + frame.bottom, mi.rcWork.top + mi.rcWork.bottom, 1);
+    EXPECT_GE(frame.left, mi.rcWork.left);
+    EXPECT_GE(frame.top, mi.rcWork.top);
 
     EXPECT_EQ(GetMenu(window.Hwnd()), window.Menu());
     // The program icon from the resources (which this test program carries too).
@@ -245,13 +266,24 @@ TEST_F(MainWindowTest, StartSceneIsTheComposedSceneToThePixel) {
 // whole scale of that screen: client area, pixels and clicks.
 TEST_F(MainWindowTest, AMoveToAnotherDensityRescalesTheScene) {
     const UINT own = windowDpi(window.Hwnd());
-    for (UINT dpi : {192u, 144u, own}) {
+    for (UINT dpi : {192u, 144u, 120u, 240u, own}) {
         SCOPED_TRACE(std::to_string(dpi) + " dpi");
         RECT frame;
         GetWindowRect(window.Hwnd(), &frame);
         SendMessageW(window.Hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                      reinterpret_cast<LPARAM>(&frame));
-        const int k = static_cast<int>(std::max(1u, dpi / 96));
+        // 250 % takes 3, unless the screen is too small for 1443 x 966 and
+        // the frame (as the test's 1280 x 1024 is): then the fallback, 2.
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(mi);
+        GetMonitorInfoW(MonitorFromWindow(window.Hwnd(), MONITOR_DEFAULTTOPRIMARY), &mi);
+        const bool holds3 = mi.rcWork.right - mi.rcWork.left > 1443 + 40 &&
+                            mi.rcWork.bottom - mi.rcWork.top > 966 + 120;
+        const int k = dpi == 240 && !holds3 ? 2 : factorAt(dpi);
+        RECT client;
+        GetClientRect(window.Hwnd(), &client);
+        EXPECT_EQ(client.right, 481 * k);
+        EXPECT_EQ(client.bottom, 322 * k);
         EXPECT_EQ(window.Scale(), k);
         const Image shown = capture(window.Hwnd());
         const Image want = expectedScene().enlarged(k);
@@ -403,6 +435,173 @@ TEST_F(MainWindowTest, SceneIsAnAccessibleObjectWithSixteenSlotButtons) {
 
     acc->Release();
     CoUninitialize();
+}
+
+// A main window that cannot be created: Create() says so, no game has
+// started and no clock ticks (the program's main then shows a box and ends
+// with status 1). The window's class name taken already makes it fail.
+TEST(MainWindowCreation, AFailureIsReportedAndStartsNoGame) {
+    WNDCLASSEXW taken{};
+    taken.cbSize = sizeof(taken);
+    taken.lpfnWndProc = DefWindowProcW;
+    taken.hInstance = GetModuleHandleW(nullptr);
+    taken.lpszClassName = L"ZdrhacekMainWindow";
+    ASSERT_NE(RegisterClassExW(&taken), 0);
+    GameState state;
+    PictureSet pictures = drawPictures();
+    FakeDialog dialog;
+    {
+        MainWindow window{GetModuleHandleW(nullptr), state, dialog, pictures};
+        window.quitOnDestroy = false;
+        EXPECT_FALSE(window.Create());
+        EXPECT_EQ(window.Hwnd(), nullptr);
+        EXPECT_EQ(state.Rychlost, 0) << "no new game";
+        EXPECT_FALSE(window.NativeClock().Enabled() && window.NativeClock().Interval() > 0);
+    }
+    UnregisterClassW(L"ZdrhacekMainWindow", GetModuleHandleW(nullptr));
+}
+
+// Windows' own loops: the menu loop (a menu opened from the keyboard, as Alt+H
+// does) and the move loop (the system menu's Move, as a drag of the caption
+// runs it). The clock keeps ticking in both at its interval. Each loop is held
+// open until a number of ticks has come, or a generous limit has passed;
+// ticks before the loop ran count for nothing, and none comes early.
+struct SystemLoop {
+    const char* name;
+    WPARAM command;   // WM_SYSCOMMAND that starts it
+    LPARAM parameter; // its argument
+    DWORD flag;       // GetGUIThreadInfo's flag while it runs
+};
+
+class SystemLoopTest : public MainWindowTest, public ::testing::WithParamInterface<SystemLoop> {};
+
+// Read inside the loop, from a thread timer that the loop dispatches.
+struct LoopWatch {
+    DWORD flag = 0;
+    int want = 0;
+    ULONGLONG limit = 0;
+    const int* ticks = nullptr;
+    bool entered = false, left = false, ended = false, endedByLimit = false;
+    int ticksAtEntry = 0, ticksAtEnd = 0;
+    LARGE_INTEGER entry{}, end{};
+};
+LoopWatch* watch = nullptr;
+
+void CALLBACK watchLoop(HWND, UINT, UINT_PTR, DWORD) {
+    LoopWatch& w = *watch;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetCurrentThreadId(), &info);
+    const bool inLoop = (info.flags & w.flag) != 0;
+    if (!inLoop) {
+        w.left = w.entered;
+        return;
+    }
+    if (!w.entered) {
+        w.entered = true;
+        w.ticksAtEntry = *w.ticks;
+        QueryPerformanceCounter(&w.entry);
+    }
+    const int seen = *w.ticks - w.ticksAtEntry;
+    if (!w.ended && (seen >= w.want || GetTickCount64() > w.limit)) {
+        w.ended = true;
+        w.endedByLimit = seen < w.want;
+        w.ticksAtEnd = *w.ticks;
+        QueryPerformanceCounter(&w.end);
+        // Escape twice: out of a popup menu and out of the menu bar; once ends a move.
+        EndMenu();
+        PostMessageW(GetForegroundWindow(), WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(GetForegroundWindow(), WM_KEYDOWN, VK_ESCAPE, 1);
+    }
+}
+
+TEST_P(SystemLoopTest, TheClockTicksAtItsIntervalInWindowsOwnLoop) {
+    const SystemLoop loop = GetParam();
+    // ZDRHACEK_LOOP_TICKS=interval,ticks measures other cases (250,16: 4 s).
+    int Interval = 100, Ticks = 10;
+    if (const char* m = std::getenv("ZDRHACEK_LOOP_TICKS"))
+        std::sscanf(m, "%d,%d", &Interval, &Ticks);
+    state.Rychlost = Interval;
+    window.GameLogic().Form_Load();
+    int ticks = 0;
+    window.NativeClock().SetTickHandler([&] {
+        ++ticks;
+        window.GameLogic().Presun_Timer();
+        for (int i = 0; i < N; ++i) // every bar back at once: nobody escapes
+            state.Mrize.set(i, 6);
+    });
+    SetForegroundWindow(window.Hwnd());
+    SetFocus(window.Hwnd());
+
+    LoopWatch w;
+    w.flag = loop.flag;
+    w.want = Ticks;
+    w.ticks = &ticks;
+    w.limit = GetTickCount64() + 30'000;
+    watch = &w;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &watchLoop);
+    PostMessageW(window.Hwnd(), WM_SYSCOMMAND, loop.command, loop.parameter);
+    const bool done = test::pumpUntil([&] { return w.left; }, 45'000, &window);
+    KillTimer(nullptr, timer);
+    watch = nullptr;
+    ASSERT_TRUE(w.entered) << loop.name << ": the loop never ran";
+    ASSERT_TRUE(done) << loop.name << ": the loop never ended";
+    ASSERT_TRUE(w.ended) << loop.name << ": the loop ended before the test ended it";
+    ASSERT_FALSE(w.endedByLimit) << loop.name << ": " << (w.ticksAtEnd - w.ticksAtEntry)
+                                 << " ticks in 30 s";
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    const double ms = 1000.0 * static_cast<double>(w.end.QuadPart - w.entry.QuadPart) /
+                      static_cast<double>(f.QuadPart);
+    const int seen = w.ticksAtEnd - w.ticksAtEntry;
+    // None early: the first may come at once (its count began before the
+    // loop), each further one a whole interval after the one before.
+    EXPECT_GE(ms, (seen - 1) * Interval - 1) << loop.name;
+    // For the record, beside it: the ticks of as long in the program's own loop.
+    const int before = ticks;
+    test::pump(static_cast<DWORD>(ms), &window);
+    std::printf("%s loop: %d ticks at %d ms in %.0f ms; the program's own loop: %d in as long\n",
+                loop.name, seen, Interval, ms, ticks - before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, SystemLoopTest,
+                         ::testing::Values(SystemLoop{"menu", SC_KEYMENU, 'h', GUI_INMENUMODE},
+                                           SystemLoop{"move", SC_MOVE, 0, GUI_INMOVESIZE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An escape while the Hra menu is open: the box that the tick brings closes
+// the menu first (the box then stands alone), and the clock stands still
+// while the box is open, as at any other time.
+TEST_F(MainWindowTest, AnEscapeWhileAMenuIsOpenClosesTheMenuAndStopsTheClock) {
+    state.Rychlost = 100;
+    window.GameLogic().Form_Load();
+    int ticks = 0;
+    LoopWatch w;
+    w.flag = GUI_INMENUMODE;
+    w.want = 1'000'000; // never: the loop is to end by itself
+    w.ticks = &ticks;
+    w.limit = GetTickCount64() + 30'000;
+    window.NativeClock().SetTickHandler([&] {
+        ++ticks;
+        if (w.entered && boxes.empty() && state.AktivniOkno >= 0)
+            state.Mrize.set(state.AktivniOkno, 1); // this tick saws the last bar
+        window.GameLogic().Presun_Timer();
+    });
+    SetForegroundWindow(window.Hwnd());
+    SetFocus(window.Hwnd());
+    watch = &w;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &watchLoop);
+    PostMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_KEYMENU, 'h');
+    const bool done = test::pumpUntil([&] { return w.left; }, 45'000, &window);
+    KillTimer(nullptr, timer);
+    watch = nullptr;
+    ASSERT_TRUE(w.entered) << "the menu never opened";
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(w.ended) << "the menu stayed open under the box, until the test closed it";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Byl jsi sproštěn funkce, protože ti utekl Zdrháček.");
+    EXPECT_FALSE(boxes[0].clockEnabled);
+    EXPECT_TRUE(window.NativeClock().Enabled()) << "the new game runs";
 }
 
 TEST_F(MainWindowTest, ADoubleClickCountsOnce) {

@@ -73,14 +73,15 @@ TEST_F(ExeResources, TheIconGroupHoldsTheDrawnIconAtEverySize) {
         sizes.push_back(e[0] == 0 ? 256 : e[0]);
         EXPECT_EQ(e[6] | e[7] << 8, 8) << "8 bits per pixel, the icon's own palette";
     }
-    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
+    // Every size Windows asks for from 96 to 192 dpi: 16, 20, 24, 32, 40, 48, 64.
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
 
     const PictureSet pictures = drawPictures();
     for (int size : sizes) {
         HICON icon = static_cast<HICON>(
             LoadImageW(module, MAKEINTRESOURCEW(ZDRHACEK_ICON), IMAGE_ICON, size, size, 0));
         ASSERT_NE(icon, nullptr) << size;
-        const Image want = iconAtSize(pictures, size).toRgb();
+        const Image want = iconNearSize(pictures, size).toRgb();
         const Image got = drawn(icon, size);
         int wrong = 0;
         for (std::size_t i = 0; i < want.pixels.size(); ++i)

@@ -553,5 +553,29 @@ TEST_F(SpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
     EXPECT_EQ(state.Rychlost, 2500);
 }
 
+// A dialog that cannot be created says so (the program's main then ends the
+// program with a box and status 1) and stays unloaded: nothing runs on a
+// dialog that is not there. An owner that is no window makes creation fail.
+TEST(SpeedDialogCreation, AFailureIsReportedAndLeavesNoDialog) {
+    GameState state;
+    SpeedDialogWindow dialog{GetModuleHandleW(nullptr), state};
+    HWND gone = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    dialog.SetOwner(gone, [](HWND) {});
+    int failures = 0;
+    dialog.onCreationFailure = [&] { ++failures; };
+    state.Rychlost = 250;
+    dialog.Load();
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(dialog.Hwnd(), nullptr);
+    dialog.ShowModal(); // returns at once, with no second try and no second box
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(dialog.Hwnd(), nullptr);
+    dialog.Hide();
+    EXPECT_EQ(state.Rychlost, 250) << "nothing stored by a dialog that never was";
+}
+
 } // namespace
 } // namespace zdrhacek::win32

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -42,18 +43,51 @@ TEST(RealX, WindowHasAFixedClientAreaAndShowsTheSceneExactly) {
     EXPECT_FALSE(game.exited());
 }
 
-// The real window at a device pixel ratio: the widget can start at a half
-// device pixel below the menu bar, which an offscreen grab never shows.
-class ScaledRealX : public ::testing::TestWithParam<const char*> {};
+// The real window at a device pixel ratio on a screen of a given size, with or
+// without a window manager: the whole factor expected there, the window on the
+// screen, the scene whole in k x k blocks and the margin around it. The widget
+// can start at a half device pixel below the menu bar, which an offscreen grab
+// never shows.
+struct ScaleCase {
+    const char* ratio;
+    const char* screen;
+    int k;
+    bool windowManager;
+    // The test's name in the listing shows this, not the struct's bytes.
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) {
+        *os << "ratio " << c.ratio << " on " << c.screen << ", k " << c.k;
+    }
+};
 
-TEST_P(ScaledRealX, TheClientAreaShowsWholeBlocksInTheMargin) {
-    const double ratio = std::atof(GetParam());
-    const int k = static_cast<int>(std::floor(ratio));
-    XSession x;
-    Child game = x.startGame(ZDRHACEK_BINARY, {std::string("QT_SCALE_FACTOR=") + GetParam()});
-    const int areaWidth = static_cast<int>(std::lround(scene::Width * ratio));
-    const int areaHeight = static_cast<int>(std::lround(scene::Height * ratio));
+class ScaledRealX : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaledRealX, TheWindowLiesOnTheScreenAndShowsTheWholeSceneInWholeBlocks) {
+    const ScaleCase c = GetParam();
+    const double ratio = std::atof(c.ratio);
+    const int k = c.k;
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_EQ(std::sscanf(c.screen, "%dx%d", &screenWidth, &screenHeight), 2);
+    XSession x(c.windowManager, c.screen);
+    Child game = x.startGame(ZDRHACEK_BINARY, {std::string("QT_SCALE_FACTOR=") + c.ratio});
+    // The scene widget: the fewest logical pixels that hold the scene at k.
+    auto device = [&](int scenePixels) {
+        const double logical = std::ceil(scenePixels * k / ratio - 1e-6);
+        return static_cast<int>(std::lround(logical * ratio));
+    };
+    const int areaWidth = device(scene::Width), areaHeight = device(scene::Height);
     const PictureSet pictures = drawPictures();
+
+    // The window lies on the screen, its caption too where there is one.
+    Geometry g{};
+    waitFor([&] {
+        g = x.geometry();
+        return g.x >= 0 && g.y >= 0 && g.x + g.width <= screenWidth &&
+               g.y + g.height <= screenHeight && (!c.windowManager || g.y > 0);
+    });
+    EXPECT_GE(g.x, 0);
+    EXPECT_GE(g.y, c.windowManager ? 1 : 0) << "the caption above the client area";
+    EXPECT_LE(g.x + g.width, screenWidth);
+    EXPECT_LE(g.y + g.height, screenHeight);
 
     // The scene's top-left corner in a capture, if the capture shows it as
     // whole k x k blocks there. The widget may start half a device pixel
@@ -61,15 +95,17 @@ TEST_P(ScaledRealX, TheClientAreaShowsWholeBlocksInTheMargin) {
     Image shot;
     auto sceneTop = [&](int left, int top) -> std::optional<int> {
         for (int y0 = top - 1; y0 <= top + 1; ++y0) {
+            if (y0 < 0 || y0 + scene::Height * k > shot.height)
+                continue;
             Image at(scene::Width, scene::Height);
             bool blocks = true;
             for (int y = 0; y < scene::Height * k && blocks; ++y)
                 for (int x0 = 0; x0 < scene::Width * k && blocks; ++x0) {
-                    const Rgb c = shot.at(left + x0, y0 + y);
+                    const Rgb colour = shot.at(left + x0, y0 + y);
                     if (x0 % k == 0 && y % k == 0)
-                        at.set(x0 / k, y / k, c);
+                        at.set(x0 / k, y / k, colour);
                     else
-                        blocks = c == at.at(x0 / k, y / k);
+                        blocks = colour == at.at(x0 / k, y / k);
                 }
             if (blocks && readScene(at, pictures))
                 return y0;
@@ -80,22 +116,20 @@ TEST_P(ScaledRealX, TheClientAreaShowsWholeBlocksInTheMargin) {
     int areaTop = 0, top = 0;
     std::optional<int> y0;
     // A capture taken during a repaint shows no whole scene; the next one will.
-    waitFor(
-        [&] {
-            shot = x.capture();
-            areaTop = shot.height - areaHeight;
-            top = areaTop + (areaHeight - scene::Height * k) / 2;
-            y0 = shot.width == areaWidth && areaTop > 0 ? sceneTop(left, top) : std::nullopt;
-            return y0.has_value();
-        },
-        std::chrono::seconds(10));
+    waitFor([&] {
+        shot = x.capture();
+        areaTop = shot.height - areaHeight;
+        top = areaTop + (areaHeight - scene::Height * k) / 2;
+        y0 = shot.width == areaWidth && areaTop > 0 ? sceneTop(left, top) : std::nullopt;
+        return y0.has_value();
+    });
     ASSERT_EQ(shot.width, areaWidth);
     ASSERT_TRUE(y0) << "no whole-block scene near (" << left << ", " << top << ")";
 
     // Around the scene, the margin of the shared rule: sky above the scene and
     // beside the sky strip, wall elsewhere. The placement is that of the area
     // whose top-left device pixel lies at (0, the scene's top - offsetY).
-    const scene::Placement pl = scene::place(ratio, areaWidth, areaHeight);
+    const scene::Placement pl = scene::place(k, areaWidth, areaHeight);
     const int originY = *y0 - pl.offsetY;
     const auto fills = scene::margins(pl, areaWidth, areaHeight);
     long long wrong = 0;
@@ -114,24 +148,23 @@ TEST_P(ScaledRealX, TheClientAreaShowsWholeBlocksInTheMargin) {
             wrong += shot.at(x0, y) != expected;
         }
     EXPECT_EQ(wrong, 0) << "client-area pixels around the scene unlike the margin rule";
-    if (k == 1) {
-        // The sky strip runs from edge to edge, with no wall above it.
-        for (int x0 : {0, shot.width - 1}) {
-            EXPECT_EQ(shot.at(x0, areaTop + 1), scene::Sky) << "top of the area at x " << x0;
-            EXPECT_EQ(shot.at(x0, *y0 + 16), scene::Sky) << "the strip's last row at x " << x0;
-            EXPECT_EQ(shot.at(x0, *y0 + 17), scene::Wall) << "below the strip at x " << x0;
-        }
-    }
     EXPECT_FALSE(game.exited());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, ScaledRealX, ::testing::Values("1.25", "1.5", "1.75", "2"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 c = c == '.' ? '_' : c;
-                             return "dpr" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, ScaledRealX,
+    ::testing::Values(ScaleCase{"1.25", "1600x1200", 1, false}, ScaleCase{"1.5", "1600x1200", 2, false},
+                      ScaleCase{"1.75", "1600x1200", 2, false}, ScaleCase{"2", "1600x1200", 2, false},
+                      ScaleCase{"2.5", "1600x1200", 3, false}, ScaleCase{"0.5", "1280x1024", 1, true},
+                      ScaleCase{"3", "1280x1024", 2, true}, ScaleCase{"7", "1280x1024", 2, true},
+                      ScaleCase{"2", "640x480", 1, true}),
+    [](const auto& info) {
+        std::string name = std::string("dpr") + info.param.ratio + "_on_" + info.param.screen +
+                           (info.param.windowManager ? "_openbox" : "");
+        for (char& ch : name)
+            ch = ch == '.' ? '_' : ch;
+        return name;
+    });
 
 } // namespace
 } // namespace zdrhacek::x11

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <optional>
 
 namespace zdrhacek::test {
@@ -61,19 +63,65 @@ TEST(Activation, AGamePausedByThePlayerStaysPausedWhenMainIsActivatedAgain) {
     EXPECT_EQ(r.host.of(Call::Caption).size(), 1u) << "only the player's own toggle";
 }
 
-TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
+// The whole factor: the nearest whole number, halves up, never below 1.
+TEST(Placement, TheWholeFactorIsTheNearestWholeNumberHalvesUp) {
     struct Case {
         double ratio;
-        int k, offsetX, offsetY;
-    } cases[] = {{1.0, 1, 0, 0},      {1.25, 1, 60, 40}, {1.5, 1, 120, 80},
-                 {1.75, 1, 180, 121}, {2.0, 2, 0, 0},    {1.9999999, 2, 0, 0}};
+        int k;
+    } cases[] = {{1.0, 1},       {1.25, 1},     {1.4999999, 2}, {1.5, 2},   {1.75, 2},
+                 {2.0, 2},       {2.25, 2},     {2.5, 3},       {3.0, 3},   {7.0, 7},
+                 {1.9999999, 2}, {0.5, 1},      {0.75, 1},      {0.0, 1},   {-2.0, 1},
+                 {1.49, 1},      {144 / 96.0, 2}, {120 / 96.0, 1}, {1e300, INT_MAX}};
+    for (const Case& c : cases)
+        EXPECT_EQ(scene::wholeFactor(c.ratio), c.k) << c.ratio;
+    EXPECT_EQ(scene::wholeFactor(std::nan("")), 1);
+}
+
+// The factor falls back to the largest whose window fits the work area, down to 1.
+TEST(Placement, TheWindowFactorFallsBackToWhatFitsTheScreen) {
+    using scene::DeviceSize;
+    const DeviceSize chrome{16, 59}; // a frame, a caption and a menu bar
+    struct Case {
+        double ratio;
+        DeviceSize available;
+        int k;
+    } cases[] = {
+        {1.5, {1920, 1040}, 2},
+        {2.5, {1920, 1040}, 3},
+        {2.5, {1443 + 16, 966 + 59}, 3},  // exactly the window at 3
+        {2.5, {1443 + 15, 966 + 59}, 2},  // a pixel too narrow for 3
+        {2.5, {1443 + 16, 966 + 58}, 2},  // a pixel too low
+        {7.0, {1280, 1024}, 2},
+        {2.0, {640, 480}, 1},
+        {3.0, {400, 300}, 1}, // not even 1 fits: 1 all the same
+        {0.5, {1280, 1024}, 1},
+        {1.0, {1000000000, 1000000000}, 1}, // never more than the ratio asks for
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scene::windowFactor(c.ratio, c.available, chrome), c.k)
+            << c.ratio << " on " << c.available.width << "x" << c.available.height;
+    // A page asks for the largest that fits, whatever the ratio.
+    EXPECT_EQ(scene::largestFittingFactor({1920, 1080}, {0, 0}), 3);
+    EXPECT_EQ(scene::largestFittingFactor({1170, 2532}, {0, 40}), 2);
+    EXPECT_EQ(scene::largestFittingFactor({300, 200}, {0, 0}), 1);
+    EXPECT_EQ(scene::largestFittingFactor({INT_MAX, INT_MAX}, {0, 0}), INT_MAX / 481);
+    EXPECT_EQ(scene::sceneSize(2), (DeviceSize{962, 644}));
+}
+
+TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
+    struct Case {
+        int k;
+        int w, h;
+        int offsetX, offsetY;
+    } cases[] = {{1, 481, 322, 0, 0}, {1, 601, 403, 60, 40}, {2, 962, 644, 0, 0},
+                 {2, 963, 645, 0, 0}, {1, 482, 322, 0, 0},   {3, 1443, 966, 0, 0},
+                 {1, 962, 644, 240, 161}, {2, 400, 300, 0, 0}};
     for (const Case& c : cases) {
-        const int w = static_cast<int>(481 * c.ratio + 0.5),
-                  h = static_cast<int>(322 * c.ratio + 0.5);
-        const scene::Placement p = scene::place(c.ratio, w, h);
-        EXPECT_EQ(p.k, c.k) << c.ratio;
-        EXPECT_EQ(p.offsetX, c.offsetX) << c.ratio;
-        EXPECT_EQ(p.offsetY, c.offsetY) << c.ratio;
+        const scene::Placement p = scene::place(c.k, c.w, c.h);
+        SCOPED_TRACE(::testing::Message() << c.k << " in " << c.w << "x" << c.h);
+        EXPECT_EQ(p.k, c.k);
+        EXPECT_EQ(p.offsetX, c.offsetX);
+        EXPECT_EQ(p.offsetY, c.offsetY);
         // A device pixel maps back to the scene pixel it shows, margins outside.
         EXPECT_EQ(p.toSceneX(p.offsetX), 0);
         EXPECT_EQ(p.toSceneX(p.offsetX + p.k * 481 - 1), 480);
@@ -83,11 +131,12 @@ TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
         // the wall just outside it.
         const scene::Rect slot0 = p.toDevice(scene::SlotRects[0]);
         EXPECT_EQ(slot0, (scene::Rect{p.offsetX + 8 * p.k, p.offsetY + 72 * p.k, 65 * p.k, 65 * p.k}));
-        EXPECT_EQ(p.slotAt(slot0.x, slot0.y), 0) << c.ratio;
-        EXPECT_EQ(p.slotAt(slot0.x + slot0.w - 1, slot0.y + slot0.h - 1), 0) << c.ratio;
-        EXPECT_EQ(p.slotAt(slot0.x - 1, slot0.y), -1) << c.ratio;
-        EXPECT_EQ(p.slotAt(slot0.x, slot0.y + slot0.h), -1) << c.ratio;
+        EXPECT_EQ(p.slotAt(slot0.x, slot0.y), 0);
+        EXPECT_EQ(p.slotAt(slot0.x + slot0.w - 1, slot0.y + slot0.h - 1), 0);
+        EXPECT_EQ(p.slotAt(slot0.x - 1, slot0.y), -1);
+        EXPECT_EQ(p.slotAt(slot0.x, slot0.y + slot0.h), -1);
     }
+    EXPECT_EQ(scene::place(0, 481, 322).k, 1);
 }
 
 // The margin reads as the scene carried on to the edges: every device pixel
@@ -97,13 +146,13 @@ TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
 TEST(Placement, MarginsCarryTheSceneOnToTheEdges) {
     const Image scene = scene::compose(drawPictures(), {});
     struct Case {
-        double ratio;
+        int k;
         int w, h;
-    } cases[] = {{1.25, 601, 403}, {1.5, 722, 483}, {1.75, 842, 564}, {1.0, 481, 322},
-                 {2.0, 962, 644},  {1.5, 700, 330}, {1.0, 400, 300}};
+    } cases[] = {{1, 601, 403}, {1, 722, 483}, {2, 963, 645}, {1, 481, 322},
+                 {2, 962, 644}, {1, 700, 330}, {1, 400, 300}, {1, 962, 644}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.ratio << " " << c.w << "x" << c.h);
-        const scene::Placement p = scene::place(c.ratio, c.w, c.h);
+        SCOPED_TRACE(::testing::Message() << c.k << " " << c.w << "x" << c.h);
+        const scene::Placement p = scene::place(c.k, c.w, c.h);
         const auto fills = scene::margins(p, c.w, c.h);
         long long wrong = 0, uncovered = 0, twice = 0;
         for (int dy = 0; dy < c.h; ++dy)
@@ -128,7 +177,7 @@ TEST(Placement, MarginsCarryTheSceneOnToTheEdges) {
         EXPECT_EQ(wrong, 0) << "margin pixels unlike the scene's nearest edge";
     }
     // At 1.5 the sky runs from the area's top edge to the sky strip's last row.
-    const scene::Placement p = scene::place(1.5, 722, 483);
+    const scene::Placement p = scene::place(1, 722, 483);
     const auto fills = scene::margins(p, 722, 483);
     EXPECT_EQ(fills[0], (scene::Fill{{0, 0, 722, 80}, scene::Sky}));
     EXPECT_EQ(fills[1], (scene::Fill{{0, 80, 120, 17}, scene::Sky}));

@@ -51,8 +51,8 @@ TEST(CoreClicks, DevicePixelsGoThroughThePlacement) {
     CoreRig r;
     r.state.Mrize.Set(0, 1);
     r.frontEnd.invalidated.clear();
-    // Ratio 2 in a larger area: the scene centred, 2 x 2 device pixels a pixel.
-    r.core.Layout(2.0, 2 * scene::Width + 10, 2 * scene::Height + 20);
+    // Factor 2 in a larger area: the scene centred, 2 x 2 device pixels a pixel.
+    r.core.Layout(2, 2 * scene::Width + 10, 2 * scene::Height + 20);
     EXPECT_TRUE(r.frontEnd.wasInvalidated({0, 0, 2 * scene::Width + 10, 2 * scene::Height + 20}));
     const scene::Placement& p = r.core.Placement();
     ASSERT_EQ(p.k, 2);
@@ -73,7 +73,7 @@ TEST(CoreClicks, DevicePixelsGoThroughThePlacement) {
     EXPECT_TRUE(r.frontEnd.wasInvalidated(p.toDevice(scene::SlotRects[0])));
     // The same layout again repaints nothing.
     r.frontEnd.invalidated.clear();
-    r.core.Layout(2.0, 2 * scene::Width + 10, 2 * scene::Height + 20);
+    r.core.Layout(2, 2 * scene::Width + 10, 2 * scene::Height + 20);
     EXPECT_TRUE(r.frontEnd.invalidated.empty());
 }
 

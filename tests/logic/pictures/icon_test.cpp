@@ -126,5 +126,38 @@ TEST(Icon, ThemeSizesByWholeNumberEnlargement) {
         EXPECT_EQ(iconAtSize(set, size).width, 0) << size;
 }
 
+// The sizes no whole-number enlargement gives exactly: the nearest one,
+// centred, cropped or with its edge pixels carried on; every pixel one of the
+// source's, so each stays crisp.
+TEST(Icon, OtherSizesTakeTheNearestWholeEnlargementCentred) {
+    const PictureSet& set = pictures();
+    struct Case {
+        int size;
+        const IndexedImage* source;
+        int factor;
+        int offset; // of the enlargement's top-left corner in the icon: negative when cropped
+    };
+    for (Case c : {Case{20, &set.icon16, 1, 2}, Case{24, &set.icon32, 1, -4},
+                   Case{40, &set.icon32, 1, 4}, Case{56, &set.icon32, 2, -4},
+                   Case{64, &set.icon32, 2, 0}, Case{1, &set.icon16, 1, -7}}) {
+        const IndexedImage icon = iconNearSize(set, c.size);
+        ASSERT_EQ(icon.width, c.size);
+        ASSERT_EQ(icon.height, c.size);
+        EXPECT_EQ(icon.palette, iconPalette());
+        const int n = c.source->width * c.factor;
+        long long wrong = 0;
+        for (int y = 0; y < c.size; ++y)
+            for (int x = 0; x < c.size; ++x) {
+                const int bx = std::clamp(x - c.offset, 0, n - 1) / c.factor;
+                const int by = std::clamp(y - c.offset, 0, n - 1) / c.factor;
+                wrong += icon.indices[static_cast<std::size_t>(y) * c.size + x] !=
+                         c.source->indices[static_cast<std::size_t>(by) * c.source->width + bx];
+            }
+        EXPECT_EQ(wrong, 0) << c.size << " px";
+    }
+    EXPECT_EQ(iconNearSize(set, 48).indices, iconAtSize(set, 48).indices);
+    EXPECT_EQ(iconNearSize(set, 0).width, 0);
+}
+
 } // namespace
 } // namespace zdrhacek
