@@ -528,7 +528,7 @@ TEST_P(SystemLoopTest, TheClockTicksAtItsIntervalInWindowsOwnLoop) {
         ++ticks;
         window.GameLogic().Presun_Timer();
         for (int i = 0; i < N; ++i) // every bar back at once: nobody escapes
-            state.Mrize.set(i, 6);
+            state.Mrize.Set(i, 6);
     });
     SetForegroundWindow(window.Hwnd());
     SetFocus(window.Hwnd());
@@ -584,7 +584,7 @@ TEST_F(MainWindowTest, AnEscapeWhileAMenuIsOpenClosesTheMenuAndStopsTheClock) {
     window.NativeClock().SetTickHandler([&] {
         ++ticks;
         if (w.entered && boxes.empty() && state.AktivniOkno >= 0)
-            state.Mrize.set(state.AktivniOkno, 1); // this tick saws the last bar
+            state.Mrize.Set(state.AktivniOkno, 1); // this tick saws the last bar
         window.GameLogic().Presun_Timer();
     });
     SetForegroundWindow(window.Hwnd());
