@@ -347,6 +347,13 @@ void WebFrontEnd::SlotFocused(int slot) {
     }
 }
 
+void WebFrontEnd::SceneKeyboardFocused() {
+    if (!Ended() && cursor_.KeyboardFocused()) {
+        cueStale_ = true;
+        page::requestPaint();
+    }
+}
+
 void WebFrontEnd::copyOut(const scene::Rect& r) {
     const Image& image = scene_.image();
     for (int y = r.y; y < r.y + r.h; ++y)

@@ -137,6 +137,8 @@ public:
     // Its press action, a click on the slot; and its focus on a slot.
     void SlotPressed(int slot);
     void SlotFocused(int slot);
+    // The keyboard brought the focus to the scene (Tab): the cue shows at once.
+    void SceneKeyboardFocused();
     int CursorSlot() const { return cursor_.Slot(); }
     // The main window's close button: ends the game, as the end command does.
     void CloseWindow();
