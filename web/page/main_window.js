@@ -31,7 +31,8 @@
     // Everything of the window beside its client area, and the page's margin around it.
     const frameWidth = outer.width - inner.width + parseFloat(desktop.paddingLeft) + parseFloat(desktop.paddingRight);
     const frameHeight = outer.height - inner.height + parseFloat(desktop.paddingTop) + parseFloat(desktop.paddingBottom);
-    const at = game.fit_window(ratio, view.clientWidth, view.clientHeight, frameWidth, frameHeight) >> 3;
+    // The viewport less one device pixel: the room that the alignment below may take.
+    const at = game.fit_window(ratio, view.clientWidth - 1 / ratio, view.clientHeight - 1 / ratio, frameWidth, frameHeight) >> 3;
     const [k, clientWidth, clientHeight, crisp] = HEAPF64.subarray(at, at + 4);
     Page.scene.setSize({ k, clientWidth, clientHeight, crisp: crisp === 1 }, ratio);
     alignToDevicePixels(ratio);
