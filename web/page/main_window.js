@@ -31,10 +31,12 @@
     // Everything of the window beside its client area, and the page's margin around it.
     const frameWidth = outer.width - inner.width + parseFloat(desktop.paddingLeft) + parseFloat(desktop.paddingRight);
     const frameHeight = outer.height - inner.height + parseFloat(desktop.paddingTop) + parseFloat(desktop.paddingBottom);
-    // The viewport less one device pixel: the room that the alignment below may take.
-    const at = game.fit_window(ratio, view.clientWidth - 1 / ratio, view.clientHeight - 1 / ratio, frameWidth, frameHeight) >> 3;
+    // The viewport less two steps of the alignment to device pixels (below):
+    // the room that the canvas's rounding up and its shift may take.
+    const step = alignmentStep(ratio), room = 2 * (step || 1 / ratio);
+    const at = game.fit_window(ratio, view.clientWidth - room, view.clientHeight - room, frameWidth, frameHeight) >> 3;
     const [k, clientWidth, clientHeight, crisp] = HEAPF64.subarray(at, at + 4);
-    Page.scene.setSize({ k, clientWidth, clientHeight, crisp: crisp === 1 }, ratio);
+    Page.scene.setSize({ k, clientWidth, clientHeight, crisp: crisp === 1 }, ratio, step);
     alignToDevicePixels(ratio);
     Page.accessibility.place();
     Page.menuBar.place();
@@ -42,13 +44,23 @@
     document.body.classList.remove("loading");
   }
   // A canvas whose corner falls between two device pixels is resampled by the
-  // browser: the window is moved by the fraction, so that it starts on one.
+  // browser, so the window is moved by a fraction to put the canvas's corner on
+  // one. Layout places boxes in 64ths of a CSS pixel: a corner lies exactly on
+  // a device pixel only at the multiples of the smallest step of 64ths that
+  // is a whole number of device pixels (at ratio 1.5, 2 CSS pixels; at 2.625, 8).
+  function alignmentStep(ratio) {
+    for (let m = 1; m <= 512; ++m) {
+      const device = m * ratio / 64;
+      if (Math.abs(device - Math.round(device)) < 1e-6) return m / 64;
+    }
+    return 0; // no such step (an odd zoom): the nearest device pixel
+  }
   function alignToDevicePixels(ratio) {
     win.style.left = win.style.top = "0px";
-    const r = Page.scene.canvas.getBoundingClientRect();
-    const dx = Math.round(r.left * ratio) - r.left * ratio, dy = Math.round(r.top * ratio) - r.top * ratio;
-    win.style.left = dx / ratio + "px";
-    win.style.top = dy / ratio + "px";
+    const r = Page.scene.canvas.getBoundingClientRect(), step = alignmentStep(ratio);
+    const snap = (v) => (step ? Math.round(v / step) * step : Math.round(v * ratio) / ratio);
+    win.style.left = snap(r.left) - r.left + "px";
+    win.style.top = snap(r.top) - r.top + "px";
   }
   window.addEventListener("resize", layout);
   // A change of the ratio alone (zoom, another screen) fires no resize everywhere.

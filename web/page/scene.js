@@ -9,46 +9,26 @@
   const context = canvas.getContext("2d", { alpha: false });
   let frame = null, frameContext = null; // the scene at one canvas pixel per picture pixel
   let paintPending = false;
-  let want = null;      // {k, width, height, cssWidth, cssHeight, crisp}: what the window asked for
-  let deviceBox = null; // the canvas's size in device pixels, as the browser reports it
 
-  // The canvas for a scene of k device pixels per picture pixel: exactly its
-  // device pixels, so that the browser shows it unscaled. When not even k = 1
-  // fits, the canvas holds the scene at 1 and the browser shrinks it (smoothly:
-  // the bars would drop out otherwise), which is no longer crisp.
-  function setSize(fit, ratio) {
+  // The canvas for a scene of k device pixels per picture pixel, shown
+  // unscaled: its size in CSS pixels is the scene's at k, rounded up to the
+  // step at which the browser's layout lands on whole device pixels
+  // (main_window.js), and it holds exactly the device pixels it covers; the
+  // margin takes what the rounding adds. When not even k = 1 fits, the canvas
+  // holds the scene at 1 and the browser shrinks it (smoothly: the bars would
+  // drop out otherwise), which is no longer crisp.
+  function setSize(fit, ratio, step) {
     const w = game.scene.width, h = game.scene.height;
-    want = { k: fit.k, width: w * fit.k, height: h * fit.k, cssWidth: fit.clientWidth, cssHeight: fit.clientHeight,
-             crisp: fit.crisp };
+    const up = (css) => (step ? Math.ceil(css / step - 1e-9) * step : css);
+    const cssWidth = fit.crisp ? up(fit.clientWidth) : fit.clientWidth;
+    const cssHeight = fit.crisp ? up(fit.clientHeight) : fit.clientHeight;
+    const width = fit.crisp ? Math.round(cssWidth * ratio) : w, height = fit.crisp ? Math.round(cssHeight * ratio) : h;
     canvas.classList.toggle("squeezed", !fit.crisp);
-    canvas.style.width = want.cssWidth + "px";
-    canvas.style.height = want.cssHeight + "px";
-    apply(ratio);
-  }
-  function apply() {
-    let width = want.width, height = want.height;
-    // The browser's rounding of the canvas to device pixels, when it is one
-    // more than asked: the margin takes it.
-    if (want.crisp && deviceBox && deviceBox[0] - width >= 0 && deviceBox[0] - width <= 1 &&
-        deviceBox[1] - height >= 0 && deviceBox[1] - height <= 1)
-      [width, height] = deviceBox;
+    canvas.style.width = cssWidth + "px";
+    canvas.style.height = cssHeight + "px";
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
-    game.layout(want.k, width, height);
-  }
-  if (typeof ResizeObserver === "function") {
-    try {
-      new ResizeObserver((entries) => {
-        const box = entries[0].devicePixelContentBoxSize;
-        if (!box || !want) return;
-        const next = [box[0].inlineSize, box[0].blockSize];
-        if (!deviceBox || next[0] !== deviceBox[0] || next[1] !== deviceBox[1]) {
-          deviceBox = next;
-          apply();
-          Page.accessibility.place();
-        }
-      }).observe(canvas, { box: "device-pixel-content-box" });
-    } catch (e) { /* the size asked for serves */ }
+    game.layout(fit.crisp ? fit.k : 1, width, height);
   }
 
   function requestPaint() {

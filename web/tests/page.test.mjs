@@ -12,6 +12,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { launch, serve } from "./browser.mjs";
@@ -50,6 +51,15 @@ function composedScene(views) {
   return fs.readFileSync(file);
 }
 
+// The page aligns the scene to device pixels in steps of 64ths of a CSS pixel
+// (the browsers' layout unit) that are whole device pixels: the smallest such
+// step, in CSS pixels.
+function alignmentStep(ratio) {
+  for (let m = 1; m <= 512; ++m)
+    if (Math.abs(m * ratio / 64 - Math.round(m * ratio / 64)) < 1e-6) return m / 64;
+  return 1 / ratio;
+}
+
 // --- reading the page
 
 // The canvas's own pixels, one per scene pixel (the top-left device pixel of
@@ -72,6 +82,51 @@ async function readScene(page) {
     return { rgba: btoa(s), k, ox, oy, width: c.width, height: c.height };
   });
   return { rgba: Buffer.from(rgba, "base64"), k, ox, oy, width, height };
+}
+
+// Every pixel the canvas holds, RGBA.
+async function canvasPixels(page) {
+  const data = await page.evaluate(() => {
+    const c = document.getElementById("scene");
+    const all = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < all.length; i += 8192) s += String.fromCharCode(...all.subarray(i, i + 8192));
+    return btoa(s);
+  });
+  return Buffer.from(data, "base64");
+}
+
+// A PNG as the browsers' screenshots make them (8-bit RGB or RGBA), as RGBA.
+function decodePng(file) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < file.length) {
+    const length = file.readUInt32BE(at), type = file.toString("latin1", at + 4, at + 8), body = file.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, "8 bits per channel");
+      channels = { 2: 3, 6: 4 }[body[9]];
+    }
+    if (type === "IDAT") data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data)), stride = width * channels, rgba = Buffer.alloc(width * height * 4);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = previous[i], c = i >= channels ? previous[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[i] = (line[i] + predicted) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      line.copy(rgba, (y * width + x) * 4, x * channels, x * channels + 3);
+      rgba[(y * width + x) * 4 + 3] = 255;
+    }
+    previous = line;
+  }
+  return { width, height, rgba };
 }
 
 // What each slot shows: {prisoner, k}, or null for a picture of none of the 14.
@@ -263,7 +318,9 @@ describe("the window", () => {
         return wrong;
       }, expected.toString("base64"), scene.k, scene.ox, scene.oy, Wall, Sky);
       assert.equal(wrong, 0);
-      assert.ok(scene.width - 481 * scene.k <= 1 && scene.height - 322 * scene.k <= 1, `canvas ${scene.width} x ${scene.height}`);
+      // The canvas is the scene rounded up to the page's alignment step.
+      const step = alignmentStep(screen.ratio) * screen.ratio;
+      assert.ok(scene.width - 481 * scene.k < step && scene.height - 322 * scene.k < step, `canvas ${scene.width} x ${scene.height}`);
       // Shown one canvas pixel per device pixel, smoothing-free, on whole device pixels.
       const shown = await page.$eval("#scene", (c) => {
         const r = c.getBoundingClientRect();
@@ -272,12 +329,29 @@ describe("the window", () => {
       });
       assert.ok(Math.abs(shown.width - scene.width) < 0.5 && Math.abs(shown.height - scene.height) < 0.5,
                 `canvas ${scene.width} x ${scene.height} shown over ${shown.width} x ${shown.height} device px`);
-      // (Layout works in 64ths of a CSS pixel: within one of them, the browser
-      // paints the canvas on whole device pixels.)
-      const slack = screen.ratio / 64;
-      assert.ok(Math.abs(shown.left - Math.round(shown.left)) <= slack && Math.abs(shown.top - Math.round(shown.top)) <= slack,
+      assert.ok(Math.abs(shown.left - Math.round(shown.left)) < 0.01 && Math.abs(shown.top - Math.round(shown.top)) < 0.01,
                 `canvas at ${shown.left}, ${shown.top} device px`);
       assert.equal(shown.rendering, "pixelated");
+      // What reaches the screen: every device pixel of the canvas as the
+      // canvas holds it, unresampled. (Chromium takes a screenshot of a
+      // viewport that is no whole number of device pixels, 412 x 915 at
+      // 2.625, at a scale of its own; Firefox cuts it to whole pixels: there
+      // the check is Firefox's.)
+      const shot = decodePng(await page.screenshot({ type: "png" }));
+      if (shot.width === Math.floor(screen.width * screen.ratio) && shot.height === Math.floor(screen.height * screen.ratio) &&
+          (!chromium || shot.width === screen.width * screen.ratio)) {
+        const held = await canvasPixels(page);
+        const [left, top] = [Math.round(shown.left), Math.round(shown.top)];
+        let unlike = 0;
+        for (let y = 0; y < scene.height; ++y)
+          for (let x = 0; x < scene.width; ++x) {
+            const a = ((top + y) * shot.width + left + x) * 4, b = (y * scene.width + x) * 4;
+            if (shot.rgba[a] !== held[b] || shot.rgba[a + 1] !== held[b + 1] || shot.rgba[a + 2] !== held[b + 2]) ++unlike;
+          }
+        assert.equal(unlike, 0, "device pixels on screen unlike the canvas's");
+      } else {
+        assert.ok(!chromium || Math.round(screen.width * screen.ratio) !== screen.width * screen.ratio, `a screenshot of ${shot.width} x ${shot.height}`);
+      }
       // Nothing a player needs lies outside the viewport: the window with its
       // caption, close box and menu titles, and each menu's items once open.
       const outside = (r) => r.left < -0.01 || r.top < -0.01 || r.right > screen.width + 0.01 || r.bottom > screen.height + 0.01;
@@ -655,8 +729,8 @@ function checkLayout(l, what) {
   assert.ok(inside(l.window) && inside(l.close), `${what}: the window at ${JSON.stringify(l.window)} in ${l.width} x ${l.height}`);
   for (const m of l.modals) assert.ok(inside(m) && inside(m.close), `${what}: a modal window at ${JSON.stringify(m)} in ${l.width} x ${l.height}`);
   const frameWidth = l.window.width - l.canvas.width, frameHeight = l.window.height - l.canvas.height;
-  // (The page keeps a device pixel of the viewport for aligning the scene to device pixels.)
-  const room = [l.width - 1 / l.ratio, l.height - 1 / l.ratio];
+  // (The page keeps two steps of its alignment to device pixels free.)
+  const step = alignmentStep(l.ratio), room = [l.width - 2 * step, l.height - 2 * step];
   const fits = (k) => 481 * k / l.ratio + frameWidth <= room[0] + 1e-6 && 322 * k / l.ratio + frameHeight <= room[1] + 1e-6;
   assert.ok(fits(l.k) && !fits(l.k + 1), `${what}: k ${l.k}`);
 }
