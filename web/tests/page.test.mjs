@@ -938,6 +938,12 @@ describe("touch", () => {
       await page.keyboard.type("1");
       await page.keyboard.press("Enter");
       await until("the escape message", () => openBox(page));
+      if (options.touch) {
+        // The box's targets are a finger's size too.
+        const small = (await rects(page, [".message-box .box-buttons button", ".message-box .caption .close", "#window-close"]))
+          .filter((r) => r.width < 40 || r.height < 40);
+        assert.deepEqual(small, []);
+      }
       await press("#window-close");
       await until("the end", () => page.$eval("#ended", (e) => !e.hidden));
       assert.equal(await openBox(page), null);
