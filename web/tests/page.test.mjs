@@ -1081,9 +1081,14 @@ describe("loading", () => {
   test("a browser without WebAssembly gets one Czech line", async () => {
     const page = await newPage({ prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }) });
     await page.goto(pageUrl);
-    assert.equal(await page.$eval("#no-wasm", (e) => (e.hidden ? "" : e.textContent)),
-                 "Hra potřebuje WebAssembly, které tento prohlížeč nemá nebo má vypnuté.");
-    assert.equal(await page.$eval("#desktop", (e) => e.hidden), true);
+    // The line, on screen; nothing of the window.
+    const shown = await page.evaluate(() => {
+      const line = document.getElementById("no-wasm"), r = line.getBoundingClientRect();
+      return { text: line.textContent, onScreen: r.height > 0 && r.top >= 0 && r.bottom <= innerHeight,
+               window: getComputedStyle(document.getElementById("desktop")).display };
+    });
+    assert.deepEqual(shown, { text: "Hra potřebuje WebAssembly, které tento prohlížeč nemá nebo má vypnuté.", onScreen: true,
+                              window: "none" });
     await done(page);
   });
 
