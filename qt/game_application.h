@@ -5,7 +5,7 @@
 #pragma once
 
 #include "logic/game/state.h"
-#include "qt/game_clock.h"
+#include "qt/clock.h"
 #include "qt/main_window.h"
 #include "qt/platform_start.h"
 
@@ -23,7 +23,7 @@ public:
     GameApplication(int& argc, char** argv, ClockFactory clocks = platformClock);
 
     GameState& state() { return state_; }
-    QtMainWindow& window() { return *window_; }
+    MainWindow& window() { return *window_; }
 
     // Shows the main window centred.
     void show();
@@ -39,7 +39,7 @@ private:
     QApplication app_;
     QTranslator qtTexts_;
     GameState state_;
-    std::unique_ptr<QtMainWindow> window_; // made once Qt's texts are installed
+    std::unique_ptr<MainWindow> window_; // made once Qt's texts are installed
 };
 
 } // namespace zdrhacek::qt

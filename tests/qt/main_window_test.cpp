@@ -1,6 +1,6 @@
 // The Qt main window under the offscreen platform: pixels, clicks, menus, boxes, activation.
 #include "logic/game/texts.h"
-#include "qt/speed_dialog_opener.h"
+#include "qt/speed_dialog.h"
 #include "support/qt_helpers.h"
 #include "qt/main_window.h"
 
@@ -15,11 +15,10 @@
 namespace zdrhacek::test {
 namespace {
 
-using qt::QtMainWindow;
 
 // Stands in for the speed dialog: a real top-level dialog that the window knows as ours,
 // shown modally, that stores a speed when it closes.
-class ModalDialogStub : public QtDialogOpener {
+class ModalDialogStub : public qt::QtDialogOpener {
 public:
     ModalDialogStub(QWidget* owner, GameState& state) : owner_(owner), state_(state) {}
     void Load() override {
@@ -27,7 +26,11 @@ public:
         ++loads;
     }
     void ShowModal() override {
-        QTimer::singleShot(20, dialog_.get(), [this] { dialog_->close(); });
+        QTimer::singleShot(20, dialog_.get(), [this] {
+            if (whileOpen)
+                whileOpen();
+            dialog_->close();
+        });
         dialog_->exec();
         state_.Rychlost = stores;
     }
@@ -36,6 +39,7 @@ public:
 
     int loads = 0;
     std::int16_t stores = 321;
+    std::function<void()> whileOpen; // runs in the modal run, before the close
 
 private:
     QWidget* owner_;
@@ -72,7 +76,7 @@ protected:
 
     GameState state;
     ModalDialogStub* dialog = nullptr;
-    QtMainWindow window;
+    qt::MainWindow window;
 };
 
 TEST_F(MainWindow, StartsWithTheFirstGameDrawnAndTheFrameAsDesigned) {
@@ -106,7 +110,7 @@ TEST_F(MainWindow, ARedrawRepaintsTheChangedSlot) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     const int slot = state.AktivniOkno == 0 ? 1 : 0;
-    state.Mrize.set(slot, 2);
+    state.Mrize.Set(slot, 2);
     window.game().Okna_Click(static_cast<std::int16_t>(slot));
     EXPECT_EQ(differingPixels(grabScene(), expectedScene()), 0);
 }
@@ -127,7 +131,7 @@ TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     for (int i = 0; i < N; ++i)
-        state.Mrize.set(i, 1);
+        state.Mrize.Set(i, 1);
     auto bars = [&] {
         std::vector<int> b;
         for (int i = 0; i < N; ++i)
@@ -160,7 +164,7 @@ TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
 TEST_F(MainWindow, ADoubleClickCountsOnce) {
     showActive();
     const int slot = 9;
-    state.Mrize.set(slot, 2);
+    state.Mrize.Set(slot, 2);
     const QPoint at = inWindow(scene::SlotRects[slot].x + 30, scene::SlotRects[slot].y + 30);
     // Press, release, double click, release: what a real X server delivers.
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
@@ -208,7 +212,7 @@ TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
     EXPECT_TRUE(running());
     EXPECT_EQ(pauseCaption(), "Pauza");
 
-    state.Mrize.set(3, 1);
+    state.Mrize.Set(3, 1);
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(state.Mrize(3), 6) << "Ctrl+N starts a new game";
 
@@ -218,16 +222,38 @@ TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
     EXPECT_EQ(helpTitle, QString::fromUtf8("Nápověda"));
     reactivate();
 
-    state.Mrize.set(3, 1);
+    state.Mrize.Set(3, 1);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialog->loads, 1);
     EXPECT_EQ(state.Mrize(3), 6) << "the settings command starts a new game";
     EXPECT_EQ(state.Rychlost, 321);
     reactivate();
 
-    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(end.count(), 1);
+}
+
+// Closing the main window ends the program, also under a message box; while
+// the speed dialog is open it does nothing (closing the dialog is the way on).
+TEST_F(MainWindow, ACloseUnderTheSpeedDialogLeavesTheProgramRunning) {
+    showActive();
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
+    bool tried = false;
+    dialog->whileOpen = [&] {
+        tried = true;
+        window.close();
+    };
+    window.action(Command::Settings)->trigger();
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(end.count(), 0);
+    EXPECT_TRUE(window.isVisible());
+
+    whenModalOpens<QMessageBox>([&](QMessageBox*) { window.close(); });
+    window.action(Command::About)->trigger();
+    EXPECT_EQ(end.count(), 1);
+    window.close();
+    EXPECT_EQ(end.count(), 2);
 }
 
 TEST_F(MainWindow, MessageBoxesShowTheirTextsTitlesAndIcons) {
@@ -272,7 +298,7 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
     state.Rychlost = 5;
     window.game().Form_Load();
     const int w = state.AktivniOkno;
-    state.Mrize.set(w, 1);
+    state.Mrize.Set(w, 1);
     bool seen = false;
     whenModalOpens<QMessageBox>([&](QMessageBox* b) {
         seen = true;
@@ -295,7 +321,7 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
 // shortcut: to the box or to the blocked main window, Ctrl+K ends the program.
 TEST_F(MainWindow, UnderAnOpenBoxOnlyCtrlKReachesTheGame) {
     showActive();
-    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
     struct Case {
         const char* what;
         std::function<void()> open;
@@ -399,7 +425,7 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
     for (bool pausedBefore : {false, true}) {
         if (pausedBefore)
             window.game().mnuHraPauza_Click();
-        state.Mrize.set(0, 2);
+        state.Mrize.Set(0, 2);
         window.action(Command::Settings)->trigger();
         EXPECT_EQ(state.Mrize(0), 6);
         EXPECT_TRUE(running());
@@ -411,14 +437,14 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
 // The real speed dialog over the real main window, driven with real keys.
 TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
     GameState state;
-    QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
-        return std::make_unique<QtSpeedDialogOpener>(state, owner, icon);
+    qt::MainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
+        return std::make_unique<qt::QtSpeedDialogOpener>(state, owner, icon);
     });
     window.show();
     window.activateWindow();
     ASSERT_TRUE(becomesActive(&window));
     window.game().mnuHraPauza_Click(); // paused before: ends running all the same
-    state.Mrize.set(2, 3);
+    state.Mrize.Set(2, 3);
     bool seen = false;
     whenModalOpens<QDialog>(
         [&](QDialog* d) {

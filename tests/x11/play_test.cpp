@@ -133,7 +133,7 @@ TEST_F(Playing, CtrlSStartsANewGameAtTheTypedSpeed) {
     const auto fresh = waitForScene(x, pictures, [](const scene::SlotViews& v) {
         int prisoners = 0;
         for (const scene::SlotView& s : v) {
-            if (s.k != 6)
+            if (s.bars != 6)
                 return false;
             prisoners += s.prisoner;
         }

@@ -111,11 +111,12 @@
     }
     if (Page.menuBar.key(e) || Page.menuBar.accessKey(e)) { e.preventDefault(); return; }
     // Keyboard play: the cursor over the windows, moved by the arrows, Home
-    // and End; Space or Enter puts a bar back where it stands.
+    // and End; Space or Enter puts a bar back where it stands (a held key's
+    // repeats move the cursor on but put no bar back: the game sees the flag).
     const focus = document.activeElement;
     if (focus && focus !== document.body && focus !== Page.scene.canvas && !Page.accessibility.owns(focus)) return;
     const key = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, Home: 5, End: 6, " ": 7, Enter: 7 }[e.key];
-    if (key && !e.metaKey && !e.shiftKey && game.scene_key(key, e.ctrlKey || e.altKey ? 1 : 0)) {
+    if (key && !e.metaKey && !e.shiftKey && game.scene_key(key, e.ctrlKey || e.altKey ? 1 : 0, e.repeat ? 1 : 0)) {
       e.preventDefault();
       Page.accessibility.followCursor();
     }
