@@ -51,6 +51,8 @@ public:
     int AccessibleNextDueIn(double nowMs) const;
     void SlotPressed(int slot);
     void SlotFocused(int slot);
+    // The keyboard brought the focus to the scene (Tab): the cue shows at once.
+    void SceneKeyboardFocused() { core_.KeyboardFocused(); }
     int CursorSlot() const { return core_.Cursor().Slot(); }
 
     // Copies what changed of the core's frame into the RGBA bytes; returns how

@@ -190,6 +190,13 @@ void MainWindowCore::AccessiblePress(int slot) {
     game_.Okna_Click(static_cast<std::int16_t>(slot));
 }
 
+void MainWindowCore::KeyboardFocused() {
+    if (ModalOpen() || !cursor_.KeyboardFocused())
+        return;
+    invalidateScene(scene::cueBounds(cursor_.Slot()));
+    showCue();
+}
+
 void MainWindowCore::AccessibleFocus(int slot) {
     const int from = cursor_.Slot();
     if (cursor_.MoveTo(slot))

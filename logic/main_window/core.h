@@ -67,6 +67,9 @@ public:
     // Assistive technology: the slot's press action, its focus on a slot.
     void AccessiblePress(int slot);
     void AccessibleFocus(int slot);
+    // The keyboard brought the focus to the scene (Tab): the cue shows at
+    // once, where the cursor stands.
+    void KeyboardFocused();
     // The time the front end was asked for (AnnounceSoon, AnnounceIn) has come;
     // `nowMs` from any steady clock.
     void AnnounceDue(std::int64_t nowMs);

@@ -104,6 +104,13 @@ TEST(CoreKeys, AKeyShowsTheCueInTheFrameAndAPressHidesIt) {
     EXPECT_EQ(r.core.Frame().pixels, untouched.pixels);
     // Keys with Ctrl or Alt are the menus'.
     EXPECT_FALSE(r.core.Key(SceneKey::Left, true, false));
+
+    // Tab to the scene: the cue at once, where the cursor stands, repainted there.
+    r.frontEnd.invalidated.clear();
+    r.core.KeyboardFocused();
+    EXPECT_TRUE(r.core.Cursor().CueShown());
+    EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::cueBounds(1)));
+    EXPECT_EQ(pixel(r.core.Frame(), side1.x, side1.y), scene::CueColour);
 }
 
 TEST(CoreKeys, AHeldSpacePutsBackOneBarWhileHeldArrowsMove) {
