@@ -46,6 +46,7 @@ QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
     scene_->setFocus(); // the keyboard cursor's keys go to the scene
 
     dialogOpener_ = dialogs(this, icon_);
+    dialogOpener_->onMade = [this](QWidget& dialog) { addShortcutsForModal(dialog); };
     menus_ = std::make_unique<MenuCommands>(game_, *dialogOpener_);
     buildMenus();
     // The client area below the menu bar is exactly the scene; fixed before showing.
@@ -151,7 +152,7 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
         auto b = std::make_unique<QMessageBox>(this);
         b->setTextFormat(Qt::PlainText);
         b->setStandardButtons(QMessageBox::Ok);
-        addShortcutsForOpenBox(*b);
+        addShortcutsForModal(*b);
         return b;
     };
     if (!box_)
@@ -172,14 +173,14 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
     closeUnderBox_.setArmed(wasArmed);
 }
 
-void QtMainWindow::addShortcutsForOpenBox(QWidget& box) {
+void QtMainWindow::addShortcutsForModal(QWidget& modal) {
     for (const MenuItem& item : kMenuTree) {
-        if (!RunsWhileMessageBoxOpen(item.command) || item.shortcut.empty())
+        if (!RunsWhileModalOpen(item.command) || item.shortcut.empty())
             continue;
         // An application shortcut: the window system may leave the keyboard
         // with the blocked main window, whose own shortcuts Qt then ignores.
         auto* shortcut =
-            new QShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText), &box);
+            new QShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText), &modal);
         shortcut->setContext(Qt::ApplicationShortcut);
         const Command command = item.command;
         auto run = [this, command] { menus_->Run(command); };

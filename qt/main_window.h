@@ -64,8 +64,9 @@ private:
     void End() override;
 
     void buildMenus();
-    // The commands that work while a message box is open, as shortcuts of `box`.
-    void addShortcutsForOpenBox(QWidget& box);
+    // The commands that work while a modal window (a message box, the speed
+    // dialog) is open, as shortcuts of that window.
+    void addShortcutsForModal(QWidget& modal);
     void tick(); // the clock's tick: the game's Presun_Timer
 
     GameState& state_;

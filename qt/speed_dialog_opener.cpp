@@ -16,6 +16,8 @@ void QtSpeedDialogOpener::Load() {
     if (dialog_)
         return;
     dialog_ = new QtSpeedDialog(state_, icon_, owner_);
+    if (onMade)
+        onMade(*dialog_);
     dialog_->Logic().Form_Load();
 }
 
@@ -24,6 +26,11 @@ void QtSpeedDialogOpener::ShowModal() {
         Hide();
     Load();
     dialog_->exec();
+}
+
+void QtSpeedDialogOpener::Abandon() {
+    if (dialog_)
+        dialog_->Logic().Discard();
 }
 
 void QtSpeedDialogOpener::Hide() {

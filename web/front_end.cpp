@@ -205,6 +205,11 @@ void WebSpeedDialogOpener::ShowModal() {
     page::runSpeedDialog();
 }
 
+void WebSpeedDialogOpener::Abandon() {
+    if (dialog_)
+        dialog_->form.Discard();
+}
+
 void WebSpeedDialogOpener::Hide() {
     if (!dialog_)
         return;
@@ -299,8 +304,9 @@ void WebFrontEnd::RunCommand(int command) {
         return;
     const auto c = static_cast<Command>(command);
     // While a modal window is open the main window takes no commands; only the
-    // end command gets past a message box, so that the game can be left at any speed.
-    if (Modal() && (!RunsWhileMessageBoxOpen(c) || opener_.Dialog()))
+    // end command gets past a message box or the speed dialog, so that the game
+    // can be left at any speed.
+    if (Modal() && !RunsWhileModalOpen(c))
         return;
     menus_.Run(c);
 }

@@ -451,7 +451,7 @@ bool MainWindow::RunShortcutUnderBox(const MSG& msg) {
         return false;
     for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
         const MenuItem& item = kMenuTree[i];
-        if (!RunsWhileMessageBoxOpen(item.command))
+        if (!RunsWhileModalOpen(item.command))
             continue;
         // The same key and modifiers as the accelerator table has.
         const std::optional<ACCEL> a = parseShortcut(item.shortcut, menuId(i));
