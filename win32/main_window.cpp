@@ -242,8 +242,13 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND: {
         const int index = menuIndex(LOWORD(wParam));
-        if (index >= 0 && lParam == 0)
-            commands_.Run(kMenuTree[static_cast<std::size_t>(index)].command);
+        if (index >= 0 && lParam == 0) {
+            const Command command = kMenuTree[static_cast<std::size_t>(index)].command;
+            if (command == Command::Settings)
+                withShortcutsUnderModal([&] { commands_.Run(command); });
+            else
+                commands_.Run(command);
+        }
         return 0;
     }
     case WM_ACTIVATE: {
@@ -425,18 +430,24 @@ void MainWindow::SetOwnDialog(HWND dialog) {
     ownDialog_ = dialog;
 }
 
-void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
-    // The box runs its own message loop, in which the main window's shortcut
-    // keys do nothing; that loop hands every message to the thread's message
-    // filter first, where the keys of the commands that work under a box run.
+// A message box or the speed dialog runs its own message loop, in which the
+// main window's shortcut keys do nothing; that loop hands every message to the
+// thread's message filter first, where the keys of the commands that work
+// under a modal window run.
+void MainWindow::withShortcutsUnderModal(const std::function<void()>& run) {
     MainWindow* const outer = windowUnderBox;
     windowUnderBox = this;
     HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, &MainWindow::boxMessageFilter, nullptr,
                                      GetCurrentThreadId());
-    messageBox(hwnd_, widen(text), widen(title), static_cast<UINT>(style));
+    run();
     if (filter)
         UnhookWindowsHookEx(filter);
     windowUnderBox = outer;
+}
+
+void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
+    withShortcutsUnderModal(
+        [&] { messageBox(hwnd_, widen(text), widen(title), static_cast<UINT>(style)); });
 }
 
 LRESULT CALLBACK MainWindow::boxMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
