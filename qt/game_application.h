@@ -5,6 +5,7 @@
 #pragma once
 
 #include "logic/game/state.h"
+#include "qt/destroyed_windows.h"
 #include "qt/game_clock.h"
 #include "qt/main_window.h"
 #include "qt/platform_start.h"
@@ -40,6 +41,8 @@ private:
     QTranslator qtTexts_;
     GameState state_;
     std::unique_ptr<QtMainWindow> window_; // made once Qt's texts are installed
+    // Another X client destroying one of the game's windows.
+    std::unique_ptr<DestroyedWindowFilter> destroyedWindows_;
 };
 
 } // namespace zdrhacek::qt
