@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 
 #if defined(ZDRHACEK_WITH_XCB)
 #include <xcb/xcb.h>
@@ -56,8 +55,9 @@ bool DestroyedWindowFilter::nativeEventFilter(const QByteArray& eventType, void*
 void handleDestroyedWindow(QWidget& window, const QWidget& mainWindow) {
     if (&window == &mainWindow) {
         std::fputs("zdrhacek: the game's window was destroyed by another X client\n", stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
+        // Every event loop returns, the outermost with status 1.
+        QCoreApplication::exit(1);
+        return;
     }
     window.close();
 }
