@@ -179,8 +179,8 @@ void QtMainWindow::addShortcutsForModal(QWidget& modal) {
             continue;
         // An application shortcut: the window system may leave the keyboard
         // with the blocked main window, whose own shortcuts Qt then ignores.
-        auto* shortcut =
-            new QShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText), &modal);
+        const QKeySequence keys(fromUtf8(item.shortcut), QKeySequence::PortableText);
+        auto* shortcut = new QShortcut(keys, &modal);
         shortcut->setContext(Qt::ApplicationShortcut);
         const Command command = item.command;
         auto run = [this, command] { menus_->Run(command); };

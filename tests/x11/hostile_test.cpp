@@ -105,7 +105,8 @@ TEST_P(ClosedDescriptor, TheWindowShowsAndCtrlKEndsTheGame) {
     XSession x(true);
     TempDir dir;
     const std::string line = std::string("exec \"$0\" ") + GetParam().redirection;
-    Child game = startByShell(line, dir.path() + "/err", environmentWithout(x, {"XDG_RUNTIME_DIR"}));
+    Child game =
+        startByShell(line, dir.path() + "/err", environmentWithout(x, {"XDG_RUNTIME_DIR"}));
     const std::string window = x.waitForWindow(Title, 20s);
     ASSERT_FALSE(window.empty()) << "no window with " << GetParam().name << " closed";
     ASSERT_TRUE(x.activate(window));
