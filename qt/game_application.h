@@ -6,6 +6,7 @@
 
 #include "logic/game/state.h"
 #include "qt/destroyed_windows.h"
+#include "qt/lost_display.h"
 #include "qt/game_clock.h"
 #include "qt/main_window.h"
 #include "qt/platform_start.h"
@@ -38,6 +39,8 @@ private:
     // instead of Qt's abort.
     PlatformStartGuard platformStart_;
     QApplication app_;
+    // Once the X server is gone: Qt's line about it, and nothing else.
+    LostDisplayMessages lostDisplay_;
     QTranslator qtTexts_;
     GameState state_;
     std::unique_ptr<QtMainWindow> window_; // made once Qt's texts are installed

@@ -162,9 +162,10 @@ TEST(HostileX, TheServerKilledUnderTheGameEndsItWithOneLineAndStatusOne) {
         const std::string err = dir.path() + "/err";
         Child game = startByShell("exec \"$0\" 2>\"$1\"", err, quietEnvironment(x, dir));
         const std::string window = x.waitForWindow(Title, 20s);
-        ASSERT_FALSE(window.empty()) << "no window";
+        ASSERT_FALSE(window.empty()) << "no window; the game " << (game.exited() ? "ended" : "runs")
+                                     << ", stderr: " << readFile(err);
         if (run % 2 == 1) {
-            ASSERT_TRUE(x.activate(window));
+            ASSERT_TRUE(x.activate(window)) << "stderr: " << readFile(err);
             x.key("ctrl+s");
             const std::string dialog = x.waitForWindow("Nastavení", 10s);
             ASSERT_FALSE(dialog.empty()) << "no speed dialog";
