@@ -81,6 +81,20 @@ std::vector<std::string> quietEnvironment(const XSession& x, const TempDir& dir)
     return env;
 }
 
+// Waits until the game's window on `x` is mapped and painted (its
+// bottom-left pixel is the wall's), as a window manager must have taken it
+// before it can be activated; the id, or empty.
+std::string paintedWindow(const XSession& x) {
+    const std::string id = x.waitForWindow(Title, 20s);
+    if (id.empty())
+        return id;
+    const bool painted = waitFor([&] {
+        const auto all = support::readXwd(x.run("xwd -silent -id " + id));
+        return all && all->height > 0 && all->at(0, all->height - 1) == rgb(207, 40, 38);
+    });
+    return painted ? id : std::string();
+}
+
 // The game started by a shell line: `$0` is the game, `$1` a file for its stderr.
 Child startByShell(const std::string& line, const std::string& errFile,
                    const std::vector<std::string>& env) {
@@ -107,7 +121,7 @@ TEST_P(ClosedDescriptor, TheWindowShowsAndCtrlKEndsTheGame) {
     const std::string line = std::string("exec \"$0\" ") + GetParam().redirection;
     Child game =
         startByShell(line, dir.path() + "/err", environmentWithout(x, {"XDG_RUNTIME_DIR"}));
-    const std::string window = x.waitForWindow(Title, 20s);
+    const std::string window = paintedWindow(x);
     ASSERT_FALSE(window.empty()) << "no window with " << GetParam().name << " closed";
     ASSERT_TRUE(x.activate(window));
     x.key("ctrl+k");
@@ -137,6 +151,24 @@ TEST(HostileStart, TooFewFileDescriptorsEndWithOneLineAndStatusOne) {
     EXPECT_NE(said[0].find("ulimit -n"), std::string::npos) << said[0];
 }
 
+// The clock's timerfd_create failing (as with no descriptor left): one line
+// that names it, and status 1, not an abort.
+TEST(HostileStart, AClockThatCannotBeMadeEndsWithOneLineNamingIt) {
+    XSession x;
+    TempDir dir;
+    std::vector<std::string> env = quietEnvironment(x, dir);
+    env.push_back(std::string("LD_PRELOAD=") + ZDRHACEK_FAILING_TIMERFD);
+    // A sanitizer's runtime wants to come first; the preloaded library calls nothing.
+    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+    const support::Finished run = support::runToEnd({ZDRHACEK_BINARY}, env, 20s);
+    ASSERT_TRUE(run.started);
+    ASSERT_FALSE(run.timedOut) << "the game ran without its clock";
+    EXPECT_EQ(run.status, 1) << run.err;
+    const auto said = lines(run.err);
+    ASSERT_EQ(said.size(), 1u) << run.err;
+    EXPECT_EQ(said[0], "zdrhacek: timerfd_create: Too many open files");
+}
+
 // --- the X server killed under the game
 
 // Whether the process ignores SIGPIPE (its SigIgn mask in /proc).
@@ -161,7 +193,7 @@ TEST(HostileX, TheServerKilledUnderTheGameEndsItWithOneLineAndStatusOne) {
         TempDir dir;
         const std::string err = dir.path() + "/err";
         Child game = startByShell("exec \"$0\" 2>\"$1\"", err, quietEnvironment(x, dir));
-        const std::string window = x.waitForWindow(Title, 20s);
+        const std::string window = paintedWindow(x);
         ASSERT_FALSE(window.empty()) << "no window; the game " << (game.exited() ? "ended" : "runs")
                                      << ", stderr: " << readFile(err);
         if (run % 2 == 1) {
@@ -193,7 +225,7 @@ protected:
     Destroyed() : x(true) {}
     void SetUp() override {
         game = startByShell("exec \"$0\" 2>\"$1\"", dir.path() + "/err", quietEnvironment(x, dir));
-        window = x.waitForWindow(Title, 20s);
+        window = paintedWindow(x);
         ASSERT_FALSE(window.empty()) << "no window";
         ASSERT_TRUE(x.activate(window));
     }

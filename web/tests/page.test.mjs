@@ -510,6 +510,19 @@ describe("the speed dialog's keys", () => {
     // The box's own keys still edit it.
     await page.keyboard.press("Delete");
     assert.deepEqual(await box(page), { text: "200", caret: 1, open: true });
+    await page.keyboard.press("Backspace");
+    assert.deepEqual(await box(page), { text: "00", caret: 0, open: true });
+    await page.keyboard.press("End");
+    await page.keyboard.type("7");
+    assert.deepEqual(await box(page), { text: "007", caret: 3, open: true });
+    await page.keyboard.press("Home");
+    await pressKey(page, "End", "Shift");
+    await page.keyboard.type("25");
+    assert.deepEqual(await box(page), { text: "25", caret: 2, open: true });
+    await pressKey(page, "KeyA", "Control");
+    await page.keyboard.type("2500");
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowLeft");
+    assert.deepEqual(await box(page), { text: "2500", caret: 1, open: true });
     await pressKey(page, "KeyK", "Control");
     await until("the end", () => page.$eval("#ended", (e) => !e.hidden), 3000);
     assert.equal(await box(page), null, "the dialog is still there");
