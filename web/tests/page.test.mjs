@@ -510,11 +510,12 @@ describe("the speed dialog's keys", () => {
     // The box's own keys still edit it.
     await page.keyboard.press("Delete");
     assert.deepEqual(await box(page), { text: "200", caret: 1, open: true });
+    // "00" is 0: the scroll bar goes to 1, which the box then shows.
     await page.keyboard.press("Backspace");
-    assert.deepEqual(await box(page), { text: "00", caret: 0, open: true });
-    await page.keyboard.press("End");
+    assert.deepEqual(await box(page), { text: "1", caret: 1, open: true });
+    await page.keyboard.press("Home");
     await page.keyboard.type("7");
-    assert.deepEqual(await box(page), { text: "007", caret: 3, open: true });
+    assert.deepEqual(await box(page), { text: "71", caret: 1, open: true });
     await page.keyboard.press("Home");
     await pressKey(page, "End", "Shift");
     await page.keyboard.type("25");
