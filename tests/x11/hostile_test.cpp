@@ -156,7 +156,10 @@ TEST(HostileStart, TooFewFileDescriptorsEndWithOneLineAndStatusOne) {
 TEST(HostileStart, AClockThatCannotBeMadeEndsWithOneLineNamingIt) {
     XSession x;
     TempDir dir;
-    std::vector<std::string> env = quietEnvironment(x, dir);
+    std::vector<std::string> env;
+    for (const std::string& e : quietEnvironment(x, dir))
+        if (e.rfind("ASAN_OPTIONS=", 0) != 0)
+            env.push_back(e);
     env.push_back(std::string("LD_PRELOAD=") + ZDRHACEK_FAILING_TIMERFD);
     // A sanitizer's runtime wants to come first; the preloaded library calls nothing.
     env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
