@@ -1,6 +1,6 @@
 // The web front end's entry: the one game, started when the page has loaded,
 // and the functions through which the page delivers its events.
-#include "web/front_end.h"
+#include "web/main_window.h"
 
 #include <emscripten.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 zdrhacek::GameState state;
-zdrhacek::web::WebFrontEnd* game = nullptr;
+zdrhacek::web::MainWindow* game = nullptr;
 
 zdrhacek::web::PageSpeedDialog* dialog() {
     return game ? game->Opener().Dialog() : nullptr;
@@ -30,9 +30,10 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clic
 EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY) {
     game->MouseUp(deviceX, deviceY);
 }
-// A key for the scene: SceneKey's number (1 Left ... 6 End, 7 Space or Enter).
-EMSCRIPTEN_KEEPALIVE int zdrhacek_scene_key(int key, int ctrlOrAlt) {
-    return game->SceneKeyPressed(key, ctrlOrAlt != 0) ? 1 : 0;
+// A key for the scene: SceneKey's number (1 Left ... 6 End, 7 Space or Enter),
+// with Ctrl or Alt, and the browser's auto-repeat flag.
+EMSCRIPTEN_KEEPALIVE int zdrhacek_scene_key(int key, int ctrlOrAlt, int autoRepeat) {
+    return game->SceneKeyPressed(key, ctrlOrAlt != 0, autoRepeat != 0) ? 1 : 0;
 }
 // The scene for assistive technology.
 EMSCRIPTEN_KEEPALIVE const char* zdrhacek_scene_name() {
@@ -131,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_close() {
 } // extern "C"
 
 int main() {
-    game = new zdrhacek::web::WebFrontEnd(state);
+    game = new zdrhacek::web::MainWindow(state);
     game->Start();
     // The runtime stays: the page goes on delivering events after main has returned.
     return 0;

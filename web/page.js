@@ -188,7 +188,7 @@ var Page = (() => {
     const focus = document.activeElement;
     if (focus && focus !== document.body && focus !== canvas && focus !== slotArea && !slotNodes.includes(focus)) return;
     const key = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, Home: 5, End: 6, " ": 7, Enter: 7 }[e.key];
-    if (key && !e.metaKey && !e.shiftKey && call("scene_key", key, e.ctrlKey || e.altKey ? 1 : 0)) {
+    if (key && !e.metaKey && !e.shiftKey && call("scene_key", key, e.ctrlKey || e.altKey ? 1 : 0, e.repeat ? 1 : 0)) {
       e.preventDefault();
       slotArea.setAttribute("aria-activedescendant", "slot-" + call("cursor_slot"));
     }

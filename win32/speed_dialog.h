@@ -106,6 +106,7 @@ private:
     std::int16_t value_ =
         0; // the scroll bar's value, as the dialog last set or the player moved it
     bool closed_ = false;
+    HWND lastFocus_ = nullptr; // the control that had the focus when the dialog was left
     std::unique_ptr<zdrhacek::SpeedDialog> form_;
 };
 

@@ -1,35 +1,17 @@
 // The main window's menu bar: its tree, its texts and its command handlers, free of any toolkit.
 //
-// A front end builds its menu bar and shortcut keys from kMenuTree and calls
-// MenuCommands::Run with the command of the item the player chose.
+// A front end builds its menu bar and shortcut keys from kMenuTree and hands
+// the command of the item the player chose to the core, which runs it here.
 #pragma once
 
 #include "logic/game/game.h"
+#include "logic/main_window/front_end.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace zdrhacek {
-
-// What the settings command needs of the speed dialog (logic/speed_dialog).
-class SpeedDialogOpener {
-public:
-    virtual ~SpeedDialogOpener() = default;
-    // Create the dialog with its design values and run its load step.
-    virtual void Load() = 0;
-    // Run it modally, owned by the main window; returns after it has closed
-    // (closing stores the speed).
-    virtual void ShowModal() = 0;
-    // Hide and unload it: nothing of it remains afterwards. It has normally
-    // closed itself by then; a dialog still loaded counts as closed now and
-    // stores the speed like every close.
-    virtual void Hide() = 0;
-    // The program ends, perhaps while the dialog is open (its end command
-    // works there): a dialog still loaded goes without storing anything, as
-    // nothing is stored on any end. Its later Hide stores nothing either.
-    virtual void Abandon() {}
-};
 
 enum class Command {
     None, // a top-level menu: opens its drop-down

@@ -619,5 +619,39 @@ TEST_F(SpeedDialogTest, NoShortcutKeyEditsTheBoxAndCtrlKEnds) {
     EXPECT_EQ(state.Rychlost, 500) << "the end stored the dialog's speed";
 }
 
+// Type, go to another program and back, type again: the text typed so far
+// stays, and the keys go on into the box, however often the dialog hears that
+// it is active again.
+TEST_F(SpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
+    auto typeWhereTheFocusIs = [&](wchar_t c) {
+        PostMessageW(GetFocus(), WM_CHAR, c, 1);
+        pumpDialog();
+    };
+    withDialog([&] {
+        typeWhereTheFocusIs(L'2');
+        typeWhereTheFocusIs(L'5');
+        EXPECT_EQ(textOf(edit()), L"25");
+        HWND elsewhere = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                         0, 0, 200, 100, nullptr, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr);
+        SetActiveWindow(elsewhere);
+        pumpDialog();
+        EXPECT_NE(GetActiveWindow(), dialog.Hwnd());
+        SetActiveWindow(dialog.Hwnd());
+        pumpDialog();
+        SendMessageW(dialog.Hwnd(), WM_ACTIVATE, WA_ACTIVE, 0); // once more
+        DestroyWindow(elsewhere);
+        pumpDialog();
+        SetActiveWindow(dialog.Hwnd());
+        pumpDialog();
+        typeWhereTheFocusIs(L'0');
+        typeWhereTheFocusIs(L'0');
+        EXPECT_EQ(textOf(edit()), L"2500");
+        EXPECT_EQ(barValue(), 2500);
+        key(edit(), VK_RETURN);
+    });
+    EXPECT_EQ(state.Rychlost, 2500);
+}
+
 } // namespace
 } // namespace zdrhacek::win32

@@ -144,7 +144,7 @@ TEST(Menu, SettingsAlwaysStartsANewGameAtTheStoredSpeed) {
                          << "paused " << pausedBefore << " activation " << activation);
             MenuRig r;
             r.game.Form_Load();
-            r.state.Mrize.set(4, 2);
+            r.state.Mrize.Set(4, 2);
             if (pausedBefore)
                 r.game.mnuHraPauza_Click();
             r.dialog.activationAround = activation;
