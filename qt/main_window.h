@@ -74,8 +74,9 @@ private:
     SpeedDialogOpener& DialogOpener() override { return *dialogOpener_; }
 
     void buildMenus();
-    // The commands that work while a message box is open, as shortcuts of `box`.
-    void addShortcutsForOpenBox(QWidget& box);
+    // The commands that work while a modal window (a message box, the speed
+    // dialog) is open, as shortcuts of that window.
+    void addShortcutsForModal(QWidget& modal);
 
     GameState& state_;
     PictureSet pictures_;

@@ -161,9 +161,7 @@ bool MainWindowCore::Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat) {
 }
 
 void MainWindowCore::RunCommand(Command command) {
-    if (messageBoxes_ > 0 && !RunsWhileMessageBoxOpen(command))
-        return;
-    if (speedDialogOpen_)
+    if (ModalOpen() && !RunsWhileModalOpen(command))
         return;
     menus_.Run(command);
 }

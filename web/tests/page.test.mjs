@@ -742,6 +742,50 @@ describe("the speed dialog", () => {
   });
 });
 
+describe("the speed dialog's keys", () => {
+  const box = (page) => page.evaluate(() => {
+    const t = document.getElementById("txtRychlost");
+    return t && { text: t.value, caret: t.selectionStart, open: !!document.querySelector(".speed-dialog") };
+  });
+
+  test("no shortcut key of the game edits the box, and Ctrl+K in it ends the game", async () => {
+    const page = await openGame();
+    await pressKey(page, "KeyS", "Control");
+    await page.waitForSelector(".speed-dialog");
+    await page.$eval("#txtRychlost", (t) => t.select());
+    await page.keyboard.type("2500");
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowLeft");
+    for (const [key, modifier] of [["KeyN", "Control"], ["KeyS", "Control"], ["KeyP", "Control"], ["F1"]]) {
+      await pressKey(page, key, modifier);
+      assert.deepEqual(await box(page), { text: "2500", caret: 1, open: true }, `${modifier ?? ""} ${key}`);
+    }
+    assert.equal(await page.evaluate(() => Page.clock.armed), false, "the game runs under the dialog");
+    // The box's own keys still edit it.
+    await page.keyboard.press("Delete");
+    assert.deepEqual(await box(page), { text: "200", caret: 1, open: true });
+    // "00" is 0: the scroll bar goes to 1, which the box then shows.
+    await page.keyboard.press("Backspace");
+    assert.deepEqual(await box(page), { text: "1", caret: 1, open: true });
+    await page.keyboard.press("Home");
+    await page.keyboard.type("7");
+    assert.deepEqual(await box(page), { text: "71", caret: 1, open: true });
+    await page.keyboard.press("Home");
+    await pressKey(page, "End", "Shift");
+    await page.keyboard.type("25");
+    assert.deepEqual(await box(page), { text: "25", caret: 2, open: true });
+    await pressKey(page, "KeyA", "Control");
+    await page.keyboard.type("2500");
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowLeft");
+    assert.deepEqual(await box(page), { text: "2500", caret: 1, open: true });
+    await pressKey(page, "KeyK", "Control");
+    await until("the end", () => page.$eval("#ended", (e) => !e.hidden), 3000);
+    assert.equal(await box(page), null, "the dialog is still there");
+    assert.equal(await page.evaluate(() => Page.clock.armed), false);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
 describe("the escape and the end", () => {
   test("at 1 ms the escape message comes, over the empty window; Ctrl+K ends the game even then", async () => {
     const page = await openGame({ running: true });
