@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -62,11 +63,13 @@ bool parse(const char* text, long long& out) {
     return ec == std::errc() && p == end && out >= 0;
 }
 
-int usage() {
-    std::fputs("usage: zdrhacek-headless [--ticks N] [--seed S] [--clicks C]\n"
-               "  plays N clock ticks (default 1000) with C random clicks before each\n"
-               "  tick (default 0) and prints one line per escape\n",
-               stderr);
+constexpr char Usage[] = "usage: zdrhacek-headless [--ticks N] [--seed S] [--clicks C]\n"
+                        "  plays N clock ticks (default 1000) with C random clicks before each\n"
+                        "  tick (default 0) and prints one line per escape\n";
+
+// A wrong command line: what was wrong, then the usage, on stderr; status 2.
+int badArguments(const std::string& what) {
+    std::fprintf(stderr, "zdrhacek-headless: %s\n%s", what.c_str(), Usage);
     return 2;
 }
 
@@ -75,13 +78,22 @@ int usage() {
 int main(int argc, char** argv) {
     long long ticks = 1000, seed = 1, clicks = 0;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
         long long* target = arg == "--ticks"    ? &ticks
                             : arg == "--seed"   ? &seed
                             : arg == "--clicks" ? &clicks
                                                 : nullptr;
-        if (!target || i + 1 >= argc || !parse(argv[++i], *target))
-            return usage();
+        if (!target)
+            return badArguments("unknown argument '" + arg + "'");
+        if (i + 1 >= argc)
+            return badArguments(arg + " needs a number");
+        const std::string value = argv[++i];
+        if (!parse(value.c_str(), *target))
+            return badArguments(arg + " takes a whole number of at least 0, not '" + value + "'");
     }
 
     GameState state;

@@ -44,6 +44,8 @@ GameApplication::GameApplication(int& argc, char** argv, ClockFactory clocks)
         std::move(clocks));
     QObject::connect(window_.get(), &MainWindow::endRequested, &app_,
                      [] { QCoreApplication::exit(0); });
+    destroyedWindows_ = std::make_unique<DestroyedWindowFilter>(
+        [this](QWidget& lost) { handleDestroyedWindow(lost, *window_); });
 }
 
 void GameApplication::show() {

@@ -50,6 +50,7 @@ MainWindow::MainWindow(GameState& state, SpeedDialogFactory dialogs,
     scene_->setFocus(); // the keyboard cursor's keys go to the scene
 
     dialogOpener_ = dialogs(this, icon_);
+    dialogOpener_->onMade = [this](QWidget& dialog) { addShortcutsForModal(dialog); };
     buildMenus();
     // The client area below the menu bar holds the scene at the screen's whole
     // factor; fixed before showing. The frame is known only once shown.
@@ -172,7 +173,7 @@ void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_vi
         auto b = std::make_unique<QMessageBox>(this);
         b->setTextFormat(Qt::PlainText);
         b->setStandardButtons(QMessageBox::Ok);
-        addShortcutsForOpenBox(*b);
+        addShortcutsForModal(*b);
         return b;
     };
     if (!box_)
@@ -193,14 +194,14 @@ void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_vi
     closeUnderBox_.setArmed(wasArmed);
 }
 
-void MainWindow::addShortcutsForOpenBox(QWidget& box) {
+void MainWindow::addShortcutsForModal(QWidget& modal) {
     for (const MenuItem& item : kMenuTree) {
-        if (!RunsWhileMessageBoxOpen(item.command) || item.shortcut.empty())
+        if (!RunsWhileModalOpen(item.command) || item.shortcut.empty())
             continue;
         // An application shortcut: the window system may leave the keyboard
         // with the blocked main window, whose own shortcuts Qt then ignores.
-        auto* shortcut =
-            new QShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText), &box);
+        const QKeySequence keys(fromUtf8(item.shortcut), QKeySequence::PortableText);
+        auto* shortcut = new QShortcut(keys, &modal);
         shortcut->setContext(Qt::ApplicationShortcut);
         const Command command = item.command;
         auto run = [this, command] { core_.RunCommand(command); };

@@ -79,8 +79,9 @@ private:
     // `frame` (what the window system adds, in logical pixels) and the menu
     // bar around the scene, fits the screen's work area.
     void fitToScreen(QSize frame);
-    // The commands that work while a message box is open, as shortcuts of `box`.
-    void addShortcutsForOpenBox(QWidget& box);
+    // The commands that work while a modal window (a message box, the speed
+    // dialog) is open, as shortcuts of that window.
+    void addShortcutsForModal(QWidget& modal);
 
     GameState& state_;
     PictureSet pictures_;

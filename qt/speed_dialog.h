@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QPointer>
 
+#include <functional>
+
 class QIcon;
 class QLabel;
 class QLineEdit;
@@ -92,6 +94,9 @@ private:
 class QtDialogOpener : public SpeedDialogOpener {
 public:
     virtual QWidget* DialogWindow() const = 0;
+    // Called with each dialog window as soon as it is made, before its load
+    // step: the main window gives it the shortcut keys that work over it.
+    std::function<void(QWidget& dialog)> onMade;
 };
 
 // The settings command's way to the speed dialog in the Qt front end. Each Load
@@ -112,6 +117,8 @@ public:
     // Hides and destroys it. A dialog that was never closed counts as closed now,
     // and stores like every close.
     void Hide() override;
+    // The program ends: the dialog, if loaded, stores nothing.
+    void Abandon() override;
 
     // The loaded dialog, or nullptr.
     QtSpeedDialog* Dialog() const { return dialog_.data(); }

@@ -1,4 +1,4 @@
-// The web page's game clock: the page's timer (web/page.js), armed and
+// The web page's game clock: the page's timer (web/page/clock.js), armed and
 // disarmed through page_bridge.h.
 #pragma once
 

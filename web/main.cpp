@@ -2,8 +2,12 @@
 // and the functions through which the page delivers its events.
 #include "web/main_window.h"
 
+#include "logic/main_window/window_fit.h"
+
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -21,8 +25,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zdrhacek_tick() {
     game->Tick();
 }
-EMSCRIPTEN_KEEPALIVE void zdrhacek_layout(double ratio, int deviceWidth, int deviceHeight) {
-    game->Layout(ratio, deviceWidth, deviceHeight);
+EMSCRIPTEN_KEEPALIVE void zdrhacek_layout(int factor, int deviceWidth, int deviceHeight) {
+    game->Layout(factor, deviceWidth, deviceHeight);
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount) {
     game->MouseDown(deviceX, deviceY, clickCount);
@@ -96,6 +100,41 @@ EMSCRIPTEN_KEEPALIVE const int* zdrhacek_margins() {
 EMSCRIPTEN_KEEPALIVE int zdrhacek_placement(int what) {
     const auto& p = game->Place();
     return what == 0 ? p.k : what == 1 ? p.offsetX : p.offsetY;
+}
+
+// The scene's size in picture pixels (0 width, 1 height), and its slots:
+// how many, and their rectangles as x, y, w, h in picture pixels.
+EMSCRIPTEN_KEEPALIVE int zdrhacek_scene_size(int what) {
+    return what == 0 ? zdrhacek::scene::Width : zdrhacek::scene::Height;
+}
+EMSCRIPTEN_KEEPALIVE int zdrhacek_slot_count() {
+    return zdrhacek::N;
+}
+EMSCRIPTEN_KEEPALIVE const int* zdrhacek_slot_rects() {
+    static const auto rects = [] {
+        std::array<int, 4 * zdrhacek::N> all{};
+        for (int i = 0; i < zdrhacek::N; ++i) {
+            const auto& r = zdrhacek::scene::SlotRects[static_cast<std::size_t>(i)];
+            const int values[4] = {r.x, r.y, r.w, r.h};
+            std::copy(values, values + 4, all.begin() + 4 * i);
+        }
+        return all;
+    }();
+    return rects.data();
+}
+// How large the window's scene is drawn in a page area of areaWidth x
+// areaHeight CSS pixels, the window's frame taking frameWidth x frameHeight:
+// k, the client area's CSS width and height, and 1 when crisp (window_fit.h).
+EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double areaWidth, double areaHeight,
+                                                       double frameWidth, double frameHeight) {
+    static double fit[4];
+    const auto f = zdrhacek::scene::fitWindow(ratio, areaWidth, areaHeight, frameWidth, frameHeight);
+    fit[0] = f.k, fit[1] = f.clientWidth, fit[2] = f.clientHeight, fit[3] = f.crisp ? 1 : 0;
+    return fit;
+}
+// The keyboard brought the focus to the scene: the cue shows at once.
+EMSCRIPTEN_KEEPALIVE void zdrhacek_scene_focused() {
+    game->SceneKeyboardFocused();
 }
 
 // The speed dialog's events.

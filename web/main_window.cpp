@@ -6,7 +6,6 @@
 #include "web/page_bridge.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace zdrhacek::web {
 
@@ -51,10 +50,8 @@ void MainWindow::Tick() {
         core_.Tick();
 }
 
-void MainWindow::Layout(double ratio, int deviceWidth, int deviceHeight) {
-    // The page draws at the whole part of the ratio it passes (its own choice
-    // of factor, narrowed to what the page's width holds).
-    core_.Layout(static_cast<int>(std::floor(ratio + 1e-6)), deviceWidth, deviceHeight);
+void MainWindow::Layout(int factor, int deviceWidth, int deviceHeight) {
+    core_.Layout(factor, deviceWidth, deviceHeight);
     const auto fills = scene::margins(core_.Placement(), deviceWidth, deviceHeight);
     for (std::size_t i = 0; i < fills.size(); ++i) {
         const auto& [r, colour] = fills[i];

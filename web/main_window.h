@@ -31,7 +31,9 @@ public:
 
     // The page's events.
     void Tick();
-    void Layout(double ratio, int deviceWidth, int deviceHeight);
+    // The scene at this whole factor (the page's choice, fit_window) in a
+    // canvas of deviceWidth x deviceHeight device pixels.
+    void Layout(int factor, int deviceWidth, int deviceHeight);
     // The browser counts the presses of a double click (2, 4, ...): the second
     // of each pair is the double click's.
     void MouseDown(int deviceX, int deviceY, int clickCount);
@@ -51,6 +53,8 @@ public:
     int AccessibleNextDueIn(double nowMs) const;
     void SlotPressed(int slot);
     void SlotFocused(int slot);
+    // The keyboard brought the focus to the scene (Tab): the cue shows at once.
+    void SceneKeyboardFocused() { core_.KeyboardFocused(); }
     int CursorSlot() const { return core_.Cursor().Slot(); }
 
     // Copies what changed of the core's frame into the RGBA bytes; returns how

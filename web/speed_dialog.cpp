@@ -185,6 +185,11 @@ void PageDialogOpener::ShowModal() {
     page::runSpeedDialog();
 }
 
+void PageDialogOpener::Abandon() {
+    if (dialog_)
+        dialog_->form.Discard();
+}
+
 void PageDialogOpener::Hide() {
     if (!dialog_)
         return;

@@ -62,6 +62,7 @@ public:
     void Load() override;
     void ShowModal() override;
     void Hide() override;
+    void Abandon() override;
     PageSpeedDialog* Dialog() const { return dialog_.get(); }
 
 private:

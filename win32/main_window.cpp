@@ -278,8 +278,13 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND: {
         const int index = menuIndex(LOWORD(wParam));
-        if (index >= 0 && lParam == 0)
-            core_.RunCommand(kMenuTree[static_cast<std::size_t>(index)].command);
+        if (index >= 0 && lParam == 0) {
+            const Command command = kMenuTree[static_cast<std::size_t>(index)].command;
+            if (command == Command::Settings)
+                withShortcutsUnderModal([&] { core_.RunCommand(command); });
+            else
+                core_.RunCommand(command);
+        }
         return 0;
     }
     case WM_ACTIVATE: {
@@ -419,22 +424,28 @@ void MainWindow::SetOwnDialog(HWND dialog) {
     ownDialog_ = dialog;
 }
 
+// A message box or the speed dialog runs its own message loop, in which the
+// main window's shortcut keys do nothing; that loop hands every message to the
+// thread's message filter first, where the keys of the commands that work
+// under a modal window run.
+void MainWindow::withShortcutsUnderModal(const std::function<void()>& run) {
+    MainWindow* const outer = windowUnderBox;
+    windowUnderBox = this;
+    HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, &MainWindow::boxMessageFilter, nullptr,
+                                     GetCurrentThreadId());
+    run();
+    if (filter)
+        UnhookWindowsHookEx(filter);
+    windowUnderBox = outer;
+}
+
 void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
     // A box that a tick brings (the escape) while a menu is open or the window
     // is being moved ends that first: the box stands alone, as at any other time.
     if (inSystemLoop_ && hwnd_)
         SendMessageW(hwnd_, WM_CANCELMODE, 0, 0);
-    // The box runs its own message loop, in which the main window's shortcut
-    // keys do nothing; that loop hands every message to the thread's message
-    // filter first, where the keys of the commands that work under a box run.
-    MainWindow* const outer = windowUnderBox;
-    windowUnderBox = this;
-    HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, &MainWindow::boxMessageFilter, nullptr,
-                                     GetCurrentThreadId());
-    messageBox(hwnd_, widen(text), widen(title), static_cast<UINT>(style));
-    if (filter)
-        UnhookWindowsHookEx(filter);
-    windowUnderBox = outer;
+    withShortcutsUnderModal(
+        [&] { messageBox(hwnd_, widen(text), widen(title), static_cast<UINT>(style)); });
 }
 
 LRESULT CALLBACK MainWindow::boxMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
@@ -449,7 +460,7 @@ bool MainWindow::RunShortcutUnderBox(const MSG& msg) {
         return false;
     for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
         const MenuItem& item = kMenuTree[i];
-        if (!RunsWhileMessageBoxOpen(item.command))
+        if (!RunsWhileModalOpen(item.command))
             continue;
         // The same key and modifiers as the accelerator table has.
         const std::optional<ACCEL> a = parseShortcut(item.shortcut, menuId(i));

@@ -47,8 +47,9 @@ public:
     int Run();
     // The shortcut keys, for a message loop: true when `msg` was one and is handled.
     bool TranslateShortcut(MSG& msg) const;
-    // While a message box is open: runs the command whose shortcut key `msg`
-    // presses, if it is one that works then (the end); true when it ran.
+    // While a message box or the speed dialog is open: runs the command whose
+    // shortcut key `msg` presses, if it is one that works then (the end); true
+    // when it ran.
     bool RunShortcutUnderBox(const MSG& msg);
 
     // Ends the program as the end command does, Run() then returning `status`.
@@ -106,6 +107,9 @@ private:
     static LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK boxMessageFilter(int code, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Runs `run` (which shows a modal window) with the shortcut keys that work
+    // under modal windows reaching the thread's message filter.
+    void withShortcutsUnderModal(const std::function<void()>& run);
     void paint();
     void resizeFor(UINT dpi, const RECT* suggested);
     void loadIcons(UINT dpi);

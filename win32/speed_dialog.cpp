@@ -339,7 +339,8 @@ void SpeedDialogWindow::ShowModal() {
     bool quit = false;
     WPARAM quitCode = 0;
     MSG msg;
-    while (!closed_) {
+    // Until it is closed, or its window is gone with its owner's (the end).
+    while (!closed_ && hwnd_) {
         if (!NextMessage(msg, clock_)) {
             quit = true;
             quitCode = msg.wParam;
@@ -371,7 +372,13 @@ void SpeedDialogWindow::Hide() {
     destroy();
 }
 
+void SpeedDialogWindow::Abandon() {
+    if (form_)
+        form_->Discard();
+}
+
 bool SpeedDialogWindow::Translate(MSG& msg) const {
+    // IsDialogMessage hands the message to the thread's message filter first.
     return hwnd_ && IsDialogMessageW(hwnd_, &msg);
 }
 

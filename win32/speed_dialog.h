@@ -44,9 +44,13 @@ public:
     void Load() override;
     void ShowModal() override;
     void Hide() override;
+    // The program ends: the dialog, if loaded, stores nothing.
+    void Abandon() override;
 
-    // The dialog's keyboard handling (Tab, Enter, Escape) for a message loop
-    // that runs while it is open; true when `msg` is handled.
+    // The dialog's keyboard handling for a message loop that runs while it is
+    // open: the thread's message filter first (MSGF_DIALOGBOX, where the main
+    // window runs the shortcut keys that work over its modal windows), then
+    // Tab, Enter and Escape; true when `msg` is handled.
     bool Translate(MSG& msg) const;
 
     HWND Hwnd() const { return hwnd_; }

@@ -161,9 +161,7 @@ bool MainWindowCore::Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat) {
 }
 
 void MainWindowCore::RunCommand(Command command) {
-    if (messageBoxes_ > 0 && !RunsWhileMessageBoxOpen(command))
-        return;
-    if (speedDialogOpen_)
+    if (ModalOpen() && !RunsWhileModalOpen(command))
         return;
     menus_.Run(command);
 }
@@ -188,6 +186,13 @@ void MainWindowCore::AccessiblePress(int slot) {
     if (ModalOpen() || slot < 0 || slot >= N)
         return;
     game_.Okna_Click(static_cast<std::int16_t>(slot));
+}
+
+void MainWindowCore::KeyboardFocused() {
+    if (ModalOpen() || !cursor_.KeyboardFocused())
+        return;
+    invalidateScene(scene::cueBounds(cursor_.Slot()));
+    showCue();
 }
 
 void MainWindowCore::AccessibleFocus(int slot) {

@@ -10,8 +10,8 @@
 //
 // While a modal window of the game is open (a message box, the speed dialog)
 // the main window takes no input: presses, keys and the accessible press do
-// nothing, and of the commands only the end command gets through, and only
-// past a message box (RunsWhileMessageBoxOpen). A close of the main window
+// nothing, and of the commands only the end command gets through
+// (RunsWhileModalOpen), and stores nothing. A close of the main window
 // ends the program, also under a message box, except while the speed dialog
 // is open: then it does nothing, and closing the dialog is the way on.
 #pragma once
@@ -69,6 +69,9 @@ public:
     // Assistive technology: the slot's press action, its focus on a slot.
     void AccessiblePress(int slot);
     void AccessibleFocus(int slot);
+    // The keyboard brought the focus to the scene (Tab): the cue shows at
+    // once, where the cursor stands.
+    void KeyboardFocused();
     // The time the front end was asked for (AnnounceSoon, AnnounceIn) has come;
     // `nowMs` from any steady clock.
     void AnnounceDue(std::int64_t nowMs);
@@ -119,6 +122,7 @@ private:
         void Load() override { core_.frontEnd_.DialogOpener().Load(); }
         void ShowModal() override;
         void Hide() override { core_.frontEnd_.DialogOpener().Hide(); }
+        void Abandon() override { core_.frontEnd_.DialogOpener().Abandon(); }
 
     private:
         MainWindowCore& core_;

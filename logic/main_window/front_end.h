@@ -57,6 +57,10 @@ public:
     // closed itself by then; a dialog still loaded counts as closed now and
     // stores the speed like every close.
     virtual void Hide() = 0;
+    // The program ends, perhaps while the dialog is open (its end command
+    // works there): a dialog still loaded goes without storing anything, as
+    // nothing is stored on any end. Its later Hide stores nothing either.
+    virtual void Abandon() {}
 };
 
 // --- the main window's front end

@@ -113,6 +113,12 @@ bool KeyboardCursor::MousePressed(int slot) {
     return wasShown;
 }
 
+bool KeyboardCursor::KeyboardFocused() {
+    const bool wasHidden = !cueShown_;
+    cueShown_ = true;
+    return wasHidden;
+}
+
 bool KeyboardCursor::MoveTo(int slot) {
     if (slot < 0 || slot >= N || slot == slot_)
         return false;

@@ -50,6 +50,9 @@ public:
     bool MousePressed(int slot);
     // An assistive technology moved its focus to a slot.
     bool MoveTo(int slot);
+    // The keyboard brought the focus to the scene (Tab): the cue shows at once,
+    // where the cursor stands. True when it was hidden (repaint around the slot).
+    bool KeyboardFocused();
 
     int Slot() const { return slot_; }
     bool CueShown() const { return cueShown_; }

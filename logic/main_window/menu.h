@@ -43,12 +43,14 @@ inline constexpr std::array<MenuItem, 8> kMenuTree{{
     {"mnuNapovedaOProgramu", "&O programu...", "", Command::About, 5},
 }};
 
-// While one of the game's own message boxes is open the main window takes no
-// input, and at the fastest speeds the escape message is back before anyone
-// can press a key between two boxes. So the end command stays within reach
-// there: its shortcut key works while a box is open, and closing the main
-// window still ends the program. Nothing else about the boxes changes.
-constexpr bool RunsWhileMessageBoxOpen(Command command) {
+// While one of the game's own modal windows (a message box, the speed dialog)
+// is open the main window takes no input, and at the fastest speeds the escape
+// message is back before anyone can press a key between two boxes. So the end
+// command stays within reach there: its shortcut key works while a box or the
+// dialog is open (the dialog's text box leaves every shortcut of the game to
+// the game), and closing the main window under a box still ends the program.
+// Nothing else about those windows changes.
+constexpr bool RunsWhileModalOpen(Command command) {
     return command == Command::End;
 }
 

@@ -44,6 +44,9 @@ public:
     // Rychlost. There is no cancel. Only the first call after loading counts; after
     // it every handler does nothing, because the dialog is gone.
     void Form_Unload();
+    // The program ends while the dialog is loaded: it goes without its unload
+    // step, and stores nothing. Every handler does nothing after it.
+    void Discard() { unloaded_ = true; }
 
     bool Unloaded() const { return unloaded_; }
 

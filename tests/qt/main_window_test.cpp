@@ -5,10 +5,13 @@
 #include "qt/main_window.h"
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -466,6 +469,173 @@ TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
     EXPECT_TRUE(window.game().Host().Clock().Enabled());
     EXPECT_EQ(window.action(Command::Pause)->text(), "Pauza");
     EXPECT_EQ(window.findChildren<QDialog*>().size(), 0) << "nothing of the dialog remains";
+}
+
+// The keys of the speed dialog's box, over the real main window and its real
+// dialog. Run offscreen and, by a test of its own, under X, where Qt's line
+// edit binds Ctrl+K to "delete to the end of the line".
+class SpeedDialogKeys : public ::testing::Test {
+protected:
+    SpeedDialogKeys() {
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(becomesActive(&window));
+    }
+
+    // Runs the settings command; `steps` runs while the dialog is open, with its box
+    // holding "2500" and the caret after the "2". The dialog is closed afterwards.
+    void withDialog(const std::function<void(QDialog*, QLineEdit*)>& steps) {
+        bool seen = false;
+        whenModalOpens<QDialog>(
+            [&](QDialog* d) {
+                seen = true;
+                d->activateWindow();
+                ASSERT_TRUE(becomesActive(d));
+                auto* box = d->findChild<QLineEdit*>();
+                ASSERT_NE(box, nullptr);
+                ASSERT_TRUE(box->hasFocus());
+                steps(d, box);
+            },
+            [](QDialog* d) {
+                if (d->isVisible())
+                    d->close();
+            });
+        window.action(Command::Settings)->trigger();
+        EXPECT_TRUE(seen) << "no speed dialog opened";
+    }
+    static void reset(QLineEdit* box) {
+        box->setText("2500");
+        box->setCursorPosition(1);
+    }
+    static void press(QLineEdit* box, const QKeySequence& keys) {
+        QTest::keyClick(box, keys[0].key(), keys[0].keyboardModifiers());
+    }
+    static QKeySequence keys(std::string_view portable) {
+        return QKeySequence(QString::fromUtf8(portable.data(), qsizetype(portable.size())),
+                            QKeySequence::PortableText);
+    }
+
+    GameState state;
+    qt::MainWindow window{state, [this](QWidget* owner, const QIcon& icon) {
+                              return std::make_unique<qt::QtSpeedDialogOpener>(state, owner, icon);
+                          }};
+    QSignalSpy ends{&window, &qt::MainWindow::endRequested};
+};
+
+TEST_F(SpeedDialogKeys, NoShortcutKeyOfTheGameEditsTheBoxAndCtrlKEnds) {
+    withDialog([&](QDialog* d, QLineEdit* box) {
+        for (const MenuItem& item : kMenuTree) {
+            if (item.shortcut.empty() || item.command == Command::End)
+                continue;
+            SCOPED_TRACE(std::string(item.shortcut));
+            reset(box);
+            press(box, keys(item.shortcut));
+            EXPECT_EQ(box->text(), "2500");
+            EXPECT_EQ(box->cursorPosition(), 1);
+            EXPECT_TRUE(d->isVisible()) << "the dialog closed";
+            EXPECT_EQ(ends.count(), 0);
+            EXPECT_FALSE(window.game().Host().Clock().Enabled()) << "the game runs again";
+        }
+        // Each of them, Ctrl+K too, as a bare key press that no shortcut takes (as
+        // when the window system has activated no window of the program).
+        for (const MenuItem& item : kMenuTree) {
+            if (item.shortcut.empty())
+                continue;
+            SCOPED_TRACE(std::string(item.shortcut) + " as a bare key press");
+            reset(box);
+            const QKeySequence k = keys(item.shortcut);
+            // As from the window system: a spontaneous press skips the shortcuts.
+            QKeyEvent bare(QEvent::KeyPress, k[0].key(), k[0].keyboardModifiers());
+            QSpontaneKeyEvent::setSpontaneous(&bare);
+            qApp->notify(box, &bare); // sendEvent would make it not spontaneous
+            EXPECT_EQ(box->text(), "2500");
+            EXPECT_EQ(box->cursorPosition(), 1);
+        }
+        EXPECT_EQ(ends.count(), 0);
+        // Ctrl+S, 2500, three times Left, Ctrl+K: the program ends.
+        box->setText("2500");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box, Qt::Key_Left);
+        press(box, keys("Ctrl+K"));
+        EXPECT_EQ(ends.count(), 1) << "Ctrl+K in the box did not end the program";
+        EXPECT_EQ(box->text(), "2500");
+    });
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_EQ(state.Rychlost, 500) << "the end stored the dialog's speed";
+}
+
+TEST_F(SpeedDialogKeys, TheBoxKeepsItsOrdinaryEditingKeys) {
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit*)> keys; // from "2500" with the caret after the "2"
+        const char* text;
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m](QLineEdit* box) { QTest::keyClick(box, k, m); };
+    };
+    const Case cases[] = {
+        {"Backspace", key(Qt::Key_Backspace), "500"},
+        {"Delete", key(Qt::Key_Delete), "200"},
+        {"Home, then Delete",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_Home);
+             QTest::keyClick(box, Qt::Key_Delete);
+         },
+         "500"},
+        {"End, then Backspace",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_End);
+             QTest::keyClick(box, Qt::Key_Backspace);
+         },
+         "250"},
+        {"Right, then Delete",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_Right);
+             QTest::keyClick(box, Qt::Key_Delete);
+         },
+         "250"},
+        {"Shift+End selects, a digit replaces",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+             QTest::keyClicks(box, "7");
+         },
+         "27"},
+        {"Ctrl+A selects all, a digit replaces",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(box, "9");
+         },
+         "9"},
+        {"Ctrl+C, then Ctrl+V over the selection",
+         [](QLineEdit* box) {
+             box->setSelection(0, 2);
+             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+             box->setSelection(2, 2);
+             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+         },
+         "2525"},
+        {"Ctrl+X cuts",
+         [](QLineEdit* box) {
+             box->setSelection(1, 2);
+             QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+         },
+         "20"},
+        {"Ctrl+Z undoes",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_Delete);
+             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+         },
+         "2500"},
+    };
+    withDialog([&](QDialog*, QLineEdit* box) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            reset(box);
+            c.keys(box);
+            EXPECT_EQ(box->text().toStdString(), c.text);
+        }
+    });
+    EXPECT_EQ(ends.count(), 0);
 }
 
 } // namespace

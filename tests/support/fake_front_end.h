@@ -23,6 +23,7 @@ public:
             onShow();
     }
     void Hide() override { calls.push_back("Hide"); }
+    void Abandon() override { calls.push_back("Abandon"); }
 
     std::vector<std::string> calls;
     std::function<void()> onShow;

@@ -104,6 +104,13 @@ TEST(CoreKeys, AKeyShowsTheCueInTheFrameAndAPressHidesIt) {
     EXPECT_EQ(r.core.Frame().pixels, untouched.pixels);
     // Keys with Ctrl or Alt are the menus'.
     EXPECT_FALSE(r.core.Key(SceneKey::Left, true, false));
+
+    // Tab to the scene: the cue at once, where the cursor stands, repainted there.
+    r.frontEnd.invalidated.clear();
+    r.core.KeyboardFocused();
+    EXPECT_TRUE(r.core.Cursor().CueShown());
+    EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::cueBounds(1)));
+    EXPECT_EQ(pixel(r.core.Frame(), side1.x, side1.y), scene::CueColour);
 }
 
 TEST(CoreKeys, AHeldSpacePutsBackOneBarWhileHeldArrowsMove) {
@@ -200,19 +207,27 @@ TEST(CoreModal, UnderAMessageBoxOnlyTheEndGetsThrough) {
     EXPECT_FALSE(r.core.ModalOpen());
 }
 
-TEST(CoreModal, ACloseWhileTheSpeedDialogIsOpenDoesNothing) {
+// Under the speed dialog the main window's close does nothing (closing the
+// dialog is the way on), while the end command's key ends the program there
+// too, abandoning the dialog so that it stores nothing; the other commands wait.
+TEST(CoreModal, UnderTheSpeedDialogACloseDoesNothingAndTheEndCommandEnds) {
     CoreRig r;
     r.frontEnd.opener.onShow = [&] {
         EXPECT_TRUE(r.core.SpeedDialogOpen());
         r.core.CloseRequested();
+        for (Command c : {Command::NewGame, Command::Settings, Command::Pause, Command::Help,
+                          Command::About})
+            r.core.RunCommand(c);
+        EXPECT_TRUE(r.frontEnd.host.of(Call::End).empty());
         r.core.RunCommand(Command::End);
+        EXPECT_EQ(r.frontEnd.host.of(Call::End).size(), 1u);
     };
     r.core.RunCommand(Command::Settings);
-    EXPECT_TRUE(r.frontEnd.host.of(Call::End).empty());
-    EXPECT_EQ(r.frontEnd.opener.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
+    EXPECT_EQ(r.frontEnd.opener.calls,
+              (std::vector<std::string>{"Load", "ShowModal", "Abandon", "Hide"}));
     // Afterwards the close ends the program again.
     r.core.CloseRequested();
-    EXPECT_EQ(r.frontEnd.host.of(Call::End).size(), 1u);
+    EXPECT_EQ(r.frontEnd.host.of(Call::End).size(), 2u);
 }
 
 } // namespace
