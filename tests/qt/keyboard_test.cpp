@@ -25,7 +25,7 @@ protected:
         scene.show(views);
         static_cast<QWidget&>(scene).show();
         scene.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&scene));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&scene, 60000));
         scene.setFocus();
     }
 

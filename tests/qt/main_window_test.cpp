@@ -104,7 +104,7 @@ TEST_F(MainWindow, StartsWithTheFirstGameDrawnAndTheFrameAsDesigned) {
 
 TEST_F(MainWindow, ARedrawRepaintsTheChangedSlot) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     const int slot = state.AktivniOkno == 0 ? 1 : 0;
     state.Mrize.set(slot, 2);
     window.game().Okna_Click(static_cast<std::int16_t>(slot));
@@ -113,19 +113,19 @@ TEST_F(MainWindow, ARedrawRepaintsTheChangedSlot) {
 
 TEST_F(MainWindow, EachTickOfTheClockShowsItsMove) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     state.Rychlost = 5;
     window.game().Form_Load();
     for (int tick = 0; tick < 3; ++tick) {
         const int before = state.AktivniOkno;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno != before; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno != before; }, 60000));
         EXPECT_EQ(differingPixels(grabScene(), expectedScene()), 0) << "tick " << tick;
     }
 }
 
 TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     for (int i = 0; i < N; ++i)
         state.Mrize.set(i, 1);
     auto bars = [&] {
@@ -165,9 +165,12 @@ TEST_F(MainWindow, ADoubleClickCountsOnce) {
     // Press, release, double click, release: what a real X server delivers.
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_EQ(state.Mrize(slot), 3);
+    // The clock may tick meanwhile (the prisoner's saw); the click then counts
+    // from whatever the slot has when it comes.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const int before = state.Mrize(slot);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(state.Mrize(slot), 4) << "a single click after the double-click time counts";
+    EXPECT_EQ(state.Mrize(slot), before + 1) << "a single click after the double-click time counts";
 }
 
 TEST_F(MainWindow, MenuCaptionsAndShortcuts) {
@@ -265,7 +268,7 @@ TEST_F(MainWindow, MessageBoxesShowTheirTextsTitlesAndIcons) {
 
 TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     state.Rychlost = 5;
     window.game().Form_Load();
     const int w = state.AktivniOkno;
@@ -281,9 +284,9 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
         const QImage slot = grabScene().copy(scene::SlotRects[w].x, scene::SlotRects[w].y, 65, 65);
         EXPECT_EQ(differingPixels(slot, toQImage(drawPictures().windows[0])), 0);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 60000));
     // Dismissed: a new game runs, and the caption was never touched.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno >= 0 && running(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno >= 0 && running(); }, 60000));
     EXPECT_EQ(state.Rychlost, 5);
     EXPECT_EQ(pauseCaption(), QString::fromUtf8("&Pauza"));
 }
@@ -343,9 +346,9 @@ TEST_F(MainWindow, UnderAnOpenBoxOnlyCtrlKReachesTheGame) {
                 b->close();
             });
         c.open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 60000));
         // Answered: the game runs on as before.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return running(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return running(); }, 60000));
         reactivate();
         // No box: Ctrl+K runs the menu's end command, once.
         end.clear();

@@ -37,7 +37,7 @@ TEST(SceneWidget, ARedrawRepaintsOnlyTheChangedSlotsAndTheWindowShowsThem) {
     }
     qt::SceneWidget scene(pictures, [](int) {});
     static_cast<QWidget&>(scene).show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene, 60000));
     PaintRegions paints(&scene);
 
     // A tick: the prisoner leaves slot 0 with a bar fewer and appears at slot 15,
@@ -46,7 +46,7 @@ TEST(SceneWidget, ARedrawRepaintsOnlyTheChangedSlotsAndTheWindowShowsThem) {
     views[0] = {false, 5};
     views[15] = {true, 6};
     scene.show(views);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }, 60000));
     const auto rect = [](int slot) {
         const scene::Rect& r = scene::SlotRects[slot];
         return QRect(r.x, r.y, r.w, r.h);

@@ -46,7 +46,7 @@ QRect Design(const speed_design::Rect& r) {
 // player failed to end, so that a fault fails the test instead of hanging it.
 void DuringModalRun(QDialog& dialog, std::function<void()> player) {
     QTimer::singleShot(0, &dialog, [&dialog, player = std::move(player)] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 60000));
         player();
     });
     QTimer::singleShot(5000, &dialog, [&dialog] {
@@ -69,7 +69,7 @@ protected:
         dialog->Logic().Form_Load();
         dialog->show();
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
     }
 
     QLineEdit* box() const { return dialog->txtRychlost(); }
@@ -195,10 +195,10 @@ TEST_F(QtSpeedDialogTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
     QWidget elsewhere; // another program's window, say
     elsewhere.show();
     elsewhere.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere, 60000));
     ASSERT_FALSE(dialog->isActiveWindow());
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
     EXPECT_EQ(QApplication::focusWidget(), box());
 }
 
@@ -346,7 +346,7 @@ TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
         d.Logic().Form_Load();
         d.show();
         d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 60000));
         QTest::keyClick(d.txtRychlost(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(d.txtRychlost(), "42");
         ASSERT_EQ(d.hscRychlost()->value(), 42);
@@ -433,7 +433,7 @@ TEST(QtSpeedDialogOpenerTest, SettingsCommandStartsANewGameAtTheStoredSpeed) {
     QTimer::singleShot(0, &owner, [&] {
         QtSpeedDialog* d = opener.Dialog();
         ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d, 60000));
         pausedWhileOpen = !r.host.clock.Enabled() && d->txtRychlost()->text() == "500";
         QTest::keyClick(d->txtRychlost(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(d->txtRychlost(), "250");

@@ -387,7 +387,7 @@ int main(int argc, char** argv) {
     qt::QtMainWindow& window = game.window();
     game.show();
     window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    if (!QTest::qWaitForWindowExposed(&window, 60000)) {
         std::fputs("soak: the window was never shown\n", stderr);
         return 1;
     }

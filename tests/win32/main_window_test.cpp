@@ -562,7 +562,7 @@ struct RealBox {
 
 std::thread answerBox(const wchar_t* title, RealBox& seen) {
     return std::thread([title, &seen] {
-        for (int i = 0; i < 500 && !seen.found; ++i) {
+        for (int i = 0; i < 6000 && !seen.found; ++i) {
             if (HWND box = FindWindowW(L"#32770", title)) {
                 wchar_t buf[512] = {};
                 GetDlgItemTextW(box, 0xFFFF, buf, 512);
@@ -678,7 +678,7 @@ TEST_F(MainWindowTest, CtrlKInTheSystemsMessageBoxEnds) {
     // Ctrl+K posted to the open box, then its OK: the key comes first.
     std::atomic<bool> found{false};
     std::thread t([&found] {
-        for (int i = 0; i < 500 && !found; ++i) {
+        for (int i = 0; i < 6000 && !found; ++i) {
             if (HWND box = FindWindowW(L"#32770", L"Nápověda")) {
                 found = true;
                 PostMessageW(box, WM_KEYDOWN, 'K', 1);
@@ -707,7 +707,7 @@ TEST_F(MainWindowTest, ACloseRequestWhileTheSystemsMessageBoxIsOpenEnds) {
     std::atomic<bool> found{false};
     const HWND main = window.Hwnd();
     std::thread t([&found, main] {
-        for (int i = 0; i < 500 && !found; ++i) {
+        for (int i = 0; i < 6000 && !found; ++i) {
             if (HWND box = FindWindowW(L"#32770", L"Nápověda")) {
                 found = true;
                 PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);

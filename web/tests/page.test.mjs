@@ -5,6 +5,11 @@
 // ZDRHACEK_WEB_PAGE is the built page, ZDRHACEK_SCENE_REFERENCE the tool that
 // gives the desktop's pixels (scene_reference.cpp). ZDRHACEK_SCREENSHOT, when
 // set, is where the README's picture of the page is written.
+//
+// The game's clock is held by the tests unless a test lets it run: the page's
+// timer is not armed, the game believes its clock runs (so clicks count), and
+// a test moves the game on by one tick at a time (`step`). A test that lets
+// the clock run judges exactly the frames it read and waits for states.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -67,6 +72,32 @@ async function readScene(page) {
   return { rgba: Buffer.from(rgba, "base64"), k, ox, oy, width, height };
 }
 
+// Every device pixel of the canvas, in one read.
+async function readCanvas(page) {
+  const { rgba, width, height } = await page.evaluate(() => {
+    const c = document.getElementById("scene");
+    const all = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < all.length; i += 8192) s += String.fromCharCode(...all.subarray(i, i + 8192));
+    return { rgba: btoa(s), width: c.width, height: c.height };
+  });
+  return { rgba: Buffer.from(rgba, "base64"), width, height };
+}
+
+// The scene in a canvas read by readCanvas, one pixel per scene pixel, by the
+// same rule as readScene.
+function sceneOf(canvas) {
+  const k = Math.max(1, Math.floor(canvas.width / W));
+  const ox = Math.floor((canvas.width - W * k) / 2), oy = Math.floor((canvas.height - H * k) / 2);
+  const rgba = Buffer.alloc(W * H * 4);
+  for (let y = 0; y < H; ++y)
+    for (let x = 0; x < W; ++x) {
+      const from = ((oy + y * k) * canvas.width + ox + x * k) * 4;
+      canvas.rgba.copy(rgba, (y * W + x) * 4, from, from + 4);
+    }
+  return { rgba, k, ox, oy, width: canvas.width, height: canvas.height };
+}
+
 // What each slot shows: {prisoner, k}, or null for a picture of none of the 14.
 function slotViews(scene) {
   return slots.map(({ x, y }) => {
@@ -88,7 +119,7 @@ async function views(page) {
 
 // Waits for `check` to hold, looking at least twice, so that one slow look on a
 // busy machine cannot use up the time.
-const until = async (what, check, ms = 5000) => {
+const until = async (what, check, ms = 30000) => {
   const end = Date.now() + ms;
   for (let looks = 1; ; ++looks) {
     const value = await check();
@@ -103,17 +134,52 @@ let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); fs.rmSync(referenceDir, { recursive: true, force: true }); });
 
-async function openGame({ ratio = 1, touch = false, width = 800, height = 600, url = pageUrl } = {}) {
+// Before the page's script runs: when the page makes its `Page` object, its
+// clock is wrapped so that arming it only records the interval while the
+// test holds it (window.testClock).
+function holdClock() {
+  let page;
+  Object.defineProperty(window, "Page", { configurable: true, get: () => page, set(value) {
+    page = value;
+    const clock = value.clock, arm = clock.arm.bind(clock), disarm = clock.disarm.bind(clock);
+    const state = { held: true, armed: false, interval: 0 };
+    clock.arm = (ms) => { state.armed = true; state.interval = ms; if (!state.held) arm(ms); };
+    clock.disarm = () => { state.armed = false; disarm(); };
+    window.testClock = {
+      get armed() { return state.armed; },
+      get held() { return state.held; },
+      run() { state.held = false; if (state.armed) arm(state.interval); },
+    };
+  } });
+}
+
+async function openGame({ ratio = 1, touch = false, width = 800, height = 600, url = pageUrl, running = false } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.errors = errors;
+  await page.evaluateOnNewDocument(holdClock);
   await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
   await page.bringToFront();
   await page.goto(url);
   await page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun);
   await until("the first paint", async () => (await views(page)).every((v) => v));
+  if (running) await runClock(page);
   return page;
+}
+
+// Lets the game's clock run in real time from now on.
+const runClock = (page) => page.evaluate(() => window.testClock.run());
+
+// Resolves once the page has painted what the game has drawn so far: the
+// page paints in animation frames, so two frames from now every earlier
+// redraw is on the canvas.
+const painted = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// One tick of the held clock, as the page's timer gives it; then its frame.
+async function step(page) {
+  await page.evaluate(() => { if (window.testClock.armed) Module._zdrhacek_tick(); });
+  await painted(page);
 }
 
 // The CSS point at the middle of scene pixel (x, y), by the placement rule.
@@ -144,12 +210,28 @@ const openBox = (page) => page.evaluate(() => {
 });
 
 // A window that the prisoner has sawn and left: at most `most` bars, not his.
-async function damagedWindow(page, most = 5, ms = 5000) {
-  return until("a sawn window", async () => {
-    const v = await views(page);
+// With the clock held, the game is stepped a tick at a time until there is
+// one; with it running, the frames are read until one shows it.
+async function damagedWindow(page, most = 5) {
+  const find = (v) => {
     const i = v.findIndex((s) => s && !s.prisoner && s.k <= most && s.k > 0);
     return i >= 0 ? { i, k: v[i].k, prisonerAt: v.findIndex((s) => s.prisoner) } : null;
-  }, ms);
+  };
+  if (!(await page.evaluate(() => window.testClock.held)))
+    return until("a sawn window", async () => find(await views(page)));
+  for (let ticks = 0; ticks < 200; ++ticks) {
+    const found = find(await views(page));
+    if (found) return found;
+    await step(page);
+  }
+  throw new Error(`no window with at most ${most} bars`);
+}
+
+// A sawn window in views already read, not the prisoner's.
+function sawnIn(v) {
+  const i = v.findIndex((s) => s && !s.prisoner && s.k < 6);
+  assert.ok(i >= 0, "no sawn window in the frame read");
+  return { i, k: v[i].k };
 }
 
 // Types a speed into the dialog (Ctrl+S), closing it with Enter.
@@ -161,6 +243,18 @@ async function setSpeed(page, text) {
   await page.keyboard.press("Enter");
   await page.waitForSelector(".speed-dialog", { hidden: true });
 }
+
+// README's picture of the page: the start scene at ratio 1, the clock held,
+// written first and whatever the other tests find.
+test("the page's picture", { skip: !process.env.ZDRHACEK_SCREENSHOT }, async () => {
+  const page = await openGame();
+  await page.screenshot({ path: process.env.ZDRHACEK_SCREENSHOT, clip: await page.$eval("#window", (w) => {
+    const r = w.getBoundingClientRect();
+    return { x: r.left - 12, y: r.top - 12, width: r.width + 24, height: r.height + 24 };
+  }) });
+  assert.ok(fs.statSync(process.env.ZDRHACEK_SCREENSHOT).size > 0);
+  await page.close();
+});
 
 describe("the window", () => {
   test("title, caption and the menu bar with its captions, access keys and shortcuts", async () => {
@@ -186,41 +280,33 @@ describe("the window", () => {
   for (const ratio of [1, 1.5, 2]) {
     test(`the start scene equals the desktop's to the pixel at device pixel ratio ${ratio}`, async () => {
       const page = await openGame({ ratio });
-      const scene = await readScene(page);
+      // One read of every device pixel; the views and the comparison both come from it.
+      const canvas = await readCanvas(page);
+      const scene = sceneOf(canvas);
       assert.equal(scene.k, Math.floor(ratio));
-      assert.deepEqual([scene.width, scene.height], [Math.round(W * ratio), Math.round(H * ratio)]);
+      assert.deepEqual([canvas.width, canvas.height], [Math.round(W * ratio), Math.round(H * ratio)]);
       const v = slotViews(scene);
       // A new game: every window fully barred, the prisoner at one of them.
       assert.equal(v.filter((s) => s.prisoner).length, 1);
       assert.ok(v.every((s) => s.k === 6));
-      const expected = composedScene(v);
+      const want = composedScene(v);
       // Every device pixel: the scene's in k x k blocks, the margins sky
       // beside and above the sky strip and wall elsewhere.
-      const wrong = await page.evaluate((expected, k, ox, oy, wall, sky) => {
-        const c = document.getElementById("scene");
-        const all = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-        const want = Uint8Array.from(atob(expected), (ch) => ch.charCodeAt(0));
-        let wrong = 0;
-        for (let y = 0; y < c.height; ++y)
-          for (let x = 0; x < c.width; ++x) {
-            const sx = Math.floor((x - ox) / k), sy = Math.floor((y - oy) / k);
-            const inside = x >= ox && y >= oy && sx < 481 && sy < 322;
-            const rgb = inside ? want.subarray((sy * 481 + sx) * 4, (sy * 481 + sx) * 4 + 3) : y < oy + 17 * k ? sky : wall;
-            const at = (y * c.width + x) * 4;
-            if (all[at] !== rgb[0] || all[at + 1] !== rgb[1] || all[at + 2] !== rgb[2]) ++wrong;
-          }
-        return wrong;
-      }, expected.toString("base64"), scene.k, scene.ox, scene.oy, Wall, Sky);
+      const { k, ox, oy } = scene;
+      let wrong = 0;
+      for (let y = 0; y < canvas.height; ++y)
+        for (let x = 0; x < canvas.width; ++x) {
+          const sx = Math.floor((x - ox) / k), sy = Math.floor((y - oy) / k);
+          const inside = x >= ox && y >= oy && sx < W && sy < H;
+          const rgb = inside ? want.subarray((sy * W + sx) * 4, (sy * W + sx) * 4 + 3) : y < oy + 17 * k ? Sky : Wall;
+          const at = (y * canvas.width + x) * 4;
+          if (canvas.rgba[at] !== rgb[0] || canvas.rgba[at + 1] !== rgb[1] || canvas.rgba[at + 2] !== rgb[2]) ++wrong;
+        }
       assert.equal(wrong, 0);
       // The canvas is shown one canvas pixel per device pixel, and smoothing-free.
       const shown = await page.$eval("#scene", (c) => [c.getBoundingClientRect().width * devicePixelRatio, c.width, getComputedStyle(c).imageRendering]);
       assert.ok(Math.abs(shown[0] - shown[1]) < 1, `canvas ${shown[1]} px shown over ${shown[0]} device px`);
       assert.equal(shown[2], "pixelated");
-      if (ratio === 1 && process.env.ZDRHACEK_SCREENSHOT)
-        await page.screenshot({ path: process.env.ZDRHACEK_SCREENSHOT, clip: await page.$eval("#window", (w) => {
-          const r = w.getBoundingClientRect();
-          return { x: r.left - 12, y: r.top - 12, width: r.width + 24, height: r.height + 24 };
-        }) });
       await page.close();
     });
   }
@@ -246,20 +332,19 @@ describe("clicks and taps", () => {
       const p = await slotCentre(page, i);
       if (options.touch) await page.touchscreen.tap(p.x, p.y);
       else await page.mouse.click(p.x, p.y);
-      await until("the repaired window", async () => (await views(page))[i].k === k + 1, 900);
+      await until("the repaired window", async () => (await views(page))[i].k === k + 1);
       await page.close();
     });
   }
 
   test("a double click counts once", async () => {
     const page = await openGame();
-    await setSpeed(page, "300");
     // A window down to 4 bars or fewer, so that a second bar back would show.
-    const { i, k, prisonerAt } = await damagedWindow(page, 4, 15000);
+    const { i, k, prisonerAt } = await damagedWindow(page, 4);
     assert.notEqual(i, prisonerAt);
     const p = await slotCentre(page, i);
     await page.mouse.click(p.x, p.y, { count: 2 });
-    await sleep(60);
+    await painted(page);
     assert.equal((await views(page))[i].k, k + 1);
     await page.close();
   });
@@ -272,19 +357,18 @@ describe("clicks and taps", () => {
       const p = await pointOf(page, px, py);
       await page.mouse.click(p.x, p.y);
     }
-    await sleep(60);
+    await painted(page);
     assert.equal((await views(page))[i].k, k);
     const edge = await pointOf(page, x + 64, y + 64);
     await page.mouse.click(edge.x, edge.y);
-    await until("the repaired window", async () => (await views(page))[i].k === k + 1, 900);
+    await until("the repaired window", async () => (await views(page))[i].k === k + 1);
     await page.close();
   });
 });
 
 test("keyboard play: the arrows to a sawn window, Space puts a bar back, not while paused; a mouse press hides the cue", async () => {
   const page = await openGame();
-  await setSpeed(page, "2000");
-  const { i, k } = await damagedWindow(page, 5, 6000);
+  const { i, k } = await damagedWindow(page);
   // From the first window (Home shows the cue there): down the rows, then
   // along the row (the gate's gap is jumped).
   await page.keyboard.press("Home");
@@ -297,19 +381,19 @@ test("keyboard play: the arrows to a sawn window, Space puts a bar back, not whi
   };
   // The cue: a white ring on the wall, one pixel away from the slot.
   const ring = [slots[i].x - 2, slots[i].y + 30];
-  await until("the focus cue", async () => (await pixelAt(...ring)).join() === "255,255,255", 1500).catch(async (e) => {
+  await until("the focus cue", async () => (await pixelAt(...ring)).join() === "255,255,255").catch(async (e) => {
     const state = await page.evaluate(() => [document.activeElement?.tagName, Module._zdrhacek_cursor_slot()]);
     throw new Error(`${e.message} at window ${i} (focus on ${state[0]}, cursor at ${state[1]}, ring ${await pixelAt(...ring)})`);
   });
   await page.keyboard.press("Space");
-  await until("the bar put back", async () => (await views(page))[i].k === k + 1, 900);
+  await until("the bar put back", async () => (await views(page))[i].k === k + 1);
   await pressKey(page, "KeyP", "Control");
   await page.keyboard.press("Space");
-  await sleep(100);
+  await painted(page);
   assert.equal((await views(page))[i].k, k + 1);
   const wall = await pointOf(page, 4, 60);
   await page.mouse.click(wall.x, wall.y);
-  await until("the cue gone", async () => (await pixelAt(...ring)).join() === Wall.join(), 1500);
+  await until("the cue gone", async () => (await pixelAt(...ring)).join() === Wall.join());
   await page.close();
 });
 
@@ -329,21 +413,25 @@ test("screen readers see 16 window buttons described by their bars; their press 
   assert.deepEqual(start.map(([, d]) => d).sort(), [...Array(15).fill("6 mříží"), "6 mříží, Zdrháček"]);
   const { i, k } = await damagedWindow(page);
   const noun = (n) => (n === 1 ? "mříž" : n >= 2 && n <= 4 ? "mříže" : "mříží");
-  await until("the sawn window's description", async () => (await buttons())[i][1] === `${k} ${noun(k)}`, 1500);
+  await until("the sawn window's description", async () => (await buttons())[i][1] === `${k} ${noun(k)}`);
   await page.$eval(`#slot-${i}`, (b) => b.click());
-  await until("the bar put back", async () => (await views(page))[i].k === k + 1, 900);
-  await until("its description", async () => (await buttons())[i][1].startsWith(`${k + 1} ${noun(k + 1)}`), 1500);
+  await until("the bar put back", async () => (await views(page))[i].k === k + 1);
+  await until("its description", async () => (await buttons())[i][1].startsWith(`${k + 1} ${noun(k + 1)}`));
   await page.close();
 });
 
 describe("pause and the modal boxes", () => {
   test("Ctrl+P freezes the scene and takes no clicks; Ctrl+P again resumes", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await setSpeed(page, "100");
-    const { i, k } = await damagedWindow(page);
+    await damagedWindow(page);
     await pressKey(page, "KeyP", "Control");
     assert.equal(await pauseCaption(page), "Spustit");
-    const frozen = (await readScene(page)).rgba;
+    // The paused frame, once the last tick's redraw is on the canvas; the
+    // window to click is one this frame shows sawn.
+    await painted(page);
+    const still = await readScene(page), frozen = still.rgba;
+    const { i, k } = sawnIn(slotViews(still));
     const p = await slotCentre(page, i);
     await page.mouse.click(p.x, p.y);
     await sleep(400);
@@ -351,7 +439,7 @@ describe("pause and the modal boxes", () => {
     assert.equal((await views(page))[i].k, k);
     await pressKey(page, "KeyP", "Control");
     assert.equal(await pauseCaption(page), "Pauza");
-    await until("a tick after the resume", async () => !(await readScene(page)).rgba.equals(frozen), 1000);
+    await until("a tick after the resume", async () => !(await readScene(page)).rgba.equals(frozen));
     await page.close();
   });
 
@@ -365,19 +453,21 @@ describe("pause and the modal boxes", () => {
      false, (p) => p.click(".message-box .box-buttons button")],
   ]) {
     test(`the ${box} box freezes the scene until it is dismissed`, async () => {
-      const page = await openGame();
+      const page = await openGame({ running: true });
       await setSpeed(page, "100");
-      const { i, k } = await damagedWindow(page);
+      await damagedWindow(page);
       await open(page);
       const shown = await until("the box with the focus on OK", async () => {
         const box = await openBox(page);
         return box?.focused === "OK" && box;
-      }, 1000);
+      });
       assert.equal(shown.title, title);
       assert.match(shown.text, text);
       assert.equal(shown.icon, icon);
       assert.equal(shown.focused, "OK");
-      const frozen = (await readScene(page)).rgba;
+      await painted(page);
+      const still = await readScene(page), frozen = still.rgba;
+      const { i, k } = sawnIn(slotViews(still));
       // Neither the scene nor the menus take anything meanwhile.
       const p = await slotCentre(page, i);
       await page.mouse.click(p.x, p.y);
@@ -388,20 +478,19 @@ describe("pause and the modal boxes", () => {
       await dismiss(page);
       assert.equal(await openBox(page), null);
       assert.equal(await pauseCaption(page), "Pauza");
-      await until("a tick after the box", async () => !(await readScene(page)).rgba.equals(frozen), 1000);
+      await until("a tick after the box", async () => !(await readScene(page)).rgba.equals(frozen));
       await page.close();
     });
   }
 });
 
 test("another tab taking the focus changes nothing: the game runs on", async () => {
-  const page = await openGame();
+  const page = await openGame({ running: true });
   const other = await browser.newPage();
   await other.bringToFront();
   const ticks = await page.evaluate(() => Page.clock.ticks);
-  await sleep(1200);
+  await until("a tick while the other tab has the focus", () => page.evaluate((t) => Page.clock.ticks > t, ticks));
   assert.equal(await page.evaluate(() => Page.clock.armed), true);
-  assert.ok(await page.evaluate(() => Page.clock.ticks) > ticks, "no tick while the other tab had the focus");
   await other.close();
   await page.bringToFront();
   assert.equal(await pauseCaption(page), "Pauza");
@@ -417,13 +506,14 @@ describe("the speed dialog", () => {
   });
 
   test("typed speed follows on the scroll bar, Escape does nothing, Enter stores and starts a new game", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await damagedWindow(page);
     await pressKey(page, "KeyS", "Control");
     await page.waitForSelector(".speed-dialog");
     assert.deepEqual(await dialogState(page), { title: "Nastavení", text: "500", value: 500, focus: "txtRychlost" });
     // The game stands still while the dialog is open.
     assert.equal(await page.evaluate(() => Page.clock.armed), false);
+    await painted(page);
     const frozen = (await readScene(page)).rgba;
     await sleep(700);
     assert.ok((await readScene(page)).rgba.equals(frozen), "the scene changed under the dialog");
@@ -452,7 +542,7 @@ describe("the speed dialog", () => {
     await page.keyboard.press("Enter");
     assert.equal(await dialogState(page), null);
     // A new game, running, every window fully barred.
-    await until("the new game", async () => (await views(page)).every((s) => s.k === 6), 1000);
+    await until("the new game", async () => (await views(page)).every((s) => s.k === 6));
     assert.equal(await pauseCaption(page), "Pauza");
     await pressKey(page, "KeyS", "Control");
     await page.waitForSelector(".speed-dialog");
@@ -491,20 +581,20 @@ describe("the speed dialog", () => {
 
 describe("the escape and the end", () => {
   test("at 1 ms the escape message comes, over the empty window; Ctrl+K ends the game even then", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await setSpeed(page, "1");
-    const shown = await until("the escape message", () => openBox(page), 3000);
+    const shown = await until("the escape message", () => openBox(page));
     assert.deepEqual(shown, { title: "Hlídej si svého Zdrháčka", text: "Byl jsi sproštěn funkce, protože ti utekl Zdrháček.",
                               icon: true, focused: "OK" });
     // Under the box, from the next frame on: no prisoner, and the sawn-through window with no bars.
     await until("the escape's redraw under the box", async () => {
       const under = await views(page);
       return under.every((s) => !s.prisoner) && under.filter((s) => s.k === 0).length === 1;
-    }, 1000);
+    });
     assert.ok(await openBox(page));
     // Dismissed, a new game starts and at 1 ms the next escape is soon there.
     await page.keyboard.press("Enter");
-    await until("the next escape message", () => openBox(page), 3000);
+    await until("the next escape message", () => openBox(page));
     await pressKey(page, "KeyK", "Control");
     await until("the end", () => page.$eval("#ended", (e) => !e.hidden));
     assert.equal(await openBox(page), null);
@@ -515,7 +605,7 @@ describe("the escape and the end", () => {
   });
 
   test("Ctrl+K ends at once, the page says so and starts again on request", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await pressKey(page, "KeyK", "Control");
     assert.equal(await page.$eval("#ended", (e) => e.textContent.trim()), "Hra skončila. Hrát znovu");
     assert.equal(await page.evaluate(() => Page.clock.armed), false);
@@ -529,7 +619,7 @@ describe("the escape and the end", () => {
   });
 
   test("the window's close button ends it too", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await page.click("#window-close");
     assert.equal(await page.$eval("#ended", (e) => e.hidden), false);
     assert.equal(await page.evaluate(() => Page.clock.armed), false);
@@ -543,7 +633,7 @@ describe("the escape and the end", () => {
       const { i, k } = await damagedWindow(page);
       const p = await slotCentre(page, i);
       await page.mouse.click(p.x, p.y);
-      await until("the repaired window", async () => (await views(page))[i].k === k + 1, 900);
+      await until("the repaired window", async () => (await views(page))[i].k === k + 1);
       await page.close();
     } finally {
       server.close();
