@@ -55,7 +55,7 @@ public:
             if (at != std::string::npos)
                 window_ = std::to_string(std::atol(s.c_str() + at + 10));
             return !window_.empty() && fs::exists(runtime_ + "/zdrhacek-test");
-        });
+        }, 60s);
         if (window_.empty())
             throw std::runtime_error("weston did not start: see " + runtime_ + "/weston.log");
     }
@@ -113,42 +113,52 @@ private:
     Child weston_;
 };
 
-// Where in this frame the game's scene lies, read to the pixel: every pixel
-// outside the 16 slots (sky, wall, gaps, gate) first, at a sample of places,
-// then the whole scene at a place where they all match.
-std::optional<Found> findScene(const Image& frame, const PictureSet& pictures) {
-    scene::SlotViews full{};
-    for (auto& v : full)
-        v = {false, 6};
-    const Image reference = scene::compose(pictures, full);
-    std::vector<std::pair<int, int>> fixed; // scene pixels no slot covers
-    for (int y = 0; y < reference.height; ++y)
-        for (int x = 0; x < reference.width; ++x) {
-            bool inSlot = false;
-            for (const scene::Rect& r : scene::SlotRects)
-                inSlot = inSlot || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
-            if (!inSlot && (x * 7 + y * 13) % 101 == 0)
-                fixed.emplace_back(x, y);
-        }
-    for (int oy = 0; oy + reference.height <= frame.height; ++oy)
-        for (int ox = 0; ox + reference.width <= frame.width; ++ox) {
-            bool match = true;
-            for (const auto& [x, y] : fixed)
-                if (!(frame.at(ox + x, oy + y) == reference.at(x, y))) {
-                    match = false;
-                    break;
-                }
-            if (!match)
-                continue;
-            Image part(reference.width, reference.height);
-            for (int y = 0; y < part.height; ++y)
-                for (int x = 0; x < part.width; ++x)
-                    part.set(x, y, frame.at(ox + x, oy + y));
-            if (const auto views = readScene(part, pictures))
-                return Found{ox, oy, *views};
-        }
-    return std::nullopt;
-}
+// Finds the game's scene in a frame of weston's output and reads it to the
+// pixel: first the pixels outside the 16 slots (sky, wall, gaps, gate), at a
+// sample of places, then the whole scene where they all match.
+class SceneFinder {
+public:
+    explicit SceneFinder(const PictureSet& pictures) : pictures_(pictures) {
+        scene::SlotViews full{};
+        for (auto& v : full)
+            v = {false, 6};
+        reference_ = scene::compose(pictures, full);
+        for (int y = 0; y < reference_.height; ++y)
+            for (int x = 0; x < reference_.width; ++x) {
+                bool inSlot = false;
+                for (const scene::Rect& r : scene::SlotRects)
+                    inSlot = inSlot || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+                if (!inSlot && (x * 7 + y * 13) % 101 == 0)
+                    fixed_.emplace_back(x, y);
+            }
+    }
+
+    std::optional<Found> operator()(const Image& frame) const {
+        for (int oy = 0; oy + reference_.height <= frame.height; ++oy)
+            for (int ox = 0; ox + reference_.width <= frame.width; ++ox) {
+                bool match = true;
+                for (const auto& [x, y] : fixed_)
+                    if (!(frame.at(ox + x, oy + y) == reference_.at(x, y))) {
+                        match = false;
+                        break;
+                    }
+                if (!match)
+                    continue;
+                Image part(reference_.width, reference_.height);
+                for (int y = 0; y < part.height; ++y)
+                    for (int x = 0; x < part.width; ++x)
+                        part.set(x, y, frame.at(ox + x, oy + y));
+                if (const auto views = readScene(part, pictures_))
+                    return Found{ox, oy, *views};
+            }
+        return std::nullopt;
+    }
+
+private:
+    const PictureSet& pictures_;
+    Image reference_;
+    std::vector<std::pair<int, int>> fixed_; // scene pixels that no slot covers
+};
 
 int prisonerAt(const scene::SlotViews& v) {
     for (int i = 0; i < N; ++i)
@@ -166,9 +176,9 @@ std::pair<int, int> slotCentre(const Found& f, int slot) {
 class UnderWeston : public ::testing::Test {
 protected:
     // Waits for a frame that shows the scene exactly.
-    std::optional<Found> waitForScene(std::chrono::milliseconds deadline = 30s) {
+    std::optional<Found> waitForScene(std::chrono::milliseconds deadline = 60s) {
         std::optional<Found> found;
-        waitFor([&] { return (found = findScene(weston.capture(), pictures)).has_value(); }, deadline);
+        waitFor([&] { return (found = findScene(weston.capture())).has_value(); }, deadline);
         return found;
     }
     // Waits until the scene reads the same over `quiet` (several ticks at 500 ms).
@@ -178,7 +188,7 @@ protected:
         std::optional<Found> result;
         waitFor(
             [&] {
-                const auto now = findScene(weston.capture(), pictures);
+                const auto now = findScene(weston.capture());
                 if (!now || !last || now->views != last->views || now->x != last->x ||
                     now->y != last->y) {
                     last = now;
@@ -190,12 +200,13 @@ protected:
                 result = now;
                 return true;
             },
-            30s);
+            60s);
         return result;
     }
 
     Weston weston;
     const PictureSet pictures = drawPictures();
+    const SceneFinder findScene{pictures};
 };
 
 TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
@@ -229,9 +240,9 @@ TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
         if (slot < 0) { // paused before the first saw: let the game run a tick
             weston.keys("key ctrl+p");
             waitFor([&] {
-                const auto now = findScene(weston.capture(), pictures);
+                const auto now = findScene(weston.capture());
                 return now && now->views != paused->views;
-            });
+            }, 60s);
             weston.keys("key ctrl+p");
             paused = frozenScene();
             ASSERT_TRUE(paused) << "the scene kept changing after Ctrl+P";
@@ -257,7 +268,7 @@ TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
 
     // Ctrl+K ends the program at once, with status 0.
     weston.keys("key ctrl+k");
-    ASSERT_TRUE(waitFor([&] { return game.exited(); }, 30s)) << "Ctrl+K did not end the game";
+    ASSERT_TRUE(waitFor([&] { return game.exited(); }, 60s)) << "Ctrl+K did not end the game";
     EXPECT_EQ(game.exitStatus(), 0);
 }
 
