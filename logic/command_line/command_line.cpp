@@ -55,7 +55,8 @@ Decision decide(std::span<const std::string_view> arguments,
         if (a == "--help" || a == "-h")
             return {Action::ShowHelp, {}, false};
         bool withEquals = false;
-        const ToolkitOption* option = a == "--" ? nullptr : toolkitOption(a, toolkitOptions, &withEquals);
+        const ToolkitOption* option =
+            a == "--" ? nullptr : toolkitOption(a, toolkitOptions, &withEquals);
         if (!option)
             return {Action::Refuse, std::string(a), false};
         if (option->value != ToolkitOption::Value::None && !withEquals) {
@@ -96,13 +97,15 @@ std::string refusal(Language language, const Decision& decision) {
     const bool option = decision.argument.starts_with("-") && decision.argument != "-";
     std::string line = "zdrhacek: ";
     if (language == Language::Czech)
-        line += decision.missingValue ? "volba " + quoted(language, decision.argument) + " potřebuje hodnotu"
-                : option              ? "neznámá volba " + quoted(language, decision.argument)
-                                      : "nečekaný argument " + quoted(language, decision.argument);
+        line += decision.missingValue
+                    ? "volba " + quoted(language, decision.argument) + " potřebuje hodnotu"
+                : option ? "neznámá volba " + quoted(language, decision.argument)
+                         : "nečekaný argument " + quoted(language, decision.argument);
     else
-        line += decision.missingValue ? "option " + quoted(language, decision.argument) + " needs a value"
-                : option              ? "unknown option " + quoted(language, decision.argument)
-                                      : "unexpected argument " + quoted(language, decision.argument);
+        line += decision.missingValue
+                    ? "option " + quoted(language, decision.argument) + " needs a value"
+                : option ? "unknown option " + quoted(language, decision.argument)
+                         : "unexpected argument " + quoted(language, decision.argument);
     return line + "\n" + usage(language);
 }
 

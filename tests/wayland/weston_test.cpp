@@ -46,16 +46,18 @@ public:
                          "--log=" + runtime_ + "/weston.log"},
                         env);
         // Its output window, once it has one, and its socket.
-        waitFor([&] {
-            std::ifstream log(runtime_ + "/weston.log");
-            std::stringstream text;
-            text << log.rdbuf();
-            const std::string s = text.str();
-            const auto at = s.find("window id ");
-            if (at != std::string::npos)
-                window_ = std::to_string(std::atol(s.c_str() + at + 10));
-            return !window_.empty() && fs::exists(runtime_ + "/zdrhacek-test");
-        }, 60s);
+        waitFor(
+            [&] {
+                std::ifstream log(runtime_ + "/weston.log");
+                std::stringstream text;
+                text << log.rdbuf();
+                const std::string s = text.str();
+                const auto at = s.find("window id ");
+                if (at != std::string::npos)
+                    window_ = std::to_string(std::atol(s.c_str() + at + 10));
+                return !window_.empty() && fs::exists(runtime_ + "/zdrhacek-test");
+            },
+            60s);
         if (window_.empty())
             throw std::runtime_error("weston did not start: see " + runtime_ + "/weston.log");
     }
@@ -239,10 +241,12 @@ TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
                 slot = i;
         if (slot < 0) { // paused before the first saw: let the game run a tick
             weston.keys("key ctrl+p");
-            waitFor([&] {
-                const auto now = findScene(weston.capture());
-                return now && now->views != paused->views;
-            }, 60s);
+            waitFor(
+                [&] {
+                    const auto now = findScene(weston.capture());
+                    return now && now->views != paused->views;
+                },
+                60s);
             weston.keys("key ctrl+p");
             paused = frozenScene();
             ASSERT_TRUE(paused) << "the scene kept changing after Ctrl+P";

@@ -33,7 +33,10 @@ TEST(CommandLine, DecidesByTheFirstArgumentThatIsNotTheToolkits) {
         {{"--version", "--bogus"}, Action::ShowVersion, "", false},
         // The toolkit's options, with one dash or two, and their values.
         {{"-platform", "wayland"}, Action::Play, "", false},
-        {{"--platform", "xcb", "-reverse", "-style=fusion", "--style", "fusion"}, Action::Play, "", false},
+        {{"--platform", "xcb", "-reverse", "-style=fusion", "--style", "fusion"},
+         Action::Play,
+         "",
+         false},
         {{"-platform", "--version"}, Action::Play, "", false}, // "--version" is the platform's name
         {{"-platform", "xcb", "--version"}, Action::ShowVersion, "", false},
         // Refused: unknown options, a missing value, stray words, "--".
@@ -82,12 +85,14 @@ TEST(CommandLine, TheLinesItPrints) {
     EXPECT_EQ(version("1.2.3"), "zdrhacek 1.2.3\n");
     for (Language l : {Language::English, Language::Czech}) {
         const std::string u = usage(l);
-        EXPECT_TRUE(u.starts_with(l == Language::Czech ? "Použití: zdrhacek " : "Usage: zdrhacek "));
+        EXPECT_TRUE(
+            u.starts_with(l == Language::Czech ? "Použití: zdrhacek " : "Usage: zdrhacek "));
         EXPECT_NE(u.find("--version"), std::string::npos);
         EXPECT_NE(u.find("--help"), std::string::npos);
         EXPECT_TRUE(u.ends_with("\n"));
         // A refusal is one line naming the argument, then the usage.
-        const std::string r = refusal(l, decide(std::array<std::string_view, 1>{"--bogus"}, toolkit));
+        const std::string r =
+            refusal(l, decide(std::array<std::string_view, 1>{"--bogus"}, toolkit));
         EXPECT_TRUE(r.ends_with("\n" + u)) << r;
         EXPECT_NE(r.substr(0, r.find('\n')).find("--bogus"), std::string::npos) << r;
     }
