@@ -60,6 +60,10 @@ public:
             60s);
         if (window_.empty())
             throw std::runtime_error("weston did not start: see " + runtime_ + "/weston.log");
+        // weston draws its pointer over whatever lies under it, and the X
+        // pointer starts in the middle of the screen, where the game's window
+        // may come: it goes to the corner first (see clickCommand).
+        keys(parkPointer());
     }
     ~Weston() {
         weston_.kill();
@@ -102,6 +106,9 @@ public:
     std::string clickCommand(int x, int y) const {
         return "mousemove 1500 1100 mousemove --window " + window_ + " " + std::to_string(x) + " " +
                std::to_string(y) + " click 1 mousemove --window " + window_ + " 1023 767";
+    }
+    std::string parkPointer() const {
+        return "mousemove 1500 1100 mousemove --window " + window_ + " 1023 767";
     }
     // Keys go to weston's window, which passes them to the surface with the keyboard focus.
     void keys(const std::string& command) const {
