@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -32,6 +34,24 @@ struct Found {
     scene::SlotViews views;
 };
 
+// Whether a program listens on this Unix socket: the file alone appears a
+// moment before the compositor takes connections.
+bool accepts(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        close(fd);
+        return false;
+    }
+    path.copy(address.sun_path, path.size());
+    const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
 class Weston {
 public:
     Weston() {
@@ -39,14 +59,17 @@ public:
         if (!mkdtemp(dir)) // mkdtemp makes it 0700, as XDG_RUNTIME_DIR must be
             throw std::runtime_error("mkdtemp failed");
         runtime_ = dir;
-        std::vector<std::string> env = x_.environment();
+        std::vector<std::string> env;
+        for (const std::string& e : x_.environment())
+            if (e.rfind("XDG_RUNTIME_DIR=", 0) != 0 && e.rfind("WAYLAND_", 0) != 0)
+                env.push_back(e);
         env.push_back("XDG_RUNTIME_DIR=" + runtime_);
         weston_ = Child({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=1024",
                          "--height=768", "--socket=zdrhacek-test", "--no-config", "--idle-time=0",
                          "--log=" + runtime_ + "/weston.log"},
                         env);
         // Its output window, once it has one, and its socket.
-        waitFor(
+        const bool ready = waitFor(
             [&] {
                 std::ifstream log(runtime_ + "/weston.log");
                 std::stringstream text;
@@ -55,16 +78,28 @@ public:
                 const auto at = s.find("window id ");
                 if (at != std::string::npos)
                     window_ = std::to_string(std::atol(s.c_str() + at + 10));
-                return !window_.empty() && fs::exists(runtime_ + "/zdrhacek-test");
+                return !window_.empty() && accepts(runtime_ + "/zdrhacek-test");
             },
             60s);
-        if (window_.empty())
-            throw std::runtime_error("weston did not start: see " + runtime_ + "/weston.log");
+        if (!ready)
+            throw std::runtime_error("weston did not start: " + state());
         // weston draws its pointer over whatever lies under it, and the X
         // pointer starts in the middle of the screen, where the game's window
         // may come: it goes to the corner first (see clickCommand).
         keys(parkPointer());
     }
+    // The end of weston's log, and whether it still runs: for failure messages.
+    std::string state() {
+        std::ifstream log(runtime_ + "/weston.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        std::string s = text.str();
+        if (s.size() > 2000)
+            s = "..." + s.substr(s.size() - 2000);
+        return std::string(weston_.exited() ? "weston has ended" : "weston runs") +
+               "; its log ends:\n" + s;
+    }
+
     ~Weston() {
         weston_.kill();
         std::error_code ignored;
@@ -221,7 +256,9 @@ protected:
 TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
     Child game = weston.startGame();
     const auto first = waitForScene();
-    ASSERT_TRUE(first) << "no frame showed the game's scene to the pixel";
+    ASSERT_TRUE(first) << "no frame showed the game's scene to the pixel; "
+                       << (game.exited() ? "the game has ended; " : "the game runs; ")
+                       << weston.state();
     int sixes = 0;
     for (const scene::SlotView& v : first->views)
         sixes += v.k == 6;
