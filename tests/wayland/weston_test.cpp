@@ -261,7 +261,7 @@ TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
                        << weston.state();
     int sixes = 0;
     for (const scene::SlotView& v : first->views)
-        sixes += v.k == 6;
+        sixes += v.bars == 6;
     std::printf("scene at %d,%d in weston's output, prisoner at %d, %d windows full\n", first->x,
                 first->y, prisonerAt(first->views), sixes);
     ASSERT_GE(prisonerAt(first->views), 0) << "no prisoner in the scene";
@@ -281,7 +281,7 @@ TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
     for (int round = 0; round < 5 && !repaired; ++round) {
         int slot = -1;
         for (int i = 0; i < N && slot < 0; ++i)
-            if (paused->views[i].k < 6)
+            if (paused->views[i].bars < 6)
                 slot = i;
         if (slot < 0) { // paused before the first saw: let the game run a tick
             weston.keys("key ctrl+p");
@@ -306,11 +306,11 @@ TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
             continue;
         }
         scene::SlotViews want = paused->views;
-        want[slot].k += 1;
+        want[slot].bars += 1;
         EXPECT_EQ(after->views, want) << "a click on slot " << slot << " did not put one bar back";
         repaired = true;
-        std::printf("slot %d: %d bars, after the click %d\n", slot, paused->views[slot].k,
-                    after->views[slot].k);
+        std::printf("slot %d: %d bars, after the click %d\n", slot, paused->views[slot].bars,
+                    after->views[slot].bars);
     }
     EXPECT_TRUE(repaired) << "every round saw a tick between resume and pause";
 

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
             std::printf("offset %d %d\ncue %d\ndistinct %d\nprisoner %d\nbars", dx, dy, cue,
                         distinct ? 1 : 0, prisoner);
             for (const scene::SlotView& v : views)
-                std::printf(" %d", v.k);
+                std::printf(" %d", v.bars);
             std::printf("\n");
             return 0;
         }

@@ -133,7 +133,7 @@ TEST_F(Playing, CtrlSStartsANewGameAtTheTypedSpeed) {
     const auto fresh = waitForScene(x, pictures, [](const scene::SlotViews& v) {
         int prisoners = 0;
         for (const scene::SlotView& s : v) {
-            if (s.k != 6)
+            if (s.bars != 6)
                 return false;
             prisoners += s.prisoner;
         }
@@ -157,12 +157,13 @@ TEST_F(Playing, CtrlKEndsTheProgramWithStatusZero) {
 }
 
 // The way out: Ctrl+K and the main window's close button end the program at
-// once, with no box open and while one of the game's boxes is open. At 1 ms
+// once, with no box open and while one of the game's boxes is open; Ctrl+K
+// also in the speed dialog's text box, whatever the caret. At 1 ms
 // (a letter typed as the speed stores the fastest speed) the escape message is
 // back a few dozen ticks after every dismissal, sooner than anyone can press a
 // key between two boxes; the help box stays open until it is answered.
 struct WayOutCase {
-    const char* box;    // "none", "help" or "escape"
+    const char* box;    // "none", "help", "escape" or "dialog"
     const char* wayOut; // "ctrl+k" or "close"
     friend void PrintTo(const WayOutCase& c, std::ostream* os) {
         *os << c.wayOut << " under " << c.box;
@@ -210,6 +211,17 @@ TEST_P(WayOut, EndsTheProgramAtOnce) {
             waitFor([&] { return !x.viewable(escape); });
         }
         ASSERT_FALSE(openBox("Hlídej si svého Zdrháčka").empty()) << "no escape message at 1 ms";
+    } else if (box == "dialog") {
+        // The caret inside the number: Qt's line edit under X deletes to the
+        // end of the line on Ctrl+K.
+        x.key("ctrl+s");
+        const std::string dialog = x.waitForWindow("Nastavení", 10s);
+        ASSERT_FALSE(dialog.empty()) << "no speed dialog appeared";
+        ASSERT_TRUE(x.activate(dialog));
+        x.key("ctrl+a");
+        x.type("2500");
+        for (int i = 0; i < 3; ++i)
+            x.key("Left");
     }
     const auto asked = Clock::now();
     if (std::string(c.wayOut) == "close")
@@ -229,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     BoxesAndWays, WayOut,
     ::testing::Values(WayOutCase{"none", "close"}, WayOutCase{"help", "ctrl+k"},
                       WayOutCase{"help", "close"}, WayOutCase{"escape", "ctrl+k"},
-                      WayOutCase{"escape", "close"}),
+                      WayOutCase{"escape", "close"}, WayOutCase{"dialog", "ctrl+k"}),
     [](const auto& info) {
         std::string name = std::string(info.param.wayOut) + "_under_" + info.param.box;
         for (char& ch : name)

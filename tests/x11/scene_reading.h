@@ -82,14 +82,14 @@ inline std::optional<scene::SlotViews> handled(const XSession& x, const PictureS
 inline int totalBars(const scene::SlotViews& v) {
     int total = 0;
     for (const scene::SlotView& s : v)
-        total += s.k;
+        total += s.bars;
     return total;
 }
 
 // A window the prisoner is not at, with a bar sawn off; -1 for none.
 inline int sawnWindow(const scene::SlotViews& v) {
     for (int i = 0; i < N; ++i)
-        if (!v[i].prisoner && v[i].k < 6)
+        if (!v[i].prisoner && v[i].bars < 6)
             return i;
     return -1;
 }
@@ -98,8 +98,8 @@ inline int sawnWindow(const scene::SlotViews& v) {
 // changed: no tick came between the two frames, and one click counted.
 inline bool oneBarBack(const scene::SlotViews& before, const scene::SlotViews& after, int slot) {
     for (int i = 0; i < N; ++i) {
-        const int want = before[i].k + (i == slot ? 1 : 0);
-        if (after[i].k != want || after[i].prisoner != before[i].prisoner)
+        const int want = before[i].bars + (i == slot ? 1 : 0);
+        if (after[i].bars != want || after[i].prisoner != before[i].prisoner)
             return false;
     }
     return true;
