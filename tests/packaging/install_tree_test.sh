@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the build into a temporary DESTDIR with the prefix /usr/local and checks the
-# tree: the GNU layout (the game in bin/), AppStream, one id everywhere, the icons and
+# tree: the GNU layout (the game in bin/, with no run path), AppStream, one id everywhere, the icons and
 # manual pages, only the game, no Debian-only file and no placeholder links.
 # Usage: install_tree_test.sh BUILD_DIR APP_ID VERSION [with-addresses]
 set -eu
@@ -48,6 +48,8 @@ done
 game="$root/usr/local/bin/zdrhacek"
 [ -x "$game" ] || fail "the game is not at $game"
 grep -qa "$id" "$game" || fail "the game does not carry the id $id"
+# It finds Qt where the system keeps it: no run path of its own.
+if readelf -d "$game" | grep -E 'RPATH|RUNPATH'; then fail "the installed game carries a run path"; fi
 # The game is the only program installed: no build tool, no test, no headless runner.
 programs=$(find "$root" -type f -perm -u+x | sed "s|^$root||")
 [ "$programs" = "/usr/local/bin/zdrhacek" ] || fail "programs installed besides the game: $programs"

@@ -1,31 +1,97 @@
 #!/usr/bin/env bash
-# The game started without a display: one line on stderr and status 1, never Qt's abort.
-# Usage: no_display_test.sh ZDRHACEK
+# The game started without a display: one line on stderr and status 1, never Qt's
+# abort, naming the display variables whose displays refused (X and Wayland, with
+# and without XDG_RUNTIME_DIR); and the command line, answered before any display.
+# Usage: no_display_test.sh ZDRHACEK VERSION
 set -uo pipefail
-game=$1
-# A display number with no server behind it.
+game=$1 version=$2
+runtime=$(mktemp -d)
+chmod 0700 "$runtime"
+trap 'rm -rf "$runtime"' EXIT
+# A display number and a Wayland socket with no server behind them.
 n=4242
 while [[ -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
+wl=zdrhacek-test-none-$$
 
 failed=0
-check() { # what, then env arguments
-  local what=$1
-  shift
-  local err status
-  err=$(env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE "$@" \
-    timeout 20 "$game" 2>&1 >/dev/null)
+# run [-u VAR | VAR=VALUE]... [-- ARGS...]: the game with exactly these display
+# settings (in English unless asked) and arguments.
+run() {
+  local unset=() set=(XDG_RUNTIME_DIR="$runtime")
+  while (($#)) && [[ $1 != -- ]]; do
+    if [[ $1 == -u ]]; then
+      unset+=(-u "$2")
+      [[ $2 == XDG_RUNTIME_DIR ]] && set=()
+      shift 2
+    else
+      set+=("$1")
+      shift
+    fi
+  done
+  [[ ${1:-} == -- ]] && shift
+  out=$(env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u DISPLAY \
+    -u LANGUAGE -u LC_MESSAGES "${unset[@]}" LC_ALL=C.UTF-8 "${set[@]}" \
+    timeout 20 "$game" "$@" 2>"$runtime/err")
   status=$?
-  local lines
-  lines=$(printf '%s\n' "$err" | grep -c .)
-  if [[ $status != 1 || $lines != 1 || $err != "zdrhacek: no display: "*"run under Xvfb" ]]; then
-    echo "FAIL $what: status $status, $lines lines on stderr:" >&2
+  err=$(cat "$runtime/err")
+}
+report() { # what, ok?
+  if [[ $2 == ok ]]; then
+    echo "ok   $1: ${err:-$out}" | head -n 1
+  else
+    echo "FAIL $1: status $status, stdout '$out', stderr:" >&2
     printf '%s\n' "$err" >&2
     failed=1
-  else
-    echo "ok   $what: $err"
   fi
 }
-check "DISPLAY unset" -u DISPLAY
-check "DISPLAY empty" DISPLAY=
-check "DISPLAY=:$n, no server" DISPLAY=:$n
+# no_display WHAT EXPECTED-LINE ENV...: one line on stderr, exactly this one, and status 1.
+no_display() {
+  local what=$1 want=$2
+  shift 2
+  run "$@"
+  [[ $status == 1 && $err == "$want" && -z $out ]] && report "$what" ok || report "$what" bad
+}
+tail_en="set DISPLAY or WAYLAND_DISPLAY, or run under Xvfb"
+no_display "DISPLAY unset" "zdrhacek: no display: $tail_en"
+no_display "DISPLAY empty" "zdrhacek: no display: $tail_en" DISPLAY=
+no_display "DISPLAY=:$n, no server" \
+  "zdrhacek: no display: cannot connect to DISPLAY=:$n; $tail_en" DISPLAY=:$n
+no_display "WAYLAND_DISPLAY=$wl alone, no compositor" \
+  "zdrhacek: no display: cannot connect to WAYLAND_DISPLAY=$wl; $tail_en" WAYLAND_DISPLAY=$wl
+no_display "WAYLAND_DISPLAY alone, without XDG_RUNTIME_DIR" \
+  "zdrhacek: no display: cannot connect to WAYLAND_DISPLAY=$wl; $tail_en" \
+  -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=$wl
+no_display "the Wayland platform alone, without XDG_RUNTIME_DIR" \
+  "zdrhacek: no display: cannot connect to WAYLAND_DISPLAY=$wl; $tail_en" \
+  -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=$wl QT_QPA_PLATFORM=wayland
+no_display "both, neither answers" \
+  "zdrhacek: no display: cannot connect to WAYLAND_DISPLAY=$wl or DISPLAY=:$n; $tail_en" \
+  WAYLAND_DISPLAY=$wl DISPLAY=:$n
+no_display "both, the X platform chosen" \
+  "zdrhacek: no display: cannot connect to DISPLAY=:$n; $tail_en" \
+  WAYLAND_DISPLAY=$wl DISPLAY=:$n QT_QPA_PLATFORM=xcb
+no_display "in a Czech locale" \
+  "zdrhacek: žádný displej: nelze se připojit k DISPLAY=:$n; nastav DISPLAY nebo WAYLAND_DISPLAY, nebo spusť hru pod Xvfb" \
+  DISPLAY=:$n LC_ALL= LANG=cs_CZ.UTF-8
+
+# The command line needs no display at all.
+run -- --version
+[[ $status == 0 && $out == "zdrhacek $version" && -z $err ]] && report "--version" ok || report "--version" bad
+run -- --help
+[[ $status == 0 && $out == "Usage: zdrhacek "*"--version"* && -z $err ]] && report "--help" ok || report "--help" bad
+run LC_ALL= LANG=cs_CZ.UTF-8 -- --help
+[[ $status == 0 && $out == "Použití: zdrhacek "* && -z $err ]] && report "--help in Czech" ok || report "--help in Czech" bad
+# refused WANT-FIRST-LINE ARGS...: status 2, the line, then the usage, all on stderr.
+refused() {
+  local want=$1
+  shift
+  run -- "$@"
+  local first=${err%%$'\n'*}
+  [[ $status == 2 && -z $out && $first == "$want" && $err == *$'\n'"Usage: zdrhacek "* ]] &&
+    { err=$first; report "$*" ok; } || report "$*" bad
+}
+refused "zdrhacek: unknown option '--bogus'" --bogus
+refused "zdrhacek: unknown option '--bogus'" -reverse --bogus --version
+refused "zdrhacek: option '-platform' needs a value" -platform
+refused "zdrhacek: unexpected argument 'save.txt'" save.txt
 exit $failed
