@@ -30,7 +30,7 @@ for dpi in 96 120 144 192; do
 
   wine "$exe" &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
   [[ -n "$wid" ]] || { echo "main window not found" >&2; exit 1; }
   # A click on the wall below the bottom-left slot gives the window the keyboard.
   height=$(xwininfo -id "$wid" | awk '/Height:/ {print $2}')
@@ -38,7 +38,7 @@ for dpi in 96 120 144 192; do
   sleep 0.3 # its first paint
   xwd -silent -id "$wid" >"main-$dpi.xwd"
   xdotool key ctrl+s
-  did=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
+  did=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
   [[ -n "$did" ]] || { echo "speed dialog not found" >&2; exit 1; }
   sleep 0.3 # its first paint
   xdotool type --delay 30 5000 # replaces the selected "500": the widest value

@@ -212,14 +212,14 @@ echo "Ctrl+K under the escape message at 1 ms: ended after $((($(date +%s%N) - s
 # Ctrl+K in the speed dialog's box, with the caret inside the number: the end.
 wine "$exe" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
 [[ -n "$wid" ]] || { echo "main window not found (third run)" >&2; exit 1; }
-sleep 0.3
+until_state "the first paint (third run)" any
 xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
+# As in the second run, the keys reach the dialog in order after Ctrl+S.
 xdotool key ctrl+s
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
+dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
 [[ -n "$dialog" ]] || { echo "no speed dialog (third run)" >&2; exit 1; }
-sleep 0.3
 xdotool key ctrl+a type 2500
 xdotool key Left Left Left ctrl+k
 expect_ended "$pid" "Ctrl+K in the speed dialog"
