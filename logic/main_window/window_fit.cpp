@@ -1,7 +1,7 @@
 // The largest whole scale at which the scene's window fits a screen area.
 #include "logic/main_window/window_fit.h"
 
-#include "logic/main_window/scene.h"
+#include "logic/main_window/placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,21 +12,23 @@ WindowFit fitWindow(double ratio, double areaWidth, double areaHeight, double fr
                     double frameHeight) {
     if (!(ratio > 0))
         ratio = 1;
-    // Room for the client area in device pixels, and the largest scale it
-    // holds; a hair of rounding slack, so that an area of exactly the scene's
-    // size at k takes k.
-    const double roomX = (areaWidth - frameWidth) * ratio, roomY = (areaHeight - frameHeight) * ratio;
-    const double scale = std::min(roomX / Width, roomY / Height);
+    // The room for the client area in whole device pixels (a hair of slack,
+    // so that an area of exactly the scene's size at k takes k), and the
+    // desktops' rule for the largest whole factor it holds.
+    const auto room = [ratio](double area, double frame) {
+        return static_cast<int>(std::floor((area - frame) * ratio + 1e-6));
+    };
+    const DeviceSize client{room(areaWidth, frameWidth), room(areaHeight, frameHeight)};
     WindowFit fit;
-    const int k = static_cast<int>(std::floor(scale + 1e-6));
-    if (k >= 1) {
-        fit.k = k;
-        fit.clientWidth = Width * k / ratio;
-        fit.clientHeight = Height * k / ratio;
+    if (client.width >= Width && client.height >= Height) {
+        fit.k = largestFittingFactor(client, {0, 0});
+        fit.clientWidth = Width * fit.k / ratio;
+        fit.clientHeight = Height * fit.k / ratio;
         return fit;
     }
     // Not even one device pixel per picture pixel: the largest fraction that fits.
-    const double shrink = std::max(0.0, scale);
+    const double shrink = std::max(0.0, std::min((areaWidth - frameWidth) * ratio / Width,
+                                                 (areaHeight - frameHeight) * ratio / Height));
     fit.crisp = false;
     fit.clientWidth = Width * shrink / ratio;
     fit.clientHeight = Height * shrink / ratio;

@@ -7,7 +7,8 @@
 // the whole window, its frame (border, caption, menu bar) included, fits the
 // area; at least 1. Only when not even k = 1 fits is the scene shrunk below
 // one device pixel per picture pixel, just enough to fit: it is then no
-// longer crisp.
+// longer crisp. The whole factor is the desktops' largestFittingFactor
+// (placement.h) with no limit, in device pixels.
 #pragma once
 
 namespace zdrhacek::scene {
