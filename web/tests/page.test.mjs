@@ -20,6 +20,7 @@ import path from "node:path";
 import zlib from "node:zlib";
 import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
+import { until } from "./waiting.mjs";
 import { launch, serve } from "./browser.mjs";
 
 const pagePath = process.env.ZDRHACEK_WEB_PAGE;
@@ -167,17 +168,6 @@ async function views(page) {
   return slotViews(await readScene(page));
 }
 
-// Waits for `check` to hold, looking at least twice, so that one slow look on a
-// busy machine cannot use up the time.
-const until = async (what, check, ms = 30000) => {
-  const end = Date.now() + ms;
-  for (let looks = 1; ; ++looks) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end && looks >= 2) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let browser;

@@ -7,20 +7,12 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
+import { until } from "./waiting.mjs";
 import { launch } from "./browser.mjs";
 
 const pagePath = process.env.ZDRHACEK_WEB_PAGE;
 assert.ok(pagePath, "set ZDRHACEK_WEB_PAGE");
 
-const until = async (what, check, ms = 30000) => {
-  const end = Date.now() + ms;
-  for (let looks = 1; ; ++looks) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end && looks >= 2) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-};
 
 let browser;
 before(async () => { browser = await launch(); });
