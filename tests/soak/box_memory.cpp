@@ -168,7 +168,9 @@ int main(int argc, char** argv) {
         }
         end = rssKiB();
         heapEnd = static_cast<long long>(mallinfo2().uordblks);
-        QCoreApplication::quit();
+        // exit, not quit: quit asks every window to close first, and the
+        // game's main window never closes by itself.
+        QCoreApplication::exit(0);
     });
     QApplication::exec();
     const double perBox = boxes ? (end - warm) * 1024.0 / boxes : 0.0;

@@ -343,7 +343,7 @@ private:
             rssWarm_ = RssKiB();
         rssEnd_ = RssKiB();
         rssPeak_ = std::max(rssPeak_, rssEnd_);
-        QCoreApplication::quit();
+        QCoreApplication::exit(0); // not quit: the main window never closes by itself
     }
 
     const Options o_;
