@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 
 namespace zdrhacek::qt {
 
@@ -88,6 +89,11 @@ QAction* MainWindow::action(Command command) const {
 
 void MainWindow::showCentred() {
     show();
+    if (QWindow* window = windowHandle()) {
+        scene_->followRefreshRate(window->screen());
+        connect(window, &QWindow::screenChanged, scene_, &SceneWidget::followRefreshRate,
+                Qt::UniqueConnection);
+    }
     // Wayland leaves placement to the compositor; elsewhere centre the frame,
     // whose size is known only once the window is shown.
     if (QGuiApplication::platformName() != QLatin1String("wayland")) {

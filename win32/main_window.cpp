@@ -64,6 +64,7 @@ MainWindow::MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& 
     dib_.bmiHeader.biBitCount = 32;
     dib_.bmiHeader.biCompression = BI_RGB;
     clock_.SetTickHandler([this] { core_.Tick(); });
+    clock_.SetFrameHandler([this] { core_.FrameDue(); });
 }
 
 MainWindow::~MainWindow() {
@@ -103,6 +104,7 @@ void MainWindow::Create() {
     CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, scene::Width,
                     scene::Height, nullptr, menu_, instance_, this);
     resizeFor(windowDpi(hwnd_), nullptr);
+    followRefreshRate();
 
     core_.Start();
 }
@@ -188,6 +190,9 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // the scene covers the whole client area
+    case WM_DISPLAYCHANGE:
+        followRefreshRate();
+        break;
     case WM_LBUTTONDOWN:
         SetCapture(hwnd_);
         press(lParam, MouseButton::Left);
@@ -274,6 +279,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         // Per-monitor DPI: the window has moved to a screen of another density.
         resizeFor(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         loadIcons(HIWORD(wParam));
+        followRefreshRate();
         return 0;
     case WM_DESTROY:
         clock_.Shutdown();
@@ -373,6 +379,17 @@ void MainWindow::paint() {
                       &dib_, DIB_RGB_COLORS, SRCCOPY);
     }
     EndPaint(hwnd_, &ps);
+    core_.Painted();
+}
+
+// Repaints go out at most once per refresh of the display (1 or 0: the
+// hardware's default, unknown here).
+void MainWindow::followRefreshRate() {
+    HDC dc = GetDC(hwnd_);
+    const int hz = dc ? GetDeviceCaps(dc, VREFRESH) : 0;
+    if (dc)
+        ReleaseDC(hwnd_, dc);
+    core_.SetRefreshRate(hz > 1 ? hz : 0);
 }
 
 void MainWindow::SetOwnDialog(HWND dialog) {

@@ -95,6 +95,8 @@ public:
     void DescriptionsChanged(const scene::SlotSet& changed) override;
     bool AnnounceSoon() override;
     void AnnounceIn(std::int64_t ms) override;
+    std::int64_t FrameClockUs() override { return Win32Clock::NowUs(); }
+    void FrameIn(std::int64_t us) override { clock_.FrameIn(us); }
     SpeedDialogOpener& DialogOpener() override { return dialog_; }
 
 private:
@@ -102,6 +104,7 @@ private:
     static LRESULT CALLBACK boxMessageFilter(int code, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void paint();
+    void followRefreshRate();
     void resizeFor(UINT dpi, const RECT* suggested);
     void loadIcons(UINT dpi);
     void press(LPARAM lParam, MouseButton button, bool doubleClick = false);
