@@ -144,6 +144,29 @@ protected:
         return same;
     }
 
+    // Repaints go out at most once per refresh: what changed within a refresh
+    // of the last paint waits for the frame the window asks for. These run
+    // the loop until that frame has handed exactly `slot`'s rectangle over to
+    // be painted, or until the window shows `want`; within a minute.
+    bool untilInvalid(int slot) {
+        const ULONGLONG end = GetTickCount64() + 60000;
+        while (!onlyInvalid(slot)) {
+            if (GetTickCount64() > end)
+                return false;
+            MSG msg;
+            if (NextMessage(msg, &window.NativeClock(), 20)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        return true;
+    }
+    Image shownOnceFramed(const Image& want) {
+        Image shown;
+        test::pumpUntil([&] { return (shown = capture(window.Hwnd())) == want; }, 60000, &window);
+        return shown;
+    }
+
     GameState state;
     PictureSet pictures = drawPictures();
     FakeDialog dialog;
@@ -275,7 +298,7 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
     UpdateWindow(window.Hwnd());
     state.Mrize.Set(j, 3);
     window.GameLogic().Host().Prekreslit();
-    EXPECT_TRUE(onlyInvalid(j));
+    EXPECT_TRUE(untilInvalid(j));
     Image shown = capture(window.Hwnd());
     EXPECT_TRUE(shown == expectedScene()) << firstDifference(shown, expectedScene());
 
@@ -284,7 +307,7 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
 
     click(slotCentre(j));
     EXPECT_EQ(state.Mrize(j), 4);
-    EXPECT_TRUE(onlyInvalid(j));
+    EXPECT_TRUE(untilInvalid(j));
     shown = capture(window.Hwnd());
     EXPECT_TRUE(shown == expectedScene()) << firstDifference(shown, expectedScene());
 
@@ -292,6 +315,7 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
     const scene::Rect& s = scene::SlotRects[static_cast<std::size_t>(j)];
     click(at(s.x + 64, s.y + 64));
     EXPECT_EQ(state.Mrize(j), 5);
+    EXPECT_TRUE(untilInvalid(j));
     UpdateWindow(window.Hwnd());
     for (LPARAM nowhere : {at(200, 250), at(s.x + 65, s.y), at(240, 5), at(40, 30)})
         click(nowhere);
@@ -310,7 +334,7 @@ TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     const int j = state.AktivniOkno == 9 ? 10 : 9; // one row down, three across
     state.Mrize.Set(j, 3);
     window.GameLogic().Host().Prekreslit();
-    Image shown = capture(window.Hwnd());
+    Image shown = shownOnceFramed(expectedScene());
     EXPECT_TRUE(shown == expectedScene())
         << "before any key: " << firstDifference(shown, expectedScene());
 
@@ -325,7 +349,7 @@ TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     ASSERT_EQ(window.Cursor().Slot(), j);
     Image cued = expectedScene();
     scene::drawCue(cued, j);
-    shown = capture(window.Hwnd());
+    shown = shownOnceFramed(cued);
     EXPECT_TRUE(shown == cued) << firstDifference(shown, cued);
 
     key(VK_SPACE);
@@ -342,7 +366,7 @@ TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     EXPECT_EQ(state.Mrize(j), 6);
 
     click(at(2, 100)); // the wall
-    shown = capture(window.Hwnd());
+    shown = shownOnceFramed(expectedScene());
     EXPECT_TRUE(shown == expectedScene())
         << "after a click: " << firstDifference(shown, expectedScene());
 }
