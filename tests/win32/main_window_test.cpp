@@ -149,14 +149,24 @@ protected:
     // the loop until that frame has handed exactly `slot`'s rectangle over to
     // be painted, or until the window shows `want`; within a minute.
     bool untilInvalid(int slot) {
+        // The program's loop, except that the paint stays waiting, to be seen.
+        Win32Clock& clock = window.NativeClock();
         const ULONGLONG end = GetTickCount64() + 60000;
         while (!onlyInvalid(slot)) {
             if (GetTickCount64() > end)
                 return false;
-            MSG msg;
-            if (NextMessage(msg, &window.NativeClock(), 20)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
+            HANDLE timers[2] = {clock.Waitable(), clock.FrameWaitable()};
+            const DWORD r = MsgWaitForMultipleObjectsEx(2, timers, 20, QS_ALLINPUT & ~QS_PAINT,
+                                                        MWMO_INPUTAVAILABLE);
+            if (r == WAIT_OBJECT_0) {
+                clock.Due();
+            } else if (r == WAIT_OBJECT_0 + 1) {
+                clock.FrameDue();
+            } else {
+                MSG msg;
+                while (PeekMessageW(&msg, nullptr, 0, 0,
+                                    PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
+                    DispatchMessageW(&msg);
             }
         }
         return true;
