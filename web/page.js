@@ -314,6 +314,7 @@ var Page = (() => {
     requestAnimationFrame(paint);
   }
 
+  let pixels = null, pixelsAt = 0;
   function paint() {
     paintPending = false;
     if (ended) return;
@@ -321,8 +322,14 @@ var Page = (() => {
     const n = call("paint");
     if (!n) return;
     const k = call("placement", 0), ox = call("placement", 1), oy = call("placement", 2);
-    const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, call("frame"), SceneWidth * SceneHeight * 4),
-                                 SceneWidth, SceneHeight);
+    // One ImageData over the scene's bytes in the wasm memory, made again
+    // only when that memory has grown (a new buffer) or the bytes moved.
+    const at = call("frame");
+    if (!pixels || pixels.data.buffer !== HEAPU8.buffer || pixelsAt !== at) {
+      pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, SceneWidth * SceneHeight * 4),
+                             SceneWidth, SceneHeight);
+      pixelsAt = at;
+    }
     const dirty = call("dirty") >> 2;
     context.imageSmoothingEnabled = false;
     for (let i = 0; i < n; ++i) {
@@ -383,9 +390,12 @@ var Page = (() => {
         // stall (a hidden tab) one interval from now, with no burst of ticks.
         due += interval;
         if (due <= now) due = now + interval;
-        post();
+        const before = generation;
         ++ticks;
         onTick();
+        // A handler that restarted the count (the game's does, at every tick)
+        // has posted its own wait: one message a tick, not two.
+        if (armed && generation === before) post();
         return;
       }
       const poll = interval < PollBelow ? PollLast : 0;
