@@ -331,21 +331,34 @@ var Page = (() => {
       pixelsAt = at;
     }
     const dirty = call("dirty") >> 2;
-    context.imageSmoothingEnabled = false;
-    for (let i = 0; i < n; ++i) {
-      const [x, y, w, h] = HEAP32.subarray(dirty + 4 * i, dirty + 4 * i + 4);
-      if (w === SceneWidth && h === SceneHeight) {
-        // The whole scene: first the margins around it, in the game's colours.
-        const m = call("margins") >> 2;
-        for (let f = 0; f < 6; ++f) {
-          const [mx, my, mw, mh, rgb] = HEAP32.subarray(m + 5 * f, m + 5 * f + 5);
-          context.fillStyle = "#" + rgb.toString(16).padStart(6, "0");
-          context.fillRect(mx, my, mw, mh);
-        }
+    const rects = [];
+    for (let i = 0; i < n; ++i) rects.push(HEAP32.subarray(dirty + 4 * i, dirty + 4 * i + 4));
+    if (rects.some(([, , w, h]) => w === SceneWidth && h === SceneHeight)) {
+      // The whole scene: first the margins around it, in the game's colours.
+      const m = call("margins") >> 2;
+      for (let f = 0; f < 6; ++f) {
+        const [mx, my, mw, mh, rgb] = HEAP32.subarray(m + 5 * f, m + 5 * f + 5);
+        context.fillStyle = "#" + rgb.toString(16).padStart(6, "0");
+        context.fillRect(mx, my, mw, mh);
       }
-      frameContext.putImageData(pixels, 0, 0, x, y, w, h);
-      context.drawImage(frame, x, y, w, h, ox + x * k, oy + y * k, w * k, h * k);
     }
+    if (k === 1) {
+      // One canvas pixel per scene pixel: the bytes go straight onto the
+      // canvas. (Through the scaling canvas below, each rectangle costs the
+      // browser a copy between the two: at the fastest speed, the most of a
+      // paint.)
+      rects.forEach(([x, y, w, h]) => context.putImageData(pixels, ox, oy, x, y, w, h));
+      return;
+    }
+    // k x k canvas pixels per scene pixel: the changed bytes into the scene
+    // canvas at once (their bounding box), then each rectangle enlarged.
+    let x0 = SceneWidth, y0 = SceneHeight, x1 = 0, y1 = 0;
+    rects.forEach(([x, y, w, h]) => {
+      x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x + w); y1 = Math.max(y1, y + h);
+    });
+    frameContext.putImageData(pixels, 0, 0, x0, y0, x1 - x0, y1 - y0);
+    context.imageSmoothingEnabled = false;
+    rects.forEach(([x, y, w, h]) => context.drawImage(frame, x, y, w, h, ox + x * k, oy + y * k, w * k, h * k));
   }
 
   function devicePoint(e) {
