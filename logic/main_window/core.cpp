@@ -71,6 +71,18 @@ void MainWindowCore::Host::MsgBox(std::string_view text, MsgBoxStyle style,
     ++core_.messageBoxes_;
     core_.frontEnd_.MsgBox(text, style, title);
     --core_.messageBoxes_;
+    core_.boxClosed();
+}
+
+// The box's closing repaints the scene that it covered at once (an expose);
+// what changes next (the new game after an escape) goes out with the next
+// frame, a refresh from now, instead of painting all 16 slots between the
+// clock's restart and the first tick of the game.
+void MainWindowCore::boxClosed() {
+    if (refreshUs_ <= 0)
+        return;
+    paintedOnce_ = true;
+    lastPaintUs_ = frontEnd_.FrameClockUs();
 }
 
 void MainWindowCore::Opener::ShowModal() {

@@ -143,6 +143,7 @@ private:
     void invalidate(const scene::Rect& deviceRect);
     // Hands every gathered rectangle over now.
     void releaseHeldFrame();
+    void boxClosed();
     void showCue();
     void cursorMoved(int from);
 

@@ -370,6 +370,29 @@ INSTANTIATE_TEST_SUITE_P(Intervals, CoreFrames,
                                            PaceCase{1, 0} /* unknown: 60 Hz */,
                                            PaceCase{20, 60}));
 
+TEST(CoreFramesOpen, TheNewGameAfterAnEscapeWaitsForTheNextFrame) {
+    PacedRig r(60);
+    r.frontEnd.nowUs = 100'000; // long after the last paint
+    const auto paintTheBox = r.frontEnd.host.onMsgBox;
+    r.frontEnd.host.onMsgBox = [&] {
+        paintTheBox();
+        r.frontEnd.nowUs += 700'000; // the player reads it
+    };
+    r.state.Mrize.Set(r.state.AktivniOkno, 1);
+    r.tick(); // the last bar: the escape, its box, the new game
+    ASSERT_EQ(r.frontEnd.host.of(Call::MsgBox).size(), 1u);
+    // The box was painted over the sawn window at once (PacedRig checks);
+    // the new game's 16 slots wait, so that its first tick comes as soon
+    // after the clock's restart as any other.
+    EXPECT_TRUE(r.frontEnd.invalidated.empty());
+    ASSERT_EQ(r.frontEnd.framesAsked.size(), 1u);
+    EXPECT_EQ(r.frontEnd.framesAsked[0], r.frontEnd.nowUs + r.refreshUs);
+    r.frontEnd.nowUs = r.frontEnd.framesAsked[0];
+    r.core.FrameDue();
+    r.paintNow(false);
+    EXPECT_TRUE(r.screen.pixels == r.core.Frame().pixels) << "the new game on the screen";
+}
+
 TEST(CoreFramesOpen, TheSpeedDialogAndANewLayoutPaintAtOnce) {
     PacedRig r(60);
     r.frontEnd.nowUs = 1000; // within a refresh of the first paint
