@@ -17,6 +17,9 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"ZdrhacekMainWindow";
 constexpr UINT_PTR AnnounceTimer = 1;
+// The frame's backstop: Windows' own modal loops (a menu, moving the window)
+// wait on no timer of ours, but they dispatch WM_TIMER.
+constexpr UINT_PTR FrameTimer = 2;
 
 SceneKey sceneKey(WPARAM key) {
     switch (key) {
@@ -64,7 +67,7 @@ MainWindow::MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& 
     dib_.bmiHeader.biBitCount = 32;
     dib_.bmiHeader.biCompression = BI_RGB;
     clock_.SetTickHandler([this] { core_.Tick(); });
-    clock_.SetFrameHandler([this] { core_.FrameDue(); });
+    clock_.SetFrameHandler([this] { frameDue(); });
 }
 
 MainWindow::~MainWindow() {
@@ -232,6 +235,10 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             announceDue();
             return 0;
         }
+        if (wParam == FrameTimer) {
+            frameDue();
+            return 0;
+        }
         break;
     case WM_SETFOCUS:
         NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, core_.Cursor().Slot() + 1);
@@ -380,6 +387,20 @@ void MainWindow::paint() {
     }
     EndPaint(hwnd_, &ps);
     core_.Painted();
+}
+
+// The frame comes from the waitable timer in the program's loops, or from
+// the backstop a system tick or two later in Windows' own.
+void MainWindow::FrameIn(std::int64_t us) {
+    clock_.FrameIn(us);
+    if (hwnd_)
+        SetTimer(hwnd_, FrameTimer, static_cast<UINT>(us / 1000 + 20), nullptr);
+}
+
+void MainWindow::frameDue() {
+    if (hwnd_)
+        KillTimer(hwnd_, FrameTimer);
+    core_.FrameDue();
 }
 
 // Repaints go out at most once per refresh of the display (1 or 0: the

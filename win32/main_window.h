@@ -96,7 +96,7 @@ public:
     bool AnnounceSoon() override;
     void AnnounceIn(std::int64_t ms) override;
     std::int64_t FrameClockUs() override { return Win32Clock::NowUs(); }
-    void FrameIn(std::int64_t us) override { clock_.FrameIn(us); }
+    void FrameIn(std::int64_t us) override;
     SpeedDialogOpener& DialogOpener() override { return dialog_; }
 
 private:
@@ -105,6 +105,7 @@ private:
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void paint();
     void followRefreshRate();
+    void frameDue();
     void resizeFor(UINT dpi, const RECT* suggested);
     void loadIcons(UINT dpi);
     void press(LPARAM lParam, MouseButton button, bool doubleClick = false);
