@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,11 @@ void MainWindow::fitToScreen(QSize frame) {
 
 void MainWindow::showCentred() {
     show();
+    if (QWindow* window = windowHandle()) {
+        scene_->followRefreshRate(window->screen());
+        connect(window, &QWindow::screenChanged, scene_, &SceneWidget::followRefreshRate,
+                Qt::UniqueConnection);
+    }
     // Wayland leaves placement to the compositor.
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
         return;

@@ -72,6 +72,8 @@ private:
     }
     bool AnnounceSoon() override { return scene_->announceSoon(); }
     void AnnounceIn(std::int64_t ms) override { scene_->announceIn(ms); }
+    std::int64_t FrameClockUs() override { return scene_->frameClockUs(); }
+    void FrameIn(std::int64_t us) override { scene_->frameIn(us); }
     SpeedDialogOpener& DialogOpener() override { return *dialogOpener_; }
 
     void buildMenus();

@@ -5,10 +5,12 @@
 #include "qt/accessible.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,20 @@ SceneWidget::SceneWidget(MainWindowCore& core, QWidget* parent) : QWidget(parent
     since_.start();
     announceTimer_.setSingleShot(true);
     connect(&announceTimer_, &QTimer::timeout, this, [this] { announceDue(); });
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { core_.FrameDue(); });
+    followRefreshRate(QGuiApplication::primaryScreen());
+}
+
+void SceneWidget::followRefreshRate(const QScreen* screen) {
+    // Repaints go out at most once per refresh of the screen the window is on.
+    core_.SetRefreshRate(screen ? screen->refreshRate() : 0);
+}
+
+void SceneWidget::frameIn(std::int64_t us) {
+    // Whole milliseconds, rounded up: a frame never comes early.
+    frameTimer_.start(static_cast<int>((us + 999) / 1000));
 }
 
 // Below a device pixel ratio of 1, Qt lays windows out and delivers input at
@@ -210,6 +226,11 @@ void SceneWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void SceneWidget::paintEvent(QPaintEvent* event) {
+    paint(event->region());
+    core_.Painted();
+}
+
+void SceneWidget::paint(const QRegion& region) {
     painting_ = true;
     syncLayout();
     painting_ = false;
@@ -225,7 +246,6 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
         // A tick repaints two slots: one rectangle at a time Qt copies their
         // pixels straight; clipped to both at once it would blend them span by
         // span, spread over its thread pool.
-        const QRegion& region = event->region();
         for (const QRect& r : region) {
             if (region.rectCount() > 1)
                 painter.setClipRect(r);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QScreen;
+
 namespace zdrhacek::qt {
 
 class SceneWidget : public QWidget {
@@ -51,6 +53,10 @@ public:
     void descriptionsChanged(const scene::SlotSet& changed);
     bool announceSoon();
     void announceIn(std::int64_t ms);
+    std::int64_t frameClockUs() const { return since_.nsecsElapsed() / 1000; }
+    void frameIn(std::int64_t us);
+    // The refresh rate that paces the repaints: the window's screen's.
+    void followRefreshRate(const QScreen* screen);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +71,7 @@ protected:
 private:
     // Tells the core the device pixel ratio and size, which Qt may change at any time.
     void syncLayout() const;
+    void paint(const QRegion& region);
     // A device rectangle, widened to whole logical pixels.
     QRect logicalOf(const scene::Rect& deviceRect) const;
     // The device pixel under a point in logical coordinates.
@@ -77,6 +84,7 @@ private:
     // Slot changes reach assistive technology paced, only while one listens.
     QElapsedTimer since_;
     QTimer announceTimer_;
+    QTimer frameTimer_; // the next frame the core asked for
     bool announceQueued_ = false;
     QImage frame_; // shares the core's frame's pixels
 };

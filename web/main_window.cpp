@@ -60,7 +60,7 @@ void MainWindow::Layout(int factor, int deviceWidth, int deviceHeight) {
     }
     // The page's canvas has been resized, which clears it: all of it again.
     whole_ = true;
-    page::requestPaint();
+    askForPaint();
 }
 
 void MainWindow::MouseDown(int deviceX, int deviceY, int clickCount) {
@@ -116,7 +116,7 @@ void MainWindow::SlotFocused(int slot) {
 }
 
 bool MainWindow::AnnounceSoon() {
-    page::requestPaint();
+    askForPaint();
     return true;
 }
 
@@ -137,6 +137,15 @@ void MainWindow::Invalidate(const scene::Rect& r) {
         whole_ = true;
     else if (std::find(pending_.begin(), pending_.end(), sceneRect) == pending_.end())
         pending_.push_back(sceneRect);
+    askForPaint();
+}
+
+// One call into the page until it has painted, however many ticks change the
+// scene before its next animation frame.
+void MainWindow::askForPaint() {
+    if (paintAsked_)
+        return;
+    paintAsked_ = true;
     page::requestPaint();
 }
 
@@ -150,6 +159,7 @@ void MainWindow::copyOut(const scene::Rect& r) {
 }
 
 int MainWindow::Paint() {
+    paintAsked_ = false;
     int n = 0;
     const auto add = [&](const scene::Rect& r) {
         copyOut(r);

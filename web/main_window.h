@@ -90,6 +90,8 @@ public:
 private:
     // Copies scene rectangle `r` of the frame into the page's bytes.
     void copyOut(const scene::Rect& r);
+    // Asks the page for its next animation frame, once until it paints.
+    void askForPaint();
 
     PictureSet pictures_;
     PageClock clock_;
@@ -100,6 +102,7 @@ private:
     std::vector<std::uint8_t> rgba_; // the frame in the page's byte order
     std::vector<scene::Rect> pending_; // scene rectangles to send at the next paint
     bool whole_ = true;                // the next paint sends the whole scene
+    bool paintAsked_ = false;          // the page's frame is asked for already
     scene::SlotSet described_;
     std::array<int, 4 * (N + 3)> dirty_{};
     std::array<int, 5 * 6> margins_{};

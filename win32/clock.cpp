@@ -54,12 +54,16 @@ Win32Clock::Win32Clock() {
             raisedResolution_ = begin(1) == 0; // TIMERR_NOERROR
         timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
     }
+    frameTimer_ = CreateWaitableTimerExW(nullptr, nullptr, highResolution_ ? HighResolutionTimer : 0,
+                                         TIMER_ALL_ACCESS);
 }
 
 Win32Clock::~Win32Clock() {
     Shutdown();
     if (timer_)
         CloseHandle(timer_);
+    if (frameTimer_)
+        CloseHandle(frameTimer_);
     if (raisedResolution_)
         if (const TimePeriodFn end = timePeriod("timeEndPeriod"))
             end(1);
@@ -133,6 +137,27 @@ bool Win32Clock::set(int ms) {
     due.QuadPart = -(10'000LL * ms - early * 10'000 / perMs); // relative, in 100 ns units
     quiet_ = false;
     return SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) != 0;
+}
+
+} // namespace zdrhacek::win32
+
+namespace zdrhacek::win32 {
+
+std::int64_t Win32Clock::NowUs() {
+    return now() * 1000 / ticksPerMs();
+}
+
+void Win32Clock::FrameIn(std::int64_t us) {
+    if (!frameTimer_ || shutdown_)
+        return;
+    LARGE_INTEGER due;
+    due.QuadPart = -10 * std::max<std::int64_t>(us, 1); // relative, in 100 ns units
+    SetWaitableTimer(frameTimer_, &due, 0, nullptr, nullptr, FALSE);
+}
+
+void Win32Clock::FrameDue() {
+    if (onFrame_ && !shutdown_)
+        onFrame_();
 }
 
 } // namespace zdrhacek::win32

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace zdrhacek::win32 {
@@ -43,6 +44,16 @@ public:
     // How the clock waits: a high-resolution timer, or 1 ms system resolution.
     bool HighResolution() const { return highResolution_; }
 
+    // The main window's frame timer, a second waitable timer that the same
+    // loops wait on (after the clock's): `onFrame` runs once FrameIn's time has
+    // passed, in whichever loop is waiting then.
+    void SetFrameHandler(std::function<void()> onFrame) { onFrame_ = std::move(onFrame); }
+    void FrameIn(std::int64_t us);
+    HANDLE FrameWaitable() const { return frameTimer_; }
+    void FrameDue();
+    // A steady clock in microseconds.
+    static std::int64_t NowUs();
+
 protected:
     void arm(int ms) override;
     void disarm() override;
@@ -63,6 +74,8 @@ private:
     double lateness_ = 0;
     bool shutdown_ = false;
     std::function<void()> onTick_;
+    HANDLE frameTimer_ = nullptr;
+    std::function<void()> onFrame_;
 };
 
 } // namespace zdrhacek::win32

@@ -25,6 +25,9 @@ constexpr UINT_PTR AnnounceTimer = 1;
 // a timer fire (USER_TIMER_MINIMUM, 10 ms; about 15.6 ms on Windows without a
 // raised timer resolution). A tick there comes that much late at most.
 constexpr UINT_PTR SystemLoopTimer = 2;
+// The frame's backstop: Windows' own modal loops (a menu, moving the window)
+// wait on no timer of ours, but they dispatch WM_TIMER.
+constexpr UINT_PTR FrameTimer = 3;
 
 SceneKey sceneKey(WPARAM key) {
     switch (key) {
@@ -72,6 +75,7 @@ MainWindow::MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& 
     dib_.bmiHeader.biBitCount = 32;
     dib_.bmiHeader.biCompression = BI_RGB;
     clock_.SetTickHandler([this] { core_.Tick(); });
+    clock_.SetFrameHandler([this] { frameDue(); });
 }
 
 MainWindow::~MainWindow() {
@@ -117,6 +121,7 @@ bool MainWindow::Create() {
         return false;
     }
     resizeFor(windowDpi(hwnd_), nullptr);
+    followRefreshRate();
 
     core_.Start();
     return true;
@@ -210,6 +215,9 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // the scene covers the whole client area
+    case WM_DISPLAYCHANGE:
+        followRefreshRate();
+        break;
     case WM_LBUTTONDOWN:
         SetCapture(hwnd_);
         press(lParam, MouseButton::Left);
@@ -261,6 +269,10 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == AnnounceTimer) {
             KillTimer(hwnd_, AnnounceTimer);
             announceDue();
+            return 0;
+        }
+        if (wParam == FrameTimer) {
+            frameDue();
             return 0;
         }
         break;
@@ -315,6 +327,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         // Per-monitor DPI: the window has moved to a screen of another density.
         resizeFor(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         loadIcons(HIWORD(wParam));
+        followRefreshRate();
         return 0;
     case WM_DESTROY:
         clock_.Shutdown();
@@ -414,6 +427,31 @@ void MainWindow::paint() {
                       &dib_, DIB_RGB_COLORS, SRCCOPY);
     }
     EndPaint(hwnd_, &ps);
+    core_.Painted();
+}
+
+// The frame comes from the waitable timer in the program's loops, or from
+// the backstop a system tick or two later in Windows' own.
+void MainWindow::FrameIn(std::int64_t us) {
+    clock_.FrameIn(us);
+    if (hwnd_)
+        SetTimer(hwnd_, FrameTimer, static_cast<UINT>(us / 1000 + 20), nullptr);
+}
+
+void MainWindow::frameDue() {
+    if (hwnd_)
+        KillTimer(hwnd_, FrameTimer);
+    core_.FrameDue();
+}
+
+// Repaints go out at most once per refresh of the display (1 or 0: the
+// hardware's default, unknown here).
+void MainWindow::followRefreshRate() {
+    HDC dc = GetDC(hwnd_);
+    const int hz = dc ? GetDeviceCaps(dc, VREFRESH) : 0;
+    if (dc)
+        ReleaseDC(hwnd_, dc);
+    core_.SetRefreshRate(hz > 1 ? hz : 0);
 }
 
 void MainWindow::SetOwnDialog(HWND dialog) {

@@ -101,6 +101,8 @@ public:
     void DescriptionsChanged(const scene::SlotSet& changed) override;
     bool AnnounceSoon() override;
     void AnnounceIn(std::int64_t ms) override;
+    std::int64_t FrameClockUs() override { return Win32Clock::NowUs(); }
+    void FrameIn(std::int64_t us) override;
     SpeedDialogOpener& DialogOpener() override { return dialog_; }
 
 private:
@@ -111,6 +113,8 @@ private:
     // under modal windows reaching the thread's message filter.
     void withShortcutsUnderModal(const std::function<void()>& run);
     void paint();
+    void followRefreshRate();
+    void frameDue();
     void resizeFor(UINT dpi, const RECT* suggested);
     void loadIcons(UINT dpi);
     void press(LPARAM lParam, MouseButton button, bool doubleClick = false);

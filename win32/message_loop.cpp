@@ -6,20 +6,26 @@ namespace zdrhacek::win32 {
 bool NextMessage(MSG& msg, Win32Clock* clock, DWORD timeoutMs) {
     const ULONGLONG start = GetTickCount64();
     for (;;) {
-        HANDLE timer = clock ? clock->Waitable() : nullptr;
+        // The clock's timer first, so a due tick is seen before anything else;
+        // then the main window's frame timer.
+        HANDLE timers[2] = {clock ? clock->Waitable() : nullptr,
+                            clock ? clock->FrameWaitable() : nullptr};
         DWORD wait = timeoutMs;
         if (timeoutMs != INFINITE) {
             const ULONGLONG spent = GetTickCount64() - start;
             wait = spent >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - spent);
         }
-        // The timer comes first in the list, so a due tick is seen before the
-        // next message; a message waiting already (MWMO_INPUTAVAILABLE) ends
-        // the wait at once.
-        const DWORD n = timer ? 1 : 0;
+        // The timers come before the next message; a message waiting already
+        // (MWMO_INPUTAVAILABLE) ends the wait at once.
+        const DWORD n = !timers[0] ? 0 : !timers[1] ? 1 : 2;
         const DWORD r =
-            MsgWaitForMultipleObjectsEx(n, &timer, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            MsgWaitForMultipleObjectsEx(n, timers, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (n && r == WAIT_OBJECT_0) {
             clock->Due();
+            continue;
+        }
+        if (n == 2 && r == WAIT_OBJECT_0 + 1) {
+            clock->FrameDue();
             continue;
         }
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))

@@ -63,17 +63,31 @@ void MainWindowCore::AnnounceDue(std::int64_t nowMs) {
 
 void MainWindowCore::Host::MsgBox(std::string_view text, MsgBoxStyle style,
                                   std::string_view title) {
-    // The box shows over the scene as it stands.
+    // The box shows over the scene as it stands, painted at once.
     core_.flushHeldRedraw();
+    core_.releaseHeldFrame();
     // A press under way when the box opened is lost with it.
     core_.clicks_.Cancel();
     ++core_.messageBoxes_;
     core_.frontEnd_.MsgBox(text, style, title);
     --core_.messageBoxes_;
+    core_.boxClosed();
+}
+
+// The box's closing repaints the scene that it covered at once (an expose);
+// what changes next (the new game after an escape) goes out with the next
+// frame, a refresh from now, instead of painting all 16 slots between the
+// clock's restart and the first tick of the game.
+void MainWindowCore::boxClosed() {
+    if (refreshUs_ <= 0)
+        return;
+    paintedOnce_ = true;
+    lastPaintUs_ = frontEnd_.FrameClockUs();
 }
 
 void MainWindowCore::Opener::ShowModal() {
     core_.clicks_.Cancel();
+    core_.releaseHeldFrame();
     core_.speedDialogOpen_ = true;
     core_.frontEnd_.DialogOpener().ShowModal();
     core_.speedDialogOpen_ = false;
@@ -87,12 +101,67 @@ void MainWindowCore::Layout(int factor, int deviceWidth, int deviceHeight) {
     placement_ = placed;
     deviceWidth_ = deviceWidth;
     deviceHeight_ = deviceHeight;
-    if (!same)
+    if (!same) {
+        // The whole client area, at once: it covers whatever waited for a frame.
+        heldFrame_.clear();
         frontEnd_.Invalidate({0, 0, deviceWidth, deviceHeight});
+        paintOnItsWay_ = refreshUs_ > 0;
+    }
 }
 
 void MainWindowCore::invalidateScene(const scene::Rect& sceneRect) {
-    frontEnd_.Invalidate(placement_.toDevice(sceneRect));
+    invalidate(placement_.toDevice(sceneRect));
+}
+
+void MainWindowCore::SetRefreshRate(double hz) {
+    constexpr double Unknown = 60;
+    const double rate = hz > 0 ? hz : Unknown;
+    refreshUs_ = static_cast<std::int64_t>(1e6 / rate + 0.5);
+}
+
+void MainWindowCore::invalidate(const scene::Rect& r) {
+    // Unpaced, or a paint already on its way (this event's own, or one due
+    // now): the rectangle joins it.
+    if (refreshUs_ <= 0 || paintOnItsWay_) {
+        frontEnd_.Invalidate(r);
+        return;
+    }
+    bool held = false;
+    for (const scene::Rect& h : heldFrame_)
+        held = held || h == r;
+    if (!held)
+        heldFrame_.push_back(r);
+    if (frameAsked_)
+        return;
+    const std::int64_t wait = lastPaintUs_ + refreshUs_ - frontEnd_.FrameClockUs();
+    if (!paintedOnce_ || wait <= 0) {
+        releaseHeldFrame();
+        return;
+    }
+    frameAsked_ = true;
+    frontEnd_.FrameIn(wait);
+}
+
+void MainWindowCore::releaseHeldFrame() {
+    if (heldFrame_.empty())
+        return;
+    for (const scene::Rect& r : heldFrame_)
+        frontEnd_.Invalidate(r);
+    heldFrame_.clear();
+    paintOnItsWay_ = true;
+}
+
+void MainWindowCore::FrameDue() {
+    frameAsked_ = false;
+    releaseHeldFrame();
+}
+
+void MainWindowCore::Painted() {
+    paintOnItsWay_ = false;
+    if (refreshUs_ <= 0)
+        return;
+    paintedOnce_ = true;
+    lastPaintUs_ = frontEnd_.FrameClockUs();
 }
 
 void MainWindowCore::showCue() {

@@ -27,6 +27,7 @@
 #include "logic/main_window/slot_clicks.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace zdrhacek {
 
@@ -75,6 +76,18 @@ public:
     // The time the front end was asked for (AnnounceSoon, AnnounceIn) has come;
     // `nowMs` from any steady clock.
     void AnnounceDue(std::int64_t nowMs);
+    // The display shows `hz` frames a second (0 or less: unknown, taken as
+    // 60). From then on the core hands the front end its repaint requests
+    // (Invalidate) at most once per refresh: what changes within one refresh
+    // of the last paint waits, gathered, for the frame the core asks for with
+    // FrameIn, which then shows the latest state. A message box and the speed
+    // dialog open over a scene repainted at once; a new layout repaints at once.
+    // Without a refresh rate every change is handed over as it happens.
+    void SetRefreshRate(double hz);
+    // The time asked for by FrameIn has come.
+    void FrameDue();
+    // The platform has painted the client area (any paint, an expose too).
+    void Painted();
 
     // --- what the front end shows
 
@@ -131,6 +144,12 @@ private:
     void redraw();
     void flushHeldRedraw();
     void invalidateScene(const scene::Rect& sceneRect);
+    // Hands a device rectangle to the front end now, or gathers it for the
+    // next frame when the last paint was less than a refresh ago.
+    void invalidate(const scene::Rect& deviceRect);
+    // Hands every gathered rectangle over now.
+    void releaseHeldFrame();
+    void boxClosed();
     void showCue();
     void cursorMoved(int from);
 
@@ -151,6 +170,13 @@ private:
     bool holdRedraw_ = false; // within a tick, until it is done or a box opens
     bool redrawHeld_ = false;
     int messageBoxes_ = 0;
+    // Frame pacing (SetRefreshRate): 0 until a refresh rate is given.
+    std::int64_t refreshUs_ = 0;
+    std::int64_t lastPaintUs_ = 0;
+    bool paintedOnce_ = false;
+    bool paintOnItsWay_ = false; // handed over, not painted yet: more joins it
+    bool frameAsked_ = false;
+    std::vector<scene::Rect> heldFrame_; // device rectangles for the next frame
     bool speedDialogOpen_ = false;
 };
 

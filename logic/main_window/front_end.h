@@ -23,6 +23,8 @@
 //   AccessiblePress,     assistive technology pressed a slot or moved its focus to one
 //   AccessibleFocus
 //   AnnounceDue          the time asked for by AnnounceSoon / AnnounceIn has come
+//   SetRefreshRate       how often the display shows a new frame (desktop front ends)
+//   FrameDue, Painted    the time asked for by FrameIn has come; the platform has painted
 //
 // Operations, implemented by the front end (FrontEnd, below): the game host's
 // (clock, message box, Pause caption, random source, end), repainting a device
@@ -92,6 +94,14 @@ public:
     virtual bool AnnounceSoon() = 0;
     // Call MainWindowCore::AnnounceDue in `ms` milliseconds.
     virtual void AnnounceIn(std::int64_t ms) = 0;
+
+    // The display's pace, asked only of a front end that gave the core a
+    // refresh rate (MainWindowCore::SetRefreshRate): a steady clock in
+    // microseconds, and "call MainWindowCore::FrameDue in `us` microseconds"
+    // (never earlier; one request at a time). A front end whose platform
+    // paces its paints itself (a browser's animation frames) keeps these.
+    virtual std::int64_t FrameClockUs() { return 0; }
+    virtual void FrameIn(std::int64_t us) { static_cast<void>(us); }
 
     // The speed dialog's opener, used by the settings command.
     virtual SpeedDialogOpener& DialogOpener() = 0;

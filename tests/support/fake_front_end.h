@@ -50,6 +50,8 @@ public:
         return listening;
     }
     void AnnounceIn(std::int64_t ms) override { laterAsked.push_back(ms); }
+    std::int64_t FrameClockUs() override { return nowUs; }
+    void FrameIn(std::int64_t us) override { framesAsked.push_back(nowUs + us); }
     SpeedDialogOpener& DialogOpener() override { return opener; }
 
     // Whether the device rectangle `r` was invalidated since the last clear.
@@ -67,6 +69,8 @@ public:
     std::vector<scene::SlotSet> described;
     int soonAsked = 0;
     std::vector<std::int64_t> laterAsked;
+    std::int64_t nowUs = 0;                // the frame clock
+    std::vector<std::int64_t> framesAsked; // when each asked-for frame is due
     bool listening = true;
 };
 

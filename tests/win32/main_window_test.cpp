@@ -163,6 +163,39 @@ protected:
         return same;
     }
 
+    // Repaints go out at most once per refresh: what changed within a refresh
+    // of the last paint waits for the frame the window asks for. These run
+    // the loop until that frame has handed exactly `slot`'s rectangle over to
+    // be painted, or until the window shows `want`; within a minute.
+    bool untilInvalid(int slot) {
+        // The program's loop, except that the paint stays waiting, to be seen.
+        Win32Clock& clock = window.NativeClock();
+        const ULONGLONG end = GetTickCount64() + 60000;
+        while (!onlyInvalid(slot)) {
+            if (GetTickCount64() > end)
+                return false;
+            HANDLE timers[2] = {clock.Waitable(), clock.FrameWaitable()};
+            const DWORD r = MsgWaitForMultipleObjectsEx(2, timers, 20, QS_ALLINPUT & ~QS_PAINT,
+                                                        MWMO_INPUTAVAILABLE);
+            if (r == WAIT_OBJECT_0) {
+                clock.Due();
+            } else if (r == WAIT_OBJECT_0 + 1) {
+                clock.FrameDue();
+            } else {
+                MSG msg;
+                while (PeekMessageW(&msg, nullptr, 0, 0,
+                                    PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
+                    DispatchMessageW(&msg);
+            }
+        }
+        return true;
+    }
+    Image shownOnceFramed(const Image& want) {
+        Image shown;
+        test::pumpUntil([&] { return (shown = capture(window.Hwnd())) == want; }, 60000, &window);
+        return shown;
+    }
+
     GameState state;
     PictureSet pictures = drawPictures();
     FakeDialog dialog;
@@ -307,7 +340,7 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
     UpdateWindow(window.Hwnd());
     state.Mrize.Set(j, 3);
     window.GameLogic().Host().Prekreslit();
-    EXPECT_TRUE(onlyInvalid(j));
+    EXPECT_TRUE(untilInvalid(j));
     Image shown = capture(window.Hwnd());
     EXPECT_TRUE(shown == expectedScene()) << firstDifference(shown, expectedScene());
 
@@ -316,7 +349,7 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
 
     click(slotCentre(j));
     EXPECT_EQ(state.Mrize(j), 4);
-    EXPECT_TRUE(onlyInvalid(j));
+    EXPECT_TRUE(untilInvalid(j));
     shown = capture(window.Hwnd());
     EXPECT_TRUE(shown == expectedScene()) << firstDifference(shown, expectedScene());
 
@@ -324,6 +357,7 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
     const scene::Rect& s = scene::SlotRects[static_cast<std::size_t>(j)];
     click(at(s.x + 64, s.y + 64));
     EXPECT_EQ(state.Mrize(j), 5);
+    EXPECT_TRUE(untilInvalid(j));
     UpdateWindow(window.Hwnd());
     for (LPARAM nowhere : {at(200, 250), at(s.x + 65, s.y), at(240, 5), at(40, 30)})
         click(nowhere);
@@ -342,7 +376,7 @@ TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     const int j = state.AktivniOkno == 9 ? 10 : 9; // one row down, three across
     state.Mrize.Set(j, 3);
     window.GameLogic().Host().Prekreslit();
-    Image shown = capture(window.Hwnd());
+    Image shown = shownOnceFramed(expectedScene());
     EXPECT_TRUE(shown == expectedScene())
         << "before any key: " << firstDifference(shown, expectedScene());
 
@@ -357,7 +391,7 @@ TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     ASSERT_EQ(window.Cursor().Slot(), j);
     Image cued = expectedScene();
     scene::drawCue(cued, j);
-    shown = capture(window.Hwnd());
+    shown = shownOnceFramed(cued);
     EXPECT_TRUE(shown == cued) << firstDifference(shown, cued);
 
     key(VK_SPACE);
@@ -374,7 +408,7 @@ TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     EXPECT_EQ(state.Mrize(j), 6);
 
     click(at(2, 100)); // the wall
-    shown = capture(window.Hwnd());
+    shown = shownOnceFramed(expectedScene());
     EXPECT_TRUE(shown == expectedScene())
         << "after a click: " << firstDifference(shown, expectedScene());
 }

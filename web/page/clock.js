@@ -22,9 +22,12 @@
         // stall (a hidden tab) one interval from now, with no burst of ticks.
         due += interval;
         if (due <= now) due = now + interval;
-        post();
+        const before = generation;
         ++ticks;
         onTick();
+        // A handler that restarted the count (the game's does, at every tick)
+        // has posted its own wait: one message a tick, not two.
+        if (armed && generation === before) post();
         return;
       }
       const poll = interval < PollBelow ? PollLast : 0;

@@ -37,6 +37,7 @@
     requestAnimationFrame(paint);
   }
 
+  let pixels = null, pixelsAt = 0;
   function paint() {
     paintPending = false;
     if (Page.mainWindow.ended || !game.started) return;
@@ -50,23 +51,42 @@
       frameContext = frame.getContext("2d");
     }
     const k = game.placement(0), ox = game.placement(1), oy = game.placement(2);
-    const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, game.frame(), w * h * 4), w, h);
-    const dirty = game.dirty() >> 2;
-    context.imageSmoothingEnabled = false;
-    for (let i = 0; i < n; ++i) {
-      const [x, y, dw, dh] = HEAP32.subarray(dirty + 4 * i, dirty + 4 * i + 4);
-      if (dw === w && dh === h) {
-        // The whole scene: first the margins around it, in the game's colours.
-        const m = game.margins() >> 2;
-        for (let f = 0; f < 6; ++f) {
-          const [mx, my, mw, mh, rgb] = HEAP32.subarray(m + 5 * f, m + 5 * f + 5);
-          context.fillStyle = "#" + rgb.toString(16).padStart(6, "0");
-          context.fillRect(mx, my, mw, mh);
-        }
-      }
-      frameContext.putImageData(pixels, 0, 0, x, y, dw, dh);
-      context.drawImage(frame, x, y, dw, dh, ox + x * k, oy + y * k, dw * k, dh * k);
+    // One ImageData over the scene's bytes in the wasm memory, made again
+    // only when that memory has grown (a new buffer) or the bytes moved.
+    const at = game.frame();
+    if (!pixels || pixels.data.buffer !== HEAPU8.buffer || pixelsAt !== at) {
+      pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, w * h * 4), w, h);
+      pixelsAt = at;
     }
+    const dirty = game.dirty() >> 2;
+    const rects = [];
+    for (let i = 0; i < n; ++i) rects.push(HEAP32.subarray(dirty + 4 * i, dirty + 4 * i + 4));
+    if (rects.some((r) => r[2] === w && r[3] === h)) {
+      // The whole scene: first the margins around it, in the game's colours.
+      const m = game.margins() >> 2;
+      for (let f = 0; f < 6; ++f) {
+        const [mx, my, mw, mh, rgb] = HEAP32.subarray(m + 5 * f, m + 5 * f + 5);
+        context.fillStyle = "#" + rgb.toString(16).padStart(6, "0");
+        context.fillRect(mx, my, mw, mh);
+      }
+    }
+    if (k === 1) {
+      // One canvas pixel per scene pixel: the bytes go straight onto the
+      // canvas. (Through the scaling canvas below, each rectangle costs the
+      // browser a copy between the two: at the fastest speed, the most of a
+      // paint.)
+      rects.forEach((r) => context.putImageData(pixels, ox, oy, r[0], r[1], r[2], r[3]));
+      return;
+    }
+    // k x k canvas pixels per scene pixel: the changed bytes into the scene
+    // canvas at once (their bounding box), then each rectangle enlarged.
+    let x0 = w, y0 = h, x1 = 0, y1 = 0;
+    rects.forEach((r) => {
+      x0 = Math.min(x0, r[0]); y0 = Math.min(y0, r[1]); x1 = Math.max(x1, r[0] + r[2]); y1 = Math.max(y1, r[1] + r[3]);
+    });
+    frameContext.putImageData(pixels, 0, 0, x0, y0, x1 - x0, y1 - y0);
+    context.imageSmoothingEnabled = false;
+    rects.forEach((r) => context.drawImage(frame, r[0], r[1], r[2], r[3], ox + r[0] * k, oy + r[1] * k, r[2] * k, r[3] * k));
   }
 
   function devicePoint(e) {

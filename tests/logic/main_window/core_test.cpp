@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace zdrhacek::test {
 namespace {
 
@@ -228,6 +232,201 @@ TEST(CoreModal, UnderTheSpeedDialogACloseDoesNothingAndTheEndCommandEnds) {
     // Afterwards the close ends the program again.
     r.core.CloseRequested();
     EXPECT_EQ(r.frontEnd.host.of(Call::End).size(), 2u);
+}
+
+
+// --- frame pacing: the core's repaint requests at most once per refresh
+
+// A display over the paced core: the platform paints what it was asked to
+// (only those rectangles of the core's frame), once its loop has nothing else
+// to do. Simulated time runs the game clock's ticks and the frames the core
+// asks for, in order, and watches how long the screen lags behind the frame.
+struct PacedRig : CoreRig {
+    explicit PacedRig(double hz, bool paced = true) : CoreRig(false), paced(paced) {
+        if (paced)
+            core.SetRefreshRate(hz);
+        refreshUs = static_cast<std::int64_t>(1e6 / (hz > 0 ? hz : 60) + 0.5);
+        frontEnd.host.onMsgBox = [this] {
+            // The box stands over the scene as it is, painted at once.
+            if (firstBoxUs < 0)
+                firstBoxUs = frontEnd.nowUs;
+            paintNow(true);
+            EXPECT_TRUE(screen.pixels == core.Frame().pixels) << "at " << frontEnd.nowUs << " us";
+        };
+        core.Start();
+        // The window's first paint, an expose of all of it.
+        screen = core.Frame();
+        frontEnd.invalidated.clear();
+        paints.push_back(0);
+        core.Painted();
+    }
+
+    void paintNow(bool underBox) {
+        if (frontEnd.invalidated.empty())
+            return;
+        const Image& frame = core.Frame();
+        for (const scene::Rect& r : frontEnd.invalidated)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * frame.width + x;
+                    screen.pixels[i] = frame.pixels[i];
+                }
+        frontEnd.invalidated.clear();
+        if (!underBox) {
+            if (paced && !paints.empty()) {
+                EXPECT_GE(frontEnd.nowUs - paints.back(), refreshUs)
+                    << "two paints within one refresh, at " << frontEnd.nowUs << " us";
+            }
+            paints.push_back(frontEnd.nowUs);
+        }
+        core.Painted();
+    }
+
+    // Runs the simulated clock to `endMs`: each tick or asked-for frame in its
+    // turn, then the platform's paint.
+    void run(long long endMs) {
+        FakeClock& clock = frontEnd.host.clock;
+        std::size_t frames = 0;
+        for (;;) {
+            const std::int64_t tickUs = clock.due >= 0 ? clock.due * 1000 : INT64_MAX;
+            const std::int64_t frameUs =
+                frames < frontEnd.framesAsked.size() ? frontEnd.framesAsked[frames] : INT64_MAX;
+            const std::int64_t at = std::min(tickUs, frameUs);
+            if (at > endMs * 1000)
+                break;
+            frontEnd.nowUs = at;
+            if (tickUs <= frameUs) {
+                ++ticks;
+                tick();
+            } else {
+                ++frames;
+                core.FrameDue();
+            }
+            paintNow(false);
+            // How long has the screen shown something other than the frame?
+            if (screen.pixels != core.Frame().pixels) {
+                if (staleSince < 0)
+                    staleSince = at;
+            } else if (staleSince >= 0) {
+                longestStale = std::max(longestStale, at - staleSince);
+                if (firstBoxUs < 0 || staleSince < firstBoxUs)
+                    longestStaleBeforeBox = std::max(longestStaleBeforeBox, at - staleSince);
+                staleSince = -1;
+            }
+        }
+        // The frame asked for last, after the end.
+        for (; frames < frontEnd.framesAsked.size(); ++frames) {
+            frontEnd.nowUs = frontEnd.framesAsked[frames];
+            core.FrameDue();
+            paintNow(false);
+            if (staleSince >= 0 && screen.pixels == core.Frame().pixels) {
+                longestStale = std::max(longestStale, frontEnd.nowUs - staleSince);
+                staleSince = -1;
+            }
+        }
+    }
+
+    bool paced;
+    std::int64_t refreshUs = 0;
+    Image screen;
+    std::vector<std::int64_t> paints;
+    int ticks = 0;
+    std::int64_t staleSince = -1, longestStale = 0, longestStaleBeforeBox = 0;
+    std::int64_t firstBoxUs = -1;
+};
+
+struct PaceCase {
+    int intervalMs;
+    double hz;
+};
+
+class CoreFrames : public ::testing::TestWithParam<PaceCase> {};
+
+TEST_P(CoreFrames, EveryFrameShowsTheLatestStateAndNoneWaitsLongerThanARefresh) {
+    const PaceCase c = GetParam();
+    PacedRig paced(c.hz), unpaced(c.hz, false);
+    for (PacedRig* r : {&paced, &unpaced}) { // NOLINT
+        r->state.Rychlost = static_cast<std::int16_t>(c.intervalMs);
+        r->frontEnd.host.clock.SetInterval(c.intervalMs);
+        r->run(2000); // at 1 ms, a few escapes
+    }
+    // The game is the same, tick for tick, escape for escape.
+    ASSERT_EQ(paced.ticks, unpaced.ticks);
+    ASSERT_EQ(paced.frontEnd.host.calls.size(), unpaced.frontEnd.host.calls.size());
+    for (std::size_t i = 0; i < paced.frontEnd.host.calls.size(); ++i) {
+        ASSERT_EQ(paced.frontEnd.host.calls[i].kind, unpaced.frontEnd.host.calls[i].kind) << i;
+        ASSERT_EQ(paced.frontEnd.host.calls[i].state.bars, unpaced.frontEnd.host.calls[i].state.bars);
+    }
+    if (c.intervalMs == 1) {
+        EXPECT_GE(paced.frontEnd.host.of(Call::MsgBox).size(), 2u) << "escapes happened";
+    }
+
+    // Each paint came a refresh or more after the last (checked as they came),
+    // and the screen never lagged behind the game for longer than one refresh.
+    EXPECT_LE(paced.longestStale, paced.refreshUs);
+    EXPECT_TRUE(paced.screen.pixels == paced.core.Frame().pixels) << "the last frame";
+    if (c.intervalMs * 1000 < paced.refreshUs) {
+        EXPECT_LE(paced.paints.size(), static_cast<std::size_t>(2'000'000 / paced.refreshUs) + 2);
+        EXPECT_LT(paced.paints.size(), unpaced.paints.size());
+    }
+    if (c.intervalMs * 1000 >= paced.refreshUs) {
+        // Slower than the screen: every tick painted as it comes, and no frame
+        // timer to wake for until an escape box, answered at once, has been
+        // painted within a refresh of the next game.
+        EXPECT_EQ(paced.longestStaleBeforeBox, 0);
+        for (std::int64_t due : paced.frontEnd.framesAsked)
+            EXPECT_GT(due, paced.firstBoxUs) << "a frame asked for before any escape";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, CoreFrames,
+                         ::testing::Values(PaceCase{1, 60}, PaceCase{10, 60}, PaceCase{16, 60},
+                                           PaceCase{500, 60}, PaceCase{1, 144},
+                                           PaceCase{1, 0} /* unknown: 60 Hz */,
+                                           PaceCase{20, 60}));
+
+TEST(CoreFramesOpen, TheNewGameAfterAnEscapeWaitsForTheNextFrame) {
+    PacedRig r(60);
+    r.frontEnd.nowUs = 100'000; // long after the last paint
+    const auto paintTheBox = r.frontEnd.host.onMsgBox;
+    r.frontEnd.host.onMsgBox = [&] {
+        paintTheBox();
+        r.frontEnd.nowUs += 700'000; // the player reads it
+    };
+    r.state.Mrize.Set(r.state.AktivniOkno, 1);
+    r.tick(); // the last bar: the escape, its box, the new game
+    ASSERT_EQ(r.frontEnd.host.of(Call::MsgBox).size(), 1u);
+    // The box was painted over the sawn window at once (PacedRig checks);
+    // the new game's 16 slots wait, so that its first tick comes as soon
+    // after the clock's restart as any other.
+    EXPECT_TRUE(r.frontEnd.invalidated.empty());
+    ASSERT_EQ(r.frontEnd.framesAsked.size(), 1u);
+    EXPECT_EQ(r.frontEnd.framesAsked[0], r.frontEnd.nowUs + r.refreshUs);
+    r.frontEnd.nowUs = r.frontEnd.framesAsked[0];
+    r.core.FrameDue();
+    r.paintNow(false);
+    EXPECT_TRUE(r.screen.pixels == r.core.Frame().pixels) << "the new game on the screen";
+}
+
+TEST(CoreFramesOpen, TheSpeedDialogAndANewLayoutPaintAtOnce) {
+    PacedRig r(60);
+    r.frontEnd.nowUs = 1000; // within a refresh of the first paint
+    r.state.Mrize.Set(3, 2);
+    r.core.AccessiblePress(3);
+    EXPECT_TRUE(r.frontEnd.invalidated.empty()) << "a click within the refresh waits";
+    ASSERT_EQ(r.frontEnd.framesAsked.size(), 1u);
+    EXPECT_EQ(r.frontEnd.framesAsked[0], r.refreshUs);
+    r.frontEnd.opener.onShow = [&] {
+        EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::SlotRects[3])) << "the dialog opens over it";
+    };
+    r.core.RunCommand(Command::Settings);
+    ASSERT_NE(std::find(r.frontEnd.opener.calls.begin(), r.frontEnd.opener.calls.end(), "ShowModal"),
+              r.frontEnd.opener.calls.end());
+
+    r.paintNow(true);
+    r.frontEnd.nowUs = 2000;
+    r.core.Layout(1.0, scene::Width + 2, scene::Height);
+    EXPECT_TRUE(r.frontEnd.wasInvalidated({0, 0, scene::Width + 2, scene::Height}));
 }
 
 } // namespace
