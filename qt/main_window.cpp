@@ -162,7 +162,10 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
         inner = makeBox();
         box = inner.get();
     }
-    box->setIcon(icon);
+    // Setting the icon fetches the style's picture again, even the same one:
+    // under X about 1.5 ms, most of what an escape's box costs at 1 ms.
+    if (box->icon() != icon)
+        box->setIcon(icon);
     box->setWindowTitle(fromUtf8(title));
     box->setText(fromUtf8Lines(text));
     // Closing the blocked main window ends the program, as it does unblocked.
