@@ -40,6 +40,8 @@ struct Settings {
     double clockSeconds = 0.5; // per run at 1, 2 and 10 ms
     double slowSeconds = 1.0;  // per run at 100 ms
     double escapeSeconds = 1.0; // per run with escapes at 10 ms, where they are rarer
+    // The player with escapes rests after this many ticks (at 1 ms, at 10 ms).
+    int rest1 = 100, rest10 = 10;
     double idleSeconds = 4.0;   // per run at 500 ms: 8 ticks
     int idleRuns = 3;
     int startupRuns = 31;      // a start-up varies by a quarter from one to the next here
@@ -342,7 +344,7 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
         const std::string mode = clockMode(ms, seconds);
         // With escapes: the player rests after every `rest` ticks until the
         // prisoner escapes (several escapes a second at 1 ms).
-        const int rest = ms == 1 ? 100 : 10;
+        const int rest = ms == 1 ? s.rest1 : s.rest10;
         const double escapeSeconds = ms == 1 ? seconds : s.escapeSeconds;
         const std::string escapeMode =
             clockMode(ms, escapeSeconds, (":" + std::to_string(rest)).c_str());
@@ -420,6 +422,11 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
              esc("outside_other_tick_ms"));
         line(c + "escapes.after_escape_late_ms", esc("after_escape_late_ms"),
              esc("late_median_ms"));
+        // The escape's tick step by step, inside: until the box is shown,
+        // until the event loop dismisses it, hiding it, and the new game.
+        for (const char* f : {"escape_to_box_shown_ms", "escape_box_open_ms", "escape_box_hide_ms",
+                              "escape_after_box_ms"})
+            line(c + "escapes." + f, esc(f), std::nullopt);
         line(c + "ticks_of_ideal_against_bare_qtimer", game("ticks_of_ideal"),
              bare("ticks_of_ideal"));
         for (const char* f : {"late_median_ms", "late_p99_ms", "cpu_ms_per_s"})
@@ -444,8 +451,8 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
                  painted("total_cpu_ms_per_s"), atMost(80));
         else
             line(c + "escapes.cpu_ms_per_s", esc("cpu_ms_per_s"), painted("cpu_ms_per_s"));
-        line(c + "escapes.peak_rss_mb", esc("peak_rss_mb"), painted("peak_rss_mb"),
-             ratioAtMost(1.05));
+        // In play, with the message box made (the bare window shows none).
+        line(c + "escapes.peak_rss_mb", esc("peak_rss_mb"), painted("peak_rss_mb"));
         const std::string q = "paint." + P + ".1ms.";
         line(q + "paints_per_s", game("paints_per_s"), painted("paints_per_s"));
         line(q + "tick_paint_us", game("paint_us"), painted("paint_us"));
@@ -471,7 +478,9 @@ int main(int argc, char** argv) {
             s.clockRuns = 1;
             s.clockSeconds = 0.1;
             s.slowSeconds = 0.25;
-            s.escapeSeconds = 0.3;
+            s.escapeSeconds = 0.6;
+            s.rest1 = 10;
+            s.rest10 = 3;
             s.idleSeconds = 1.1;
             s.idleRuns = 1;
             s.startupRuns = 1;

@@ -7,8 +7,8 @@
 // Game::Presun_Timer, the redraw and the paint. After each tick a player puts
 // the sawn bar back, so every tick repaints two slots. With REST > 0 the
 // player rests after every REST ticks until the prisoner escapes, and the
-// escape message box is dismissed as soon as it has been shown; without it
-// nobody escapes. The ticks are seen on their way from the clock to the game.
+// escape message box is dismissed as soon as it has been shown; the
+// measurement then starts at the first escape. Without it nobody escapes. The ticks are seen on their way from the clock to the game.
 #include "bench/common.h"
 #include "bench/probe.h"
 #include "qt/game_application.h"
@@ -44,9 +44,13 @@ public:
         rest_ = rest;
         if (rest_ > 0)
             qApp->installEventFilter(this);
-        warm_ = zb::Clock::now() + zb::warmUp(seconds);
-        end_ = warm_ + std::chrono::duration_cast<zb::Clock::duration>(
-                           std::chrono::duration<double>(seconds));
+        seconds_ = seconds;
+        // With escapes the measurement starts after the first one: the first
+        // escape makes the message box, once in the program's life.
+        if (rest_ > 0)
+            warm_ = end_ = zb::Clock::time_point::max();
+        else
+            measureFrom(zb::Clock::now());
         new zb::PaintTimer(&window_.sceneWidget(), [this](double us) { record_.paint(us); });
         state_.Rychlost = static_cast<std::int16_t>(ms);
         window_.game().Form_Load();
@@ -65,7 +69,7 @@ public:
         tickStart_ = at;
         const std::size_t escapesBefore = boxShownMs_.size();
         toGame();
-        if (boxShownMs_.size() != escapesBefore)
+        if (boxShownMs_.size() != escapesBefore) // an escape, measured
             afterBoxMs_.push_back(zb::toMs(zb::Clock::now() - dismissed_));
         nextDue_ = due_(); // the game has restarted the count
         if (nextDue_)
@@ -90,6 +94,13 @@ public:
         }
     }
 
+private:
+    void measureFrom(zb::Clock::time_point t) {
+        warm_ = t + zb::warmUp(seconds_);
+        end_ = warm_ + std::chrono::duration_cast<zb::Clock::duration>(
+                           std::chrono::duration<double>(seconds_));
+    }
+
 protected:
     // The escape's message box: counted, and dismissed as soon as it is shown.
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -98,13 +109,19 @@ protected:
                 record_.escape();
                 played_ = 0;
                 const auto shown = zb::Clock::now();
-                boxShownMs_.push_back(zb::toMs(shown - tickStart_));
-                QTimer::singleShot(0, box, [this, box, shown] {
+                const bool measured = tickStart_ >= warm_;
+                if (warm_ == zb::Clock::time_point::max())
+                    measureFrom(shown);
+                if (measured)
+                    boxShownMs_.push_back(zb::toMs(shown - tickStart_));
+                QTimer::singleShot(0, box, [this, box, shown, measured] {
                     const auto t = zb::Clock::now();
-                    boxOpenMs_.push_back(zb::toMs(t - shown));
                     box->done(QMessageBox::Ok);
                     dismissed_ = zb::Clock::now();
-                    boxHideMs_.push_back(zb::toMs(dismissed_ - t));
+                    if (measured) {
+                        boxOpenMs_.push_back(zb::toMs(t - shown));
+                        boxHideMs_.push_back(zb::toMs(dismissed_ - t));
+                    }
                 });
             }
         return false;
@@ -117,6 +134,7 @@ private:
     bool running_ = false;
     int ms_ = 0;
     int rest_ = 0, played_ = 0;
+    double seconds_ = 0;
     Due nextDue_;
     zb::Clock::time_point warm_, end_, tickStart_, dismissed_;
     std::vector<double> boxShownMs_, boxOpenMs_, boxHideMs_, afterBoxMs_;
