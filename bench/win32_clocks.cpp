@@ -404,9 +404,10 @@ struct BareRun {
     void play(int interval, double seconds, std::map<std::string, std::vector<double>>& into,
               const std::string& prefix) {
         ms = interval;
-        ticks = 0;
         clock.SetInterval(ms);
         clock.SetEnabled(true);
+        loopFor(0.05, &clock); // in the same phase as the game's run
+        ticks = 0;
         CostMeter cost;
         cost.start();
         const double start = nowSeconds();

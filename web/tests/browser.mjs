@@ -73,12 +73,16 @@ function browserProcesses(browser) {
   return ours;
 }
 
-// CPU seconds used so far by the browser and all its processes (Linux /proc).
+// CPU seconds used so far by the browser and all its processes (Linux /proc):
+// every thread's scheduler account, in nanoseconds.
 export function browserCpuSeconds(browser) {
-  const tick = 100; // USER_HZ on Linux
   let total = 0;
-  for (const fields of browserProcesses(browser).values())
-    total += (Number(fields[11]) + Number(fields[12])) / tick;
+  for (const pid of browserProcesses(browser).keys()) {
+    try {
+      for (const task of fs.readdirSync(`/proc/${pid}/task`))
+        total += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]) / 1e9;
+    } catch {}
+  }
   return total;
 }
 
