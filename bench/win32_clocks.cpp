@@ -21,8 +21,13 @@
 // same two slots a tick on the same clock. Ticks are counted where the clock
 // hands them to the game. Prints one line per figure: the median over the
 // rounds (least..greatest), its baseline's, the ratio and the goal.
+#include "logic/pictures/embedded.h"
 #include "win32/main_window.h"
 #include "win32/message_loop.h"
+#include "win32/speed_dialog.h"
+
+#include <commctrl.h>
+#include <objbase.h>
 
 #include <windows.h>
 
@@ -69,14 +74,36 @@ std::string readHostFile(const std::wstring& path) {
     return text;
 }
 
-// The threads of this process (its host process under wine), by the host's
-// pid: wine lists no folder through the link /proc/self.
-std::vector<std::wstring> ownThreads() {
-    static const std::wstring task = [] {
-        const std::string stat = readHostFile(L"Z:\\proc\\self\\stat");
-        return L"Z:\\proc\\" + std::to_wstring(std::strtol(stat.c_str(), nullptr, 10)) +
-               L"\\task\\";
+// This process's pid on the host. Under wine /proc/self names the wine
+// server's process, not this one, so bench/run-windows writes the pid it
+// started into the file named by ZDRHACEK_BENCH_PIDFILE; 0 when unknown.
+long hostPid() {
+    static const long pid = [] {
+        wchar_t file[MAX_PATH] = {};
+        if (!GetEnvironmentVariableW(L"ZDRHACEK_BENCH_PIDFILE", file, MAX_PATH))
+            return 0L;
+        std::wstring path = std::wstring(L"Z:") + file;
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        for (int i = 0; i < 2000; ++i) { // written just after the start
+            const std::string text = readHostFile(path);
+            if (!text.empty() && text.back() == '\n')
+                return std::strtol(text.c_str(), nullptr, 10);
+            Sleep(1);
+        }
+        return 0L;
     }();
+    return pid;
+}
+
+std::wstring hostProc() {
+    return L"Z:\\proc\\" + std::to_wstring(hostPid()) + L"\\";
+}
+
+// The threads of this process.
+std::vector<std::wstring> ownThreads() {
+    if (!hostPid())
+        return {};
+    const std::wstring task = hostProc() + L"task\\";
     std::vector<std::wstring> dirs;
     WIN32_FIND_DATAW d;
     HANDLE h = FindFirstFileW((task + L"*").c_str(), &d);
@@ -264,7 +291,7 @@ LRESULT CALLBACK dismissAtOnce(int code, WPARAM wParam, LPARAM lParam) {
 // The real game played at speed `ms`: a new game, then its own ticks for `seconds`.
 struct GameRun {
     GameState state;
-    PictureSet pictures = drawPictures();
+    PictureSet pictures = embeddedPictures();
     NoDialog dialog;
     MainWindow window{GetModuleHandleW(nullptr), state, dialog, pictures};
     long ticks = 0;
@@ -341,8 +368,9 @@ struct GameRun {
     }
 };
 
-// The baseline at 500 ms: a bare window showing a 481 x 322 image, repainting
-// in each tick the same two slots the game's tick repaints, on the game's clock.
+// The baseline at 500 ms: a bare window with a menu bar showing a 481 x 322
+// image, repainting in each tick the same two slots the game's tick repaints,
+// on the game's clock; and the baseline of the start-up.
 struct BareRun {
     static constexpr const wchar_t* Class = L"ZdrhacekBenchBare";
     HWND hwnd = nullptr;
@@ -381,8 +409,16 @@ struct BareRun {
         dib.bmiHeader.biCompression = BI_RGB;
         RECT r{0, 0, 481, 322};
         AdjustWindowRect(&r, MainWindow::Style, TRUE);
+        // A menu bar with the game's two menus.
+        HMENU bar = CreateMenu(), game = CreatePopupMenu(), help = CreatePopupMenu();
+        for (const wchar_t* item : {L"&Nová hra", L"Nas&tavení...", L"&Pauza", L"&Konec"})
+            AppendMenuW(game, MF_STRING, 1, item);
+        for (const wchar_t* item : {L"&Nápověda", L"&O programu..."})
+            AppendMenuW(help, MF_STRING, 2, item);
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(game), L"&Hra");
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Nápověda");
         hwnd = CreateWindowExW(0, Class, L"bare", MainWindow::Style, 0, 0, r.right - r.left,
-                               r.bottom - r.top, nullptr, CreateMenu(), wc.hInstance, nullptr);
+                               r.bottom - r.top, nullptr, bar, wc.hInstance, nullptr);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         ShowWindow(hwnd, SW_SHOWNORMAL);
         UpdateWindow(hwnd);
@@ -471,7 +507,66 @@ void line(const std::string& name, const std::vector<double>& ours,
 
 } // namespace
 
+// Start-up, in a process of its own (`startup game|bare`): from
+// ZDRHACEK_BENCH_T0 (the host's CLOCK_REALTIME in ns, taken just before the
+// process was started) to the end of the main window's first paint, flushed
+// to the window system; and the peak resident memory then.
+double msSinceStart() {
+    wchar_t t0[32] = {};
+    if (!GetEnvironmentVariableW(L"ZDRHACEK_BENCH_T0", t0, 32))
+        return -1;
+    FILETIME now;
+    GetSystemTimePreciseAsFileTime(&now);
+    const long long ns =
+        ((static_cast<long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime) -
+         116444736000000000LL) * 100;
+    return static_cast<double>(ns - _wcstoi64(t0, nullptr, 10)) / 1e6;
+}
+
+double peakRssMb() {
+    if (!hostPid())
+        return -1;
+    const std::string status = readHostFile(hostProc() + L"status");
+    const auto at = status.find("VmHWM:");
+    return at == std::string::npos ? -1 : std::strtod(status.c_str() + at + 6, nullptr) / 1024;
+}
+
+int startup(const std::wstring& which) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND shown = nullptr;
+    // As zdrhacek.exe starts (win32/main.cpp), up to the first paint.
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    GameState state;
+    std::optional<PictureSet> pictures;
+    std::optional<SpeedDialogWindow> dialog;
+    std::optional<MainWindow> window;
+    std::optional<BareRun> bare;
+    if (which == L"game") {
+        InitCommonControlsEx(&icc);
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        pictures.emplace(embeddedPictures());
+        dialog.emplace(instance, state);
+        window.emplace(instance, state, *dialog, *pictures);
+        window->Create();
+        dialog->SetOwner(window->Hwnd(), [&window](HWND hwnd) { window->SetOwnDialog(hwnd); });
+        dialog->SetClock(&window->NativeClock());
+        window->Show(SW_SHOWNORMAL);
+        shown = window->Hwnd();
+    } else {
+        bare.emplace(); // shown in its constructor
+        shown = bare->hwnd;
+    }
+    UpdateWindow(shown);
+    GdiFlush();
+    std::printf("startup.first_frame_ms: %.4g\nstartup.peak_rss_mb: %.4g\n", msSinceStart(),
+                peakRssMb());
+    std::fflush(stdout);
+    ExitProcess(0);
+}
+
 int wmain(int argc, wchar_t** argv) {
+    if (argc > 2 && std::wstring(argv[1]) == L"startup")
+        return startup(argv[2]);
     const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 3;
     const double seconds = argc > 2 ? std::max(0.2, _wtof(argv[2])) : 1.0;
     GameRun game;
