@@ -234,6 +234,12 @@ Figures runCounted(const std::vector<std::string>& argv, std::vector<std::string
     }
     env.push_back("LD_PRELOAD=" + armsLibrary);
     env.push_back("ZDRHACEK_BENCH_ARMS=" + file);
+    // In a sanitizer build the sanitizer's runtime would refuse to come after
+    // a preloaded library.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::erase_if(env, [](const std::string& e) { return e.rfind("ASAN_OPTIONS=", 0) == 0; });
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                  "verify_asan_link_order=0");
     Figures f = run(argv, env);
     std::vector<char> data(bytes);
     const bool read = pread(fd, data.data(), bytes, 0) == static_cast<ssize_t>(bytes);
