@@ -8,17 +8,17 @@
 // the sawn bar back, so every tick repaints two slots. With REST > 0 the
 // player rests after every REST ticks until the prisoner escapes, and the
 // escape message box is dismissed as soon as it has been shown; the
-// measurement then starts at the first escape. Without it nobody escapes. The ticks are seen on their way from the clock to the game.
+// measurement then starts at the first escape. Without it nobody escapes.
+// The ticks are seen on their way from the clock to the game.
 #include "bench/common.h"
 #include "bench/probe.h"
 #include "qt/game_application.h"
-
-#include <QApplication>
 #include "qt/qtimer_clock.h"
 #ifdef __linux__
 #include "qt/timerfd_clock.h"
 #endif
 
+#include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -42,15 +42,15 @@ public:
     void start(int ms, double seconds, int rest) {
         ms_ = ms;
         rest_ = rest;
-        if (rest_ > 0)
-            qApp->installEventFilter(this);
         seconds_ = seconds;
         // With escapes the measurement starts after the first one: the first
         // escape makes the message box, once in the program's life.
-        if (rest_ > 0)
+        if (rest_ > 0) {
+            qApp->installEventFilter(this);
             warm_ = end_ = zb::Clock::time_point::max();
-        else
+        } else {
             measureFrom(zb::Clock::now());
+        }
         new zb::PaintTimer(&window_.sceneWidget(), [this](double us) { record_.paint(us); });
         state_.Rychlost = static_cast<std::int16_t>(ms);
         window_.game().Form_Load();
