@@ -132,10 +132,14 @@ double hostCpuSeconds(const wchar_t* pidVariable) {
     return stat.empty() ? -1 : std::strtod(stat.c_str(), nullptr) / 1e9;
 }
 
-// How often this process's threads have gone to sleep and been woken so far.
-double ownWakeUps() {
+// How often this process's threads (or only its main thread, the one with
+// the user interface) have gone to sleep and been woken so far.
+double ownWakeUps(bool mainThreadOnly = false) {
     double n = 0;
+    const std::wstring main = hostProc() + L"task\\" + std::to_wstring(hostPid());
     for (const auto& t : ownThreads()) {
+        if (mainThreadOnly && t != main)
+            continue;
         const std::string status = readHostFile(t + L"\\status");
         const auto at = status.find("\nvoluntary_ctxt_switches:");
         if (at != std::string::npos)
@@ -147,12 +151,13 @@ double ownWakeUps() {
 // The CPU of this process, wineserver and the X server, and this process's
 // wake-ups, between start() and stop(), per second.
 struct CostMeter {
-    double t0 = 0, self0 = 0, wine0 = 0, x0 = 0, wake0 = 0;
+    double t0 = 0, self0 = 0, wine0 = 0, x0 = 0, wake0 = 0, mainWake0 = 0;
     void start() {
         self0 = hostCpuSeconds(nullptr);
         wine0 = hostCpuSeconds(L"ZDRHACEK_BENCH_WINESERVER");
         x0 = hostCpuSeconds(L"ZDRHACEK_BENCH_XSERVER");
         wake0 = ownWakeUps();
+        mainWake0 = ownWakeUps(true);
         t0 = nowSeconds();
     }
     // Adds "PREFIX.cpu_ms_per_s" (everything), and its parts, to `into`.
@@ -168,7 +173,49 @@ struct CostMeter {
         into[prefix + ".wineserver_cpu_ms_per_s"].push_back(wine);
         into[prefix + ".x_cpu_ms_per_s"].push_back(xs);
         into[prefix + ".wakeups_per_s"].push_back((ownWakeUps() - wake0) / span);
+        into[prefix + ".main_thread_wakeups_per_s"].push_back((ownWakeUps(true) - mainWake0) / span);
     }
+};
+
+// Counts the messages this thread's loops take from its queue, by kind, while
+// it lives: what wakes a program that waits for its next message.
+class MessageCount {
+public:
+    MessageCount() : hook_(SetWindowsHookExW(WH_GETMESSAGE, &count, nullptr, GetCurrentThreadId())) {
+        counts().clear();
+    }
+    ~MessageCount() {
+        if (hook_)
+            UnhookWindowsHookEx(hook_);
+    }
+    MessageCount(const MessageCount&) = delete;
+    MessageCount& operator=(const MessageCount&) = delete;
+    // Adds PREFIX.messages_per_tick.KIND for the kinds that wake a waiting loop.
+    static void report(std::map<std::string, std::vector<double>>& into, const std::string& prefix,
+                       long ticks) {
+        std::map<std::string, double> kinds{{"paint", 0}, {"timer", 0}, {"announce", 0}, {"other", 0}};
+        for (const auto& [message, n] : counts()) {
+            const char* kind = message == WM_PAINT                   ? "paint"
+                               : message == WM_TIMER                 ? "timer"
+                               : message == MainWindow::WM_ANNOUNCE ? "announce"
+                                                                     : "other";
+            kinds[kind] += static_cast<double>(n);
+        }
+        for (const auto& [kind, n] : kinds)
+            into[prefix + ".messages_per_tick." + kind].push_back(n / std::max(1L, ticks));
+    }
+
+private:
+    static std::map<UINT, long>& counts() {
+        static std::map<UINT, long> c;
+        return c;
+    }
+    static LRESULT CALLBACK count(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION && wParam == PM_REMOVE)
+            ++counts()[reinterpret_cast<const MSG*>(lParam)->message];
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook_;
 };
 
 // Runs the program's message loop over `clock` (may be null) for `seconds`.
@@ -353,7 +400,13 @@ struct GameRun {
         CostMeter cost;
         cost.start();
         const double start = nowSeconds();
-        loopFor(seconds, &window.NativeClock());
+        if (ms >= 100) { // the hook's own cost stays out of the fast runs
+            const MessageCount messages;
+            loopFor(seconds, &window.NativeClock());
+            MessageCount::report(into, prefix, ticks);
+        } else {
+            loopFor(seconds, &window.NativeClock());
+        }
         const double span = nowSeconds() - start;
         cost.stop(into, prefix);
         into[prefix + ".ticks_per_s"].push_back(ticks / span);
@@ -447,7 +500,11 @@ struct BareRun {
         CostMeter cost;
         cost.start();
         const double start = nowSeconds();
-        loopFor(seconds, &clock);
+        {
+            const MessageCount messages;
+            loopFor(seconds, &clock);
+            MessageCount::report(into, prefix, ticks);
+        }
         const double span = nowSeconds() - start;
         cost.stop(into, prefix);
         into[prefix + ".ticks_per_s"].push_back(ticks / span);
@@ -635,6 +692,20 @@ int wmain(int argc, wchar_t** argv) {
         added.push_back((r[at + "game.wakeups_per_s"][i] - r[at + "bare.wakeups_per_s"][i]) /
                         std::max(1e-9, r[at + "game.ticks_per_s"][i]));
     line(at + "wakeups_per_tick_over_bare_window", added, {}, {Goal::AtMost, 1, false});
+    // The user-interface thread alone; under wine each of its blocking calls
+    // to the wine server (a timer set, a wait) is a wake-up too.
+    std::vector<double> gameMain, bareMain;
+    for (std::size_t i = 0; i < r[at + "game.main_thread_wakeups_per_s"].size(); ++i) {
+        gameMain.push_back(r[at + "game.main_thread_wakeups_per_s"][i] /
+                           std::max(1e-9, r[at + "game.ticks_per_s"][i]));
+        bareMain.push_back(r[at + "bare.main_thread_wakeups_per_s"][i] /
+                           std::max(1e-9, r[at + "bare.ticks_per_s"][i]));
+    }
+    line(at + "main_thread_wakeups_per_tick", gameMain, bareMain);
+    // What the loop took from its queue, a tick.
+    for (const char* kind : {"paint", "timer", "announce", "other"})
+        line(at + "messages_per_tick." + kind, r[at + "game.messages_per_tick." + kind],
+             r[at + "bare.messages_per_tick." + kind]);
     line(at + "cpu_ms_per_s", r[at + "game.cpu_ms_per_s"], r[at + "bare.cpu_ms_per_s"],
          {Goal::AtMost, 1.1, true});
     for (const char* f : {"process_cpu_ms_per_s", "wineserver_cpu_ms_per_s", "x_cpu_ms_per_s"})
