@@ -36,7 +36,7 @@ using Due = std::optional<zb::Clock::time_point>;
 // Measures the ticks of a game at interval `ms`: started by start(), fed by the clock.
 class TickMeter : public QObject {
 public:
-    TickMeter(zdrhacek::qt::QtMainWindow& window, std::function<Due()> due)
+    TickMeter(zdrhacek::qt::MainWindow& window, std::function<Due()> due)
         : window_(window), state_(window.game().State()), due_(std::move(due)) {}
 
     void start(int ms, double seconds, int rest) {
@@ -128,7 +128,7 @@ protected:
     }
 
 private:
-    zdrhacek::qt::QtMainWindow& window_;
+    zdrhacek::qt::MainWindow& window_;
     zdrhacek::GameState& state_;
     std::function<Due()> due_;
     bool running_ = false;

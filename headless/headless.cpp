@@ -1,13 +1,15 @@
-// zdrhacek-headless: the game core with no window. Plays a number of clock
-// ticks with seeded randomness, answers every escape message at once and
-// prints one line per escape.
-#include "logic/game/game.h"
+// zdrhacek-headless: the main window's core with no window. Plays a number of
+// clock ticks with seeded randomness, clicks at random, answers every escape
+// message at once and prints one line per escape.
 #include "logic/game/random.h"
+#include "logic/main_window/core.h"
+#include "logic/pictures/embedded.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -20,26 +22,39 @@ protected:
     void disarm() override {}
 };
 
-// A host with a seeded generator: the seed fixes the whole run, so
-// re-seeding from the system clock is left out.
-class HeadlessHost : public GameHost {
+class NoDialog : public SpeedDialogOpener {
 public:
-    explicit HeadlessHost(std::uint64_t seed) { random_.seed(seed); }
+    void Load() override {}
+    void ShowModal() override {}
+    void Hide() override {}
+};
+
+// A front end with a seeded generator and nothing to show: the seed fixes the
+// whole run, so re-seeding from the system clock is left out.
+class HeadlessFrontEnd : public FrontEnd {
+public:
+    explicit HeadlessFrontEnd(std::uint64_t seed) { random_.Seed(seed); }
 
     GameClock& Clock() override { return clock_; }
-    void Prekreslit() override { ++redraws; }
     void MsgBox(std::string_view, MsgBoxStyle, std::string_view) override { ++escapes; }
     void SetPauseCaption(std::string_view) override {}
-    double Random() override { return random_.next(); }
+    double Random() override { return random_.Next(); }
     void Reseed() override {}
     void End() override {}
+    void Invalidate(const scene::Rect&) override { ++repaints; }
+    void FocusSlot(int) override {}
+    void DescriptionsChanged(const scene::SlotSet&) override {}
+    bool AnnounceSoon() override { return false; }
+    void AnnounceIn(std::int64_t) override {}
+    SpeedDialogOpener& DialogOpener() override { return dialog_; }
 
-    long long redraws = 0;
+    long long repaints = 0;
     long long escapes = 0;
 
 private:
     HeadlessClock clock_;
     RandomSource random_;
+    NoDialog dialog_;
 };
 
 bool parse(const char* text, long long& out) {
@@ -48,11 +63,13 @@ bool parse(const char* text, long long& out) {
     return ec == std::errc() && p == end && out >= 0;
 }
 
-int usage() {
-    std::fputs("usage: zdrhacek-headless [--ticks N] [--seed S] [--clicks C]\n"
-               "  plays N clock ticks (default 1000) with C random clicks before each\n"
-               "  tick (default 0) and prints one line per escape\n",
-               stderr);
+constexpr char Usage[] = "usage: zdrhacek-headless [--ticks N] [--seed S] [--clicks C]\n"
+                        "  plays N clock ticks (default 1000) with C random clicks before each\n"
+                        "  tick (default 0) and prints one line per escape\n";
+
+// A wrong command line: what was wrong, then the usage, on stderr; status 2.
+int badArguments(const std::string& what) {
+    std::fprintf(stderr, "zdrhacek-headless: %s\n%s", what.c_str(), Usage);
     return 2;
 }
 
@@ -61,19 +78,29 @@ int usage() {
 int main(int argc, char** argv) {
     long long ticks = 1000, seed = 1, clicks = 0;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
         long long* target = arg == "--ticks"    ? &ticks
                             : arg == "--seed"   ? &seed
                             : arg == "--clicks" ? &clicks
                                                 : nullptr;
-        if (!target || i + 1 >= argc || !parse(argv[++i], *target))
-            return usage();
+        if (!target)
+            return badArguments("unknown argument '" + arg + "'");
+        if (i + 1 >= argc)
+            return badArguments(arg + " needs a number");
+        const std::string value = argv[++i];
+        if (!parse(value.c_str(), *target))
+            return badArguments(arg + " takes a whole number of at least 0, not '" + value + "'");
     }
 
     GameState state;
-    HeadlessHost host(static_cast<std::uint64_t>(seed));
-    Game game(state, host);
-    game.Form_Load();
+    HeadlessFrontEnd host(static_cast<std::uint64_t>(seed));
+    const PictureSet pictures = embeddedPictures();
+    MainWindowCore core(state, host, pictures);
+    core.Start();
 
     // The clicks draw from a generator of their own, so that the game's draws
     // are the same with and without them.
@@ -81,16 +108,21 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<int> slot(0, N - 1);
     long long lastEscape = 0;
     for (long long t = 1; t <= ticks; ++t) {
-        for (long long c = 0; c < clicks; ++c)
-            game.Okna_Click(static_cast<std::int16_t>(slot(clickRandom)));
+        for (long long c = 0; c < clicks; ++c) {
+            // A click in the middle of the slot, the scene at one device pixel a pixel.
+            const scene::Rect& r = scene::SlotRects[static_cast<std::size_t>(slot(clickRandom))];
+            core.Press(r.x + r.w / 2, r.y + r.h / 2, MouseButton::Left);
+            core.Release(r.x + r.w / 2, r.y + r.h / 2);
+        }
         const long long before = host.escapes;
-        game.Presun_Timer();
+        core.Tick();
         if (host.escapes != before) {
             std::printf("escape %lld at tick %lld after %lld ticks; prisoner now at window %d\n",
                         host.escapes, t, t - lastEscape, state.AktivniOkno);
             lastEscape = t;
         }
     }
-    std::printf("%lld ticks, %lld escapes, %lld redraws\n", ticks, host.escapes, host.redraws);
+    std::printf("%lld ticks, %lld escapes, %lld slot repaints\n", ticks, host.escapes,
+                host.repaints);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The game as a program.
 #include "qt/game_application.h"
 
-#include "qt/speed_dialog_opener.h"
+#include "qt/speed_dialog.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -36,14 +36,16 @@ GameApplication::GameApplication(int& argc, char** argv, ClockFactory clocks)
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts_);
 
-    window_ = std::make_unique<QtMainWindow>(
+    window_ = std::make_unique<MainWindow>(
         state_,
         [this](QWidget* owner, const QIcon& icon) {
             return std::make_unique<QtSpeedDialogOpener>(state_, owner, icon);
         },
         std::move(clocks));
-    QObject::connect(window_.get(), &QtMainWindow::endRequested, &app_,
+    QObject::connect(window_.get(), &MainWindow::endRequested, &app_,
                      [] { QCoreApplication::exit(0); });
+    destroyedWindows_ = std::make_unique<DestroyedWindowFilter>(
+        [this](QWidget& lost) { handleDestroyedWindow(lost, *window_); });
 }
 
 void GameApplication::show() {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "logic/game/state.h"
-#include "qt/game_clock.h"
+#include "qt/clock.h"
+#include "qt/destroyed_windows.h"
+#include "qt/lost_display.h"
 #include "qt/main_window.h"
 #include "qt/platform_start.h"
 
@@ -23,7 +25,7 @@ public:
     GameApplication(int& argc, char** argv, ClockFactory clocks = platformClock);
 
     GameState& state() { return state_; }
-    QtMainWindow& window() { return *window_; }
+    MainWindow& window() { return *window_; }
 
     // Shows the main window centred.
     void show();
@@ -37,9 +39,13 @@ private:
     // instead of Qt's abort.
     PlatformStartGuard platformStart_;
     QApplication app_;
+    // Once the X server is gone: Qt's line about it, and nothing else.
+    LostDisplayMessages lostDisplay_;
     QTranslator qtTexts_;
     GameState state_;
-    std::unique_ptr<QtMainWindow> window_; // made once Qt's texts are installed
+    std::unique_ptr<MainWindow> window_; // made once Qt's texts are installed
+    // Another X client destroying one of the game's windows.
+    std::unique_ptr<DestroyedWindowFilter> destroyedWindows_;
 };
 
 } // namespace zdrhacek::qt

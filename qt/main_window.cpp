@@ -1,4 +1,4 @@
-// The Qt main window: frame, menu bar, message boxes, activation and the game host.
+// The Qt main window: frame, menu bar, message boxes, activation and the front end's operations.
 #include "qt/main_window.h"
 
 #include "logic/game/texts.h"
@@ -6,6 +6,7 @@
 #include "qt/text.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -27,10 +28,11 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 } // namespace
 
-QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
-                           const ClockFactory& clocks)
-    : state_(state), pictures_(embeddedPictures()), clock_(clocks([this] { tick(); })),
-      game_(state_, *this), activation_(game_), closeUnderBox_(*this, [this] { End(); }) {
+MainWindow::MainWindow(GameState& state, SpeedDialogFactory dialogs,
+                           const ClockFactory& clocks, PictureSet pictures)
+    : state_(state), pictures_(std::move(pictures)), clock_(clocks([this] { core_.Tick(); })),
+      core_(state_, *this, pictures_),
+      closeUnderBox_(*this, [this] { core_.CloseRequested(); }) {
     setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));
     icon_.addPixmap(pixmap(pictures_.icon16));
@@ -40,26 +42,25 @@ QtMainWindow::QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
-    scene_ = new SceneWidget(
-        pictures_, [this](int slot) { game_.Okna_Click(static_cast<std::int16_t>(slot)); });
+    scene_ = new SceneWidget(core_);
     setCentralWidget(scene_);
     scene_->setFocus(); // the keyboard cursor's keys go to the scene
 
     dialogOpener_ = dialogs(this, icon_);
-    menus_ = std::make_unique<MenuCommands>(game_, *dialogOpener_);
+    dialogOpener_->onMade = [this](QWidget& dialog) { addShortcutsForModal(dialog); };
     buildMenus();
     // The client area below the menu bar is exactly the scene; fixed before showing.
     setFixedSize(scene::Width, menuBar()->sizeHint().height() + scene::Height);
 
     qApp->installEventFilter(this);
-    game_.Form_Load();
+    core_.Start();
 }
 
-QtMainWindow::~QtMainWindow() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
 }
 
-void QtMainWindow::buildMenus() {
+void MainWindow::buildMenus() {
     QMenu* menus[kMenuTree.size()] = {};
     for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
         const MenuItem& item = kMenuTree[i];
@@ -74,19 +75,19 @@ void QtMainWindow::buildMenus() {
         if (!item.shortcut.empty())
             a->setShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText));
         const Command command = item.command;
-        connect(a, &QAction::triggered, this, [this, command] { menus_->Run(command); });
+        connect(a, &QAction::triggered, this, [this, command] { core_.RunCommand(command); });
         actions_[i] = a;
     }
 }
 
-QAction* QtMainWindow::action(Command command) const {
+QAction* MainWindow::action(Command command) const {
     for (std::size_t i = 0; i < kMenuTree.size(); ++i)
         if (kMenuTree[i].command == command && command != Command::None)
             return actions_[i];
     return nullptr;
 }
 
-void QtMainWindow::showCentred() {
+void MainWindow::showCentred() {
     show();
     // Wayland leaves placement to the compositor; elsewhere centre the frame,
     // whose size is known only once the window is shown.
@@ -99,7 +100,7 @@ void QtMainWindow::showCentred() {
     }
 }
 
-bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type == QEvent::WindowActivate || type == QEvent::Hide) && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
@@ -109,36 +110,22 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
                             : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
                                                                  : W::Other;
             if (type == QEvent::WindowActivate)
-                activation_.Activated(which);
+                core_.Activated(which);
             else
-                activation_.Hidden(which);
+                core_.Hidden(which);
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void QtMainWindow::tick() {
-    // The game restarts the clock's count halfway through its tick handler:
-    // the scene's repaint requests wait until the handler is done, so that
-    // the count restarts as soon after the wake-up as it can.
-    holdRedraw_ = true;
-    game_.Presun_Timer();
-    holdRedraw_ = false;
-    if (redrawHeld_)
-        Prekreslit();
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program ends, or (under the speed dialog) nothing happens: never
+    // does the window close by itself.
+    event->ignore();
+    core_.CloseRequested();
 }
 
-void QtMainWindow::Prekreslit() {
-    redrawHeld_ = holdRedraw_;
-    if (!redrawHeld_)
-        scene_->show(scene::slotViews(state_));
-}
-
-void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
-    // The box shows over the scene as it stands.
-    holdRedraw_ = false;
-    if (redrawHeld_)
-        Prekreslit();
+void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
     const QMessageBox::Icon icon = style == MsgBoxStyle::Critical      ? QMessageBox::Critical
                                    : style == MsgBoxStyle::Information ? QMessageBox::Information
                                                                        : QMessageBox::NoIcon;
@@ -151,7 +138,7 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
         auto b = std::make_unique<QMessageBox>(this);
         b->setTextFormat(Qt::PlainText);
         b->setStandardButtons(QMessageBox::Ok);
-        addShortcutsForOpenBox(*b);
+        addShortcutsForModal(*b);
         return b;
     };
     if (!box_)
@@ -162,8 +149,9 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
         inner = makeBox();
         box = inner.get();
     }
-    // Setting the icon fetches the style's picture again, even the same one:
-    // under X about 1.5 ms, most of what an escape's box costs at 1 ms.
+    // Setting the icon fetches the style's picture again, even the same one,
+    // from the icon theme: where the theme's cache is missing or stale, about
+    // 1 ms under X, at every escape.
     if (box->icon() != icon)
         box->setIcon(icon);
     box->setWindowTitle(fromUtf8(title));
@@ -175,36 +163,36 @@ void QtMainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_
     closeUnderBox_.setArmed(wasArmed);
 }
 
-void QtMainWindow::addShortcutsForOpenBox(QWidget& box) {
+void MainWindow::addShortcutsForModal(QWidget& modal) {
     for (const MenuItem& item : kMenuTree) {
-        if (!RunsWhileMessageBoxOpen(item.command) || item.shortcut.empty())
+        if (!RunsWhileModalOpen(item.command) || item.shortcut.empty())
             continue;
         // An application shortcut: the window system may leave the keyboard
         // with the blocked main window, whose own shortcuts Qt then ignores.
-        auto* shortcut =
-            new QShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText), &box);
+        const QKeySequence keys(fromUtf8(item.shortcut), QKeySequence::PortableText);
+        auto* shortcut = new QShortcut(keys, &modal);
         shortcut->setContext(Qt::ApplicationShortcut);
         const Command command = item.command;
-        auto run = [this, command] { menus_->Run(command); };
+        auto run = [this, command] { core_.RunCommand(command); };
         connect(shortcut, &QShortcut::activated, this, run);
         // Should the menu's own shortcut match too, the key still runs the command.
         connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
     }
 }
 
-void QtMainWindow::SetPauseCaption(std::string_view caption) {
+void MainWindow::SetPauseCaption(std::string_view caption) {
     action(Command::Pause)->setText(fromUtf8(caption));
 }
 
-double QtMainWindow::Random() {
-    return random_.next();
+double MainWindow::Random() {
+    return random_.Next();
 }
 
-void QtMainWindow::Reseed() {
-    random_.reseedFromClock();
+void MainWindow::Reseed() {
+    random_.ReseedFromClock();
 }
 
-void QtMainWindow::End() {
+void MainWindow::End() {
     emit endRequested();
 }
 

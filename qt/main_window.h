@@ -1,15 +1,15 @@
-// The Qt main window: hosts the game logic and turns Qt events into its handlers.
+// The Qt main window: the frame, the menu bar, the message boxes and the
+// activation of the program's windows, as the front end of the core.
 #pragma once
 
-#include "logic/game/game.h"
 #include "logic/game/random.h"
-#include "logic/main_window/activation.h"
-#include "logic/main_window/menu.h"
+#include "logic/main_window/core.h"
+#include "logic/pictures/embedded.h"
 #include "logic/pictures/pictures.h"
 #include "qt/blocked_close.h"
-#include "qt/game_clock.h"
-#include "qt/scene_widget.h"
-#include "qt/speed_dialog_opener.h"
+#include "qt/clock.h"
+#include "qt/scene.h"
+#include "qt/speed_dialog.h"
 
 #include <QAction>
 #include <QIcon>
@@ -26,22 +26,24 @@ namespace zdrhacek::qt {
 using SpeedDialogFactory =
     std::function<std::unique_ptr<QtDialogOpener>(QWidget* owner, const QIcon& icon)>;
 
-class QtMainWindow : public QMainWindow, private GameHost {
+class MainWindow : public QMainWindow, private FrontEnd {
     Q_OBJECT
 public:
     // Builds the window and its scene and runs the load handler (the first
     // game), so the window is never shown with empty slots. The game clock is
     // made by `clocks`, given the window's tick handler.
-    QtMainWindow(GameState& state, SpeedDialogFactory dialogs,
-                 const ClockFactory& clocks = platformClock);
-    ~QtMainWindow() override;
+    MainWindow(GameState& state, SpeedDialogFactory dialogs,
+                 const ClockFactory& clocks = platformClock,
+                 PictureSet pictures = embeddedPictures());
+    ~MainWindow() override;
 
     // Shows the window centred on the screen, where the window system lets a
     // program place itself.
     void showCentred();
 
-    Game& game() { return game_; }
-    MenuCommands& menus() { return *menus_; }
+    MainWindowCore& core() { return core_; }
+    Game& game() { return core_.GameLogic(); }
+    MenuCommands& menus() { return core_.Menus(); }
     SceneWidget& sceneWidget() { return *scene_; }
     QAction* action(Command command) const;
     const QIcon& icon() const { return icon_; }
@@ -52,32 +54,36 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    // GameHost
+    // FrontEnd
     GameClock& Clock() override { return *clock_; }
-    void Prekreslit() override;
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
     double Random() override;
     void Reseed() override;
     void End() override;
+    void Invalidate(const scene::Rect& deviceRect) override { scene_->invalidate(deviceRect); }
+    void FocusSlot(int slot) override { scene_->focusSlot(slot); }
+    void DescriptionsChanged(const scene::SlotSet& changed) override {
+        scene_->descriptionsChanged(changed);
+    }
+    bool AnnounceSoon() override { return scene_->announceSoon(); }
+    void AnnounceIn(std::int64_t ms) override { scene_->announceIn(ms); }
+    SpeedDialogOpener& DialogOpener() override { return *dialogOpener_; }
 
     void buildMenus();
-    // The commands that work while a message box is open, as shortcuts of `box`.
-    void addShortcutsForOpenBox(QWidget& box);
-    void tick(); // the clock's tick: the game's Presun_Timer
+    // The commands that work while a modal window (a message box, the speed
+    // dialog) is open, as shortcuts of that window.
+    void addShortcutsForModal(QWidget& modal);
 
     GameState& state_;
     PictureSet pictures_;
     QIcon icon_;
     std::unique_ptr<GameClock> clock_;
-    bool holdRedraw_ = false; // within a tick, until it is done or a box opens
-    bool redrawHeld_ = false;
-    Game game_;
-    ActivationTracker activation_;
+    MainWindowCore core_;
     std::unique_ptr<QtDialogOpener> dialogOpener_;
-    std::unique_ptr<MenuCommands> menus_;
     SceneWidget* scene_ = nullptr;
     std::array<QAction*, kMenuTree.size()> actions_{};
     RandomSource random_;

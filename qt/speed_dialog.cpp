@@ -1,6 +1,7 @@
 // The Qt speed dialog: builds the controls from the design values and delivers their events.
 #include "qt/speed_dialog.h"
 
+#include "logic/main_window/menu.h"
 #include "logic/speed_dialog/caption_fit.h"
 #include "logic/speed_dialog/design.h"
 
@@ -13,7 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
-namespace zdrhacek {
+namespace zdrhacek::qt {
 
 namespace {
 
@@ -54,6 +55,19 @@ public:
 private:
     QFont font_;
 };
+
+// Whether a key is one of the game's shortcut keys (its menus' keys), with exactly
+// their modifiers.
+bool IsGameShortcut(const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    for (const MenuItem& item : kMenuTree)
+        if (!item.shortcut.empty() &&
+            QKeySequence(QString::fromUtf8(item.shortcut.data(),
+                                           static_cast<qsizetype>(item.shortcut.size())),
+                         QKeySequence::PortableText) == pressed)
+            return true;
+    return false;
+}
 
 // The application's font, in half points (or whole pixels) as small as the shared
 // rule needs; Qt scales the dialog for the screen itself, so the design boxes count 1:1.
@@ -195,6 +209,16 @@ void QtSpeedDialog::closeEvent(QCloseEvent* e) {
 }
 
 bool QtSpeedDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == txtRychlost_ &&
+        (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+        IsGameShortcut(*static_cast<QKeyEvent*>(e))) {
+        // The platform's line edit has editing keys of its own, and on X11 one
+        // of them is Ctrl+K (delete to the end of the line): the game's
+        // shortcut keys are never the box's. Refusing the override leaves the
+        // key to the shortcuts that work over the dialog (the end command's);
+        // a key that no shortcut takes does nothing here.
+        return true;
+    }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     const auto* key = static_cast<QKeyEvent*>(e);
@@ -237,4 +261,42 @@ bool QtSpeedDialog::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-} // namespace zdrhacek
+// --- the opener
+
+QtSpeedDialogOpener::QtSpeedDialogOpener(GameState& state, QWidget* owner, QIcon icon)
+    : state_(state), owner_(owner), icon_(std::move(icon)) {}
+
+QtSpeedDialogOpener::~QtSpeedDialogOpener() {
+    delete dialog_.data();
+}
+
+void QtSpeedDialogOpener::Load() {
+    if (dialog_)
+        return;
+    dialog_ = new QtSpeedDialog(state_, icon_, owner_);
+    if (onMade)
+        onMade(*dialog_);
+    dialog_->Logic().Form_Load();
+}
+
+void QtSpeedDialogOpener::ShowModal() {
+    if (dialog_ && dialog_->Logic().Unloaded())
+        Hide();
+    Load();
+    dialog_->exec();
+}
+
+void QtSpeedDialogOpener::Abandon() {
+    if (dialog_)
+        dialog_->Logic().Discard();
+}
+
+void QtSpeedDialogOpener::Hide() {
+    if (!dialog_)
+        return;
+    dialog_->hide();
+    dialog_->Logic().Form_Unload();
+    delete dialog_.data();
+}
+
+} // namespace zdrhacek::qt

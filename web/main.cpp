@@ -1,14 +1,18 @@
 // The web front end's entry: the one game, started when the page has loaded,
 // and the functions through which the page delivers its events.
-#include "web/front_end.h"
+#include "web/main_window.h"
+
+#include "logic/main_window/window_fit.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
 zdrhacek::GameState state;
-zdrhacek::web::WebFrontEnd* game = nullptr;
+zdrhacek::web::MainWindow* game = nullptr;
 
 zdrhacek::web::PageSpeedDialog* dialog() {
     return game ? game->Opener().Dialog() : nullptr;
@@ -30,9 +34,10 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clic
 EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY) {
     game->MouseUp(deviceX, deviceY);
 }
-// A key for the scene: SceneKey's number (1 Left ... 6 End, 7 Space or Enter).
-EMSCRIPTEN_KEEPALIVE int zdrhacek_scene_key(int key, int ctrlOrAlt) {
-    return game->SceneKeyPressed(key, ctrlOrAlt != 0) ? 1 : 0;
+// A key for the scene: SceneKey's number (1 Left ... 6 End, 7 Space or Enter),
+// with Ctrl or Alt, and the browser's auto-repeat flag.
+EMSCRIPTEN_KEEPALIVE int zdrhacek_scene_key(int key, int ctrlOrAlt, int autoRepeat) {
+    return game->SceneKeyPressed(key, ctrlOrAlt != 0, autoRepeat != 0) ? 1 : 0;
 }
 // The scene for assistive technology.
 EMSCRIPTEN_KEEPALIVE const char* zdrhacek_scene_name() {
@@ -97,6 +102,41 @@ EMSCRIPTEN_KEEPALIVE int zdrhacek_placement(int what) {
     return what == 0 ? p.k : what == 1 ? p.offsetX : p.offsetY;
 }
 
+// The scene's size in picture pixels (0 width, 1 height), and its slots:
+// how many, and their rectangles as x, y, w, h in picture pixels.
+EMSCRIPTEN_KEEPALIVE int zdrhacek_scene_size(int what) {
+    return what == 0 ? zdrhacek::scene::Width : zdrhacek::scene::Height;
+}
+EMSCRIPTEN_KEEPALIVE int zdrhacek_slot_count() {
+    return zdrhacek::N;
+}
+EMSCRIPTEN_KEEPALIVE const int* zdrhacek_slot_rects() {
+    static const auto rects = [] {
+        std::array<int, 4 * zdrhacek::N> all{};
+        for (int i = 0; i < zdrhacek::N; ++i) {
+            const auto& r = zdrhacek::scene::SlotRects[static_cast<std::size_t>(i)];
+            const int values[4] = {r.x, r.y, r.w, r.h};
+            std::copy(values, values + 4, all.begin() + 4 * i);
+        }
+        return all;
+    }();
+    return rects.data();
+}
+// How large the window's scene is drawn in a page area of areaWidth x
+// areaHeight CSS pixels, the window's frame taking frameWidth x frameHeight:
+// k, the client area's CSS width and height, and 1 when crisp (window_fit.h).
+EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double areaWidth, double areaHeight,
+                                                       double frameWidth, double frameHeight) {
+    static double fit[4];
+    const auto f = zdrhacek::scene::fitWindow(ratio, areaWidth, areaHeight, frameWidth, frameHeight);
+    fit[0] = f.k, fit[1] = f.clientWidth, fit[2] = f.clientHeight, fit[3] = f.crisp ? 1 : 0;
+    return fit;
+}
+// The keyboard brought the focus to the scene: the cue shows at once.
+EMSCRIPTEN_KEEPALIVE void zdrhacek_scene_focused() {
+    game->SceneKeyboardFocused();
+}
+
 // The speed dialog's events.
 EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_activated() {
     if (auto* d = dialog())
@@ -131,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_close() {
 } // extern "C"
 
 int main() {
-    game = new zdrhacek::web::WebFrontEnd(state);
+    game = new zdrhacek::web::MainWindow(state);
     game->Start();
     // The runtime stays: the page goes on delivering events after main has returned.
     return 0;

@@ -1,4 +1,4 @@
-// The Win32 main window: messages to game handlers, the DIB scene and the host operations.
+// The Win32 main window: messages to the core, the DIB scene and the front end's operations.
 #include "win32/main_window.h"
 
 #include "logic/game/texts.h"
@@ -6,7 +6,7 @@
 #include "win32/menu_bar.h"
 #include "win32/message_loop.h"
 #include "win32/resources.h"
-#include "win32/scene_accessible.h"
+#include "win32/accessible.h"
 #include "win32/text.h"
 
 #include <windowsx.h>
@@ -55,15 +55,15 @@ bool isPressed(int vk) {
 
 MainWindow::MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& dialog,
                        const PictureSet& pictures)
-    : messageBox(showMessageBox), instance_(instance), state_(state), pictures_(pictures),
-      game_(state, *this), activation_(game_), commands_(game_, dialog), scene_(pictures) {
+    : messageBox(showMessageBox), instance_(instance), dialog_(dialog),
+      core_(state, *this, pictures) {
     dib_.bmiHeader.biSize = sizeof(dib_.bmiHeader);
     dib_.bmiHeader.biWidth = scene::Width;
     dib_.bmiHeader.biHeight = -scene::Height; // top-down, row by row like Image
     dib_.bmiHeader.biPlanes = 1;
     dib_.bmiHeader.biBitCount = 32;
     dib_.bmiHeader.biCompression = BI_RGB;
-    clock_.SetTickHandler([this] { game_.Presun_Timer(); });
+    clock_.SetTickHandler([this] { core_.Tick(); });
 }
 
 MainWindow::~MainWindow() {
@@ -104,7 +104,7 @@ void MainWindow::Create() {
                     scene::Height, nullptr, menu_, instance_, this);
     resizeFor(windowDpi(hwnd_), nullptr);
 
-    game_.Form_Load();
+    core_.Start();
 }
 
 void MainWindow::Show(int showCommand) {
@@ -135,7 +135,7 @@ void MainWindow::resizeFor(UINT dpi, const RECT* suggested) {
     const int scale = scaleForDpi(dpi);
     const int cw = scene::Width * scale, ch = scene::Height * scale;
     // The client area is exactly the scene at the whole scale: no margin.
-    placement_ = scene::place(scale, cw, ch);
+    core_.Layout(scale, cw, ch);
     SIZE outer = outerSize(cw, ch, Style, 0, true, dpi);
     RECT area{};
     if (suggested) {
@@ -189,26 +189,28 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1; // the scene covers the whole client area
     case WM_LBUTTONDOWN:
-        mousePressed(lParam);
         SetCapture(hwnd_);
-        clicks_.Press(slotAt(lParam));
+        press(lParam, MouseButton::Left);
         return 0;
     case WM_LBUTTONDBLCLK:
         // The second press of a double click: nothing, and its release counts for nothing.
-        mousePressed(lParam);
         SetCapture(hwnd_);
-        clicks_.DoubleClick();
+        press(lParam, MouseButton::Left, true);
         return 0;
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        mousePressed(lParam);
+        press(lParam, MouseButton::Other);
         break;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
         // Alt combinations come as WM_SYSKEYDOWN and the Ctrl shortcuts are
-        // taken by the accelerators first; keyDown leaves both to the menus.
-        if (keyDown(wParam))
+        // taken by the accelerators first; the core leaves both to the menus.
+        // Bit 30: the key was down already, the keyboard's auto-repeat.
+        const bool menuModifier = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+        const bool repeat = (lParam & (1 << 30)) != 0;
+        if (core_.Key(sceneKey(wParam), menuModifier, repeat))
             return 0;
         break;
+    }
     case WM_GETOBJECT:
         if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
             if (!accessible_)
@@ -227,23 +229,26 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SETFOCUS:
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, cursor_.Slot() + 1);
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, core_.Cursor().Slot() + 1);
         break;
-    case WM_LBUTTONUP: {
-        const int slot = clicks_.Release(slotAt(lParam));
+    case WM_LBUTTONUP:
+        // The release counts before the capture goes, which cancels a press.
+        core_.Release(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         if (GetCapture() == hwnd_)
             ReleaseCapture();
-        if (slot >= 0)
-            game_.Okna_Click(static_cast<std::int16_t>(slot));
         return 0;
-    }
     case WM_CAPTURECHANGED:
-        clicks_.Cancel();
+        core_.CancelPress();
         return 0;
     case WM_COMMAND: {
         const int index = menuIndex(LOWORD(wParam));
-        if (index >= 0 && lParam == 0)
-            commands_.Run(kMenuTree[static_cast<std::size_t>(index)].command);
+        if (index >= 0 && lParam == 0) {
+            const Command command = kMenuTree[static_cast<std::size_t>(index)].command;
+            if (command == Command::Settings)
+                withShortcutsUnderModal([&] { core_.RunCommand(command); });
+            else
+                core_.RunCommand(command);
+        }
         return 0;
     }
     case WM_ACTIVATE: {
@@ -255,7 +260,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (onOwnActivation)
                 onOwnActivation(activated);
             using W = ActivationTracker::Window;
-            activation_.Activated(activated ? W::Main : W::SpeedDialog);
+            core_.Activated(activated ? W::Main : W::SpeedDialog);
         }
         break;
     }
@@ -267,7 +272,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         [[fallthrough]];
     case WM_CLOSE:
-        End(); // closing the main window is the end command
+        // Closing the main window is the end command, except under the speed dialog.
+        core_.CloseRequested();
         return 0;
     case WM_DPICHANGED:
         // Per-monitor DPI: the window has moved to a screen of another density.
@@ -306,137 +312,100 @@ void MainWindow::loadIcons(UINT dpi) {
     }
 }
 
-int MainWindow::slotAt(LPARAM lParam) const {
-    return placement_.slotAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+void MainWindow::press(LPARAM lParam, MouseButton button, bool doubleClick) {
+    core_.Press(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), button, doubleClick);
 }
 
 RECT MainWindow::SlotClientRect(int slot) const {
-    const scene::Rect r = placement_.toDevice(scene::SlotRects[static_cast<std::size_t>(slot)]);
+    const scene::Rect r =
+        core_.Placement().toDevice(scene::SlotRects[static_cast<std::size_t>(slot)]);
     return {r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
-void MainWindow::invalidateScene(const scene::Rect& sceneRect) {
+void MainWindow::Invalidate(const scene::Rect& r) {
     if (!hwnd_)
         return;
-    const scene::Rect r = placement_.toDevice(sceneRect);
     const RECT area{r.x, r.y, r.x + r.w, r.y + r.h};
     InvalidateRect(hwnd_, &area, FALSE);
 }
 
-bool MainWindow::keyDown(WPARAM key) {
-    const bool menuModifier = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
-    const int from = cursor_.Slot();
-    const KeyOutcome outcome = cursor_.Key(sceneKey(key), menuModifier);
-    if (!outcome.handled)
-        return false;
-    if (outcome.cueChanged)
-        invalidateScene(scene::cueBounds(cursor_.Slot()));
-    if (outcome.moved)
-        cursorMoved(from);
-    if (outcome.click >= 0)
-        game_.Okna_Click(static_cast<std::int16_t>(outcome.click));
-    return true;
+void MainWindow::FocusSlot(int slot) {
+    if (hwnd_ && GetFocus() == hwnd_)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, slot + 1);
 }
 
-void MainWindow::mousePressed(LPARAM lParam) {
-    // The mouse in use: the focus cue hides, and the cursor goes on from the slot pressed.
-    const int from = cursor_.Slot();
-    if (cursor_.MousePressed(slotAt(lParam)))
-        invalidateScene(scene::cueBounds(from));
-    if (cursor_.Slot() != from && GetFocus() == hwnd_)
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, cursor_.Slot() + 1);
-}
-
-void MainWindow::cursorMoved(int from) {
-    if (cursor_.CueShown()) {
-        invalidateScene(scene::cueBounds(from));
-        invalidateScene(scene::cueBounds(cursor_.Slot()));
-    }
-    if (GetFocus() == hwnd_)
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, cursor_.Slot() + 1);
-}
-
-void MainWindow::MoveCursorTo(int slot) {
-    const int from = cursor_.Slot();
-    if (cursor_.MoveTo(slot))
-        cursorMoved(from);
+void MainWindow::DescriptionsChanged(const scene::SlotSet& changed) {
+    for (int i = 0; i < N; ++i)
+        if (changed.test(static_cast<std::size_t>(i)))
+            NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd_, OBJID_CLIENT, i + 1);
 }
 
 // Slot changes go out paced, once the handler that made them has returned (a
 // posted message); a timer brings the ones that must wait.
+bool MainWindow::AnnounceSoon() {
+    if (!hwnd_)
+        return false;
+    if (!announceQueued_) {
+        announceQueued_ = true;
+        PostMessageW(hwnd_, WM_ANNOUNCE, 0, 0);
+    }
+    return true;
+}
+
+void MainWindow::AnnounceIn(std::int64_t ms) {
+    if (hwnd_)
+        SetTimer(hwnd_, AnnounceTimer, static_cast<UINT>(ms > 0 ? ms : 1), nullptr);
+}
+
 void MainWindow::announceDue() {
     announceQueued_ = false;
-    const std::int64_t now = static_cast<std::int64_t>(GetTickCount64());
-    const scene::SlotSet due = announcer_.Due(now);
-    for (int i = 0; i < N; ++i)
-        if (due.test(static_cast<std::size_t>(i)))
-            NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd_, OBJID_CLIENT, i + 1);
-    const std::int64_t next = announcer_.NextDueIn(now);
-    if (next >= 0)
-        SetTimer(hwnd_, AnnounceTimer, static_cast<UINT>(next > 0 ? next : 1), nullptr);
+    core_.AnnounceDue(static_cast<std::int64_t>(GetTickCount64()));
 }
 
 void MainWindow::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    const Image& scene = scene_.image(); // brings in the slots changed since the last paint
-    const int k = placement_.k;
+    const Image& scene = core_.Frame(); // brings in what changed since the last paint
+    const scene::Placement& placement = core_.Placement();
+    const int k = placement.k;
     if (k == 1) {
-        SetDIBitsToDevice(dc, placement_.offsetX, placement_.offsetY, scene::Width, scene::Height,
+        SetDIBitsToDevice(dc, placement.offsetX, placement.offsetY, scene::Width, scene::Height,
                           0, 0, 0, scene::Height, scene.pixels.data(), &dib_, DIB_RGB_COLORS);
     } else {
         SetStretchBltMode(dc, COLORONCOLOR); // whole screen pixels per scene pixel
-        StretchDIBits(dc, placement_.offsetX, placement_.offsetY, scene::Width * k,
+        StretchDIBits(dc, placement.offsetX, placement.offsetY, scene::Width * k,
                       scene::Height * k, 0, 0, scene::Width, scene::Height, scene.pixels.data(),
                       &dib_, DIB_RGB_COLORS, SRCCOPY);
     }
-    if (cursor_.CueShown()) {
-        HBRUSH cue = CreateSolidBrush(
-            RGB(red(scene::CueColour), green(scene::CueColour), blue(scene::CueColour)));
-        for (const scene::Rect& side : scene::cueSides(cursor_.Slot())) {
-            const scene::Rect r = placement_.toDevice(side);
-            const RECT area{r.x, r.y, r.x + r.w, r.y + r.h};
-            FillRect(dc, &area, cue);
-        }
-        DeleteObject(cue);
-    }
     EndPaint(hwnd_, &ps);
-}
-
-void MainWindow::Prekreslit() {
-    const scene::SlotSet changed = scene_.show(scene::slotViews(state_));
-    if (!hwnd_ || changed.none())
-        return;
-    for (int i = 0; i < N; ++i)
-        if (changed.test(static_cast<std::size_t>(i)))
-            invalidateScene(scene::SlotRects[static_cast<std::size_t>(i)]);
-    announcer_.Changed(changed);
-    if (!announceQueued_) {
-        announceQueued_ = true;
-        PostMessageW(hwnd_, WM_ANNOUNCE, 0, 0);
-    }
 }
 
 void MainWindow::SetOwnDialog(HWND dialog) {
     // The dialog gone: activation returns to this window, whether or not the
     // system says so.
     if (!dialog && ownDialog_)
-        activation_.Hidden(ActivationTracker::Window::SpeedDialog);
+        core_.Hidden(ActivationTracker::Window::SpeedDialog);
     ownDialog_ = dialog;
 }
 
-void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
-    // The box runs its own message loop, in which the main window's shortcut
-    // keys do nothing; that loop hands every message to the thread's message
-    // filter first, where the keys of the commands that work under a box run.
+// A message box or the speed dialog runs its own message loop, in which the
+// main window's shortcut keys do nothing; that loop hands every message to the
+// thread's message filter first, where the keys of the commands that work
+// under a modal window run.
+void MainWindow::withShortcutsUnderModal(const std::function<void()>& run) {
     MainWindow* const outer = windowUnderBox;
     windowUnderBox = this;
     HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, &MainWindow::boxMessageFilter, nullptr,
                                      GetCurrentThreadId());
-    messageBox(hwnd_, widen(text), widen(title), static_cast<UINT>(style));
+    run();
     if (filter)
         UnhookWindowsHookEx(filter);
     windowUnderBox = outer;
+}
+
+void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
+    withShortcutsUnderModal(
+        [&] { messageBox(hwnd_, widen(text), widen(title), static_cast<UINT>(style)); });
 }
 
 LRESULT CALLBACK MainWindow::boxMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
@@ -451,7 +420,7 @@ bool MainWindow::RunShortcutUnderBox(const MSG& msg) {
         return false;
     for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
         const MenuItem& item = kMenuTree[i];
-        if (!RunsWhileMessageBoxOpen(item.command))
+        if (!RunsWhileModalOpen(item.command))
             continue;
         // The same key and modifiers as the accelerator table has.
         const std::optional<ACCEL> a = parseShortcut(item.shortcut, menuId(i));
@@ -459,7 +428,7 @@ bool MainWindow::RunShortcutUnderBox(const MSG& msg) {
             isPressed(VK_SHIFT) != ((a->fVirt & FSHIFT) != 0) ||
             isPressed(VK_MENU) != ((a->fVirt & FALT) != 0))
             continue;
-        commands_.Run(item.command);
+        core_.RunCommand(item.command);
         return true;
     }
     return false;
@@ -476,11 +445,11 @@ void MainWindow::SetPauseCaption(std::string_view caption) {
 }
 
 double MainWindow::Random() {
-    return random_.next();
+    return random_.Next();
 }
 
 void MainWindow::Reseed() {
-    random_.reseedFromClock();
+    random_.ReseedFromClock();
 }
 
 void MainWindow::End() {

@@ -1,21 +1,14 @@
-// The main window on Win32: frame, menu bar, shortcut keys, scene, clicks, clock and
+// The main window on Win32: frame, menu bar, shortcut keys, the scene's paint, clock and
 // boxes.
 //
-// It implements the game's host contract for Game and delivers the
-// window's messages to the game's handlers. The scene is one 32-bit top-down
-// DIB over the shared scene image; a redraw invalidates only the slots whose
-// picture changed, and the paint brings their pixels in.
+// It is the front end of the core (logic/main_window/core.h): it delivers the
+// window's messages to the core and implements the front end's operations.
+// The scene is one 32-bit top-down DIB over the core's frame; the core
+// invalidates only what changed, and the paint brings those pixels in.
 #pragma once
 
-#include "logic/game/game.h"
 #include "logic/game/random.h"
-#include "logic/main_window/accessible_scene.h"
-#include "logic/main_window/activation.h"
-#include "logic/main_window/keyboard_cursor.h"
-#include "logic/main_window/menu.h"
-#include "logic/main_window/placement.h"
-#include "logic/main_window/scene_image.h"
-#include "logic/main_window/slot_clicks.h"
+#include "logic/main_window/core.h"
 #include "logic/pictures/pictures.h"
 #include "win32/clock.h"
 
@@ -32,7 +25,7 @@ using MessageBoxFn = std::function<void(HWND owner, const std::wstring& text,
 
 class SceneAccessible;
 
-class MainWindow final : public GameHost {
+class MainWindow final : public FrontEnd {
 public:
     // Slot changes are due to be announced to assistive technology.
     static constexpr UINT WM_ANNOUNCE = WM_APP + 2;
@@ -53,8 +46,9 @@ public:
     int Run();
     // The shortcut keys, for a message loop: true when `msg` was one and is handled.
     bool TranslateShortcut(MSG& msg) const;
-    // While a message box is open: runs the command whose shortcut key `msg`
-    // presses, if it is one that works then (the end); true when it ran.
+    // While a message box or the speed dialog is open: runs the command whose
+    // shortcut key `msg` presses, if it is one that works then (the end); true
+    // when it ran.
     bool RunShortcutUnderBox(const MSG& msg);
 
     HWND Hwnd() const { return hwnd_; }
@@ -63,17 +57,18 @@ public:
     HICON BigIcon() const { return iconBig_; }
     HICON SmallIcon() const { return iconSmall_; }
     // Screen pixels per scene pixel: floor(dpi / 96), at least 1.
-    int Scale() const { return placement_.k; }
+    int Scale() const { return core_.Placement().k; }
     // What the window paints: the whole scene at one pixel per scene pixel.
-    const Image& Scene() const { return scene_.image(); }
-    Game& GameLogic() { return game_; }
+    const Image& Scene() const { return core_.Frame(); }
+    MainWindowCore& Core() { return core_; }
+    Game& GameLogic() { return core_.GameLogic(); }
 
     // The keyboard cursor and the scene as assistive technology reads it.
-    const KeyboardCursor& Cursor() const { return cursor_; }
-    const scene::SlotViews& Views() const { return scene_.views(); }
-    void PressSlot(int slot) { game_.Okna_Click(static_cast<std::int16_t>(slot)); }
-    void MoveCursorTo(int slot);
-    int SlotAt(int clientX, int clientY) const { return placement_.slotAt(clientX, clientY); }
+    const KeyboardCursor& Cursor() const { return core_.Cursor(); }
+    const scene::SlotViews& Views() const { return core_.Views(); }
+    void PressSlot(int slot) { core_.AccessiblePress(slot); }
+    void MoveCursorTo(int slot) { core_.AccessibleFocus(slot); }
+    int SlotAt(int clientX, int clientY) const { return core_.SlotAt(clientX, clientY); }
     RECT SlotClientRect(int slot) const;
     Win32Clock& NativeClock() { return clock_; }
 
@@ -89,36 +84,37 @@ public:
     std::function<void(bool activated)> onOwnActivation;
     bool quitOnDestroy = true;
 
-    // GameHost
+    // FrontEnd
     GameClock& Clock() override { return clock_; }
-    void Prekreslit() override;
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
     double Random() override;
     void Reseed() override;
     void End() override;
+    void Invalidate(const scene::Rect& deviceRect) override;
+    void FocusSlot(int slot) override;
+    void DescriptionsChanged(const scene::SlotSet& changed) override;
+    bool AnnounceSoon() override;
+    void AnnounceIn(std::int64_t ms) override;
+    SpeedDialogOpener& DialogOpener() override { return dialog_; }
 
 private:
     static LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK boxMessageFilter(int code, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Runs `run` (which shows a modal window) with the shortcut keys that work
+    // under modal windows reaching the thread's message filter.
+    void withShortcutsUnderModal(const std::function<void()>& run);
     void paint();
     void resizeFor(UINT dpi, const RECT* suggested);
     void loadIcons(UINT dpi);
-    int slotAt(LPARAM lParam) const;
-    bool keyDown(WPARAM key);
-    void mousePressed(LPARAM lParam);
-    void invalidateScene(const scene::Rect& sceneRect);
-    void cursorMoved(int from);
+    void press(LPARAM lParam, MouseButton button, bool doubleClick = false);
     void announceDue();
 
     HINSTANCE instance_;
-    GameState& state_;
-    const PictureSet& pictures_;
-    Game game_;
-    ActivationTracker activation_;
-    MenuCommands commands_;
+    SpeedDialogOpener& dialog_;
     Win32Clock clock_;
+    MainWindowCore core_;
     RandomSource random_;
 
     HWND hwnd_ = nullptr;
@@ -128,14 +124,9 @@ private:
     HICON iconSmall_ = nullptr;
     HBRUSH background_ = nullptr;
     HWND ownDialog_ = nullptr;
-    scene::Placement placement_;
-    SlotClicks clicks_;
-    KeyboardCursor cursor_;
-    accessible::Announcer announcer_;
     bool announceQueued_ = false;
     SceneAccessible* accessible_ = nullptr; // made on the first WM_GETOBJECT
 
-    scene::SceneImage scene_;
     BITMAPINFO dib_{};
 };
 

@@ -141,6 +141,7 @@ void SpeedDialogWindow::SetOwner(HWND owner, std::function<void(HWND)> announce)
 void SpeedDialogWindow::Load() {
     destroy();
     closed_ = false;
+    lastFocus_ = nullptr;
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -294,8 +295,9 @@ void SpeedDialogWindow::createControls() {
 }
 
 void SpeedDialogWindow::ShowModal() {
-    if (!hwnd_)
-        return;
+    // A dialog that is not loaded, or has closed already, is loaded afresh.
+    if (!hwnd_ || closed_)
+        Load();
     // Centred over the owner, kept on its screen.
     RECT frame, over{};
     GetWindowRect(hwnd_, &frame);
@@ -322,7 +324,8 @@ void SpeedDialogWindow::ShowModal() {
     bool quit = false;
     WPARAM quitCode = 0;
     MSG msg;
-    while (!closed_) {
+    // Until it is closed, or its window is gone with its owner's (the end).
+    while (!closed_ && hwnd_) {
         if (!NextMessage(msg, clock_)) {
             quit = true;
             quitCode = msg.wParam;
@@ -354,7 +357,13 @@ void SpeedDialogWindow::Hide() {
     destroy();
 }
 
+void SpeedDialogWindow::Abandon() {
+    if (form_)
+        form_->Discard();
+}
+
 bool SpeedDialogWindow::Translate(MSG& msg) const {
+    // IsDialogMessage hands the message to the thread's message filter first.
     return hwnd_ && IsDialogMessageW(hwnd_, &msg);
 }
 
@@ -487,9 +496,21 @@ LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             scrolled(wParam);
         return 0;
     case WM_ACTIVATE: {
+        // Leaving, the control with the focus is remembered; coming back, it
+        // gets the focus again, as in a system dialog (the default would put
+        // it on the window itself). The first activation is the dialog's own.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(hwnd_, focus))
+                lastFocus_ = focus;
+        }
         const LRESULT r = DefWindowProcW(hwnd_, msg, wParam, lParam);
-        if (LOWORD(wParam) != WA_INACTIVE && form_)
-            form_->Form_Activate();
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            if (lastFocus_ && IsWindow(lastFocus_))
+                ::SetFocus(lastFocus_);
+            if (form_)
+                form_->Form_Activate();
+        }
         return r;
     }
     case WM_DPICHANGED:

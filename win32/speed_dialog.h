@@ -44,9 +44,13 @@ public:
     void Load() override;
     void ShowModal() override;
     void Hide() override;
+    // The program ends: the dialog, if loaded, stores nothing.
+    void Abandon() override;
 
-    // The dialog's keyboard handling (Tab, Enter, Escape) for a message loop
-    // that runs while it is open; true when `msg` is handled.
+    // The dialog's keyboard handling for a message loop that runs while it is
+    // open: the thread's message filter first (MSGF_DIALOGBOX, where the main
+    // window runs the shortcut keys that work over its modal windows), then
+    // Tab, Enter and Escape; true when `msg` is handled.
     bool Translate(MSG& msg) const;
 
     HWND Hwnd() const { return hwnd_; }
@@ -102,6 +106,7 @@ private:
     std::int16_t value_ =
         0; // the scroll bar's value, as the dialog last set or the player moved it
     bool closed_ = false;
+    HWND lastFocus_ = nullptr; // the control that had the focus when the dialog was left
     std::unique_ptr<zdrhacek::SpeedDialog> form_;
 };
 

@@ -8,7 +8,7 @@ namespace zdrhacek {
 void Game::Form_Load() {
     host_.Reseed();
     for (int i = 0; i < N; ++i)
-        state_.Mrize.set(i, FullBars);
+        state_.Mrize.Set(i, FullBars);
     // The prisoner still stands where the last game left him (or nowhere);
     // VyberOkno redraws again before the player can see anything.
     host_.Prekreslit();
@@ -21,24 +21,24 @@ void Game::Form_Load() {
 
 void Game::VyberOkno() {
     const int p = state_.AktivniOkno;
-    int okno;
+    int next;
     do {
         const float r = static_cast<float>(host_.Random());
         // A double just below 1 can round to 1.0f, which would give N: such a
         // draw is drawn again, like a draw of the window he stands at.
-        okno = static_cast<int>(static_cast<float>(N) * r);
-    } while (okno < 0 || okno >= N || okno == p);
-    state_.AktivniOkno = okno;
+        next = static_cast<int>(static_cast<float>(N) * r);
+    } while (next < 0 || next >= N || next == p);
+    state_.AktivniOkno = next;
     host_.Clock().SetInterval(state_.Rychlost);
     host_.Prekreslit();
 }
 
 void Game::Pilovat() {
-    const int okno = state_.AktivniOkno;
-    state_.Mrize.set(okno, static_cast<std::int16_t>(state_.Mrize(okno) - 1));
+    const int window = state_.AktivniOkno;
+    state_.Mrize.Set(window, static_cast<std::int16_t>(state_.Mrize(window) - 1));
     // The test comes after the redraw: he is drawn at a window with no bars first.
     host_.Prekreslit();
-    if (state_.Mrize(okno) == 0)
+    if (state_.Mrize(window) == 0)
         Utekl();
 }
 
@@ -66,9 +66,9 @@ void Game::Presun_Timer() {
 }
 
 void Game::Okna_Click(std::int16_t index) {
-    const bool bezi = host_.Clock().Enabled();
-    if (state_.Mrize(index) < FullBars && bezi) {
-        state_.Mrize.set(index, static_cast<std::int16_t>(state_.Mrize(index) + 1));
+    const bool running = host_.Clock().Enabled();
+    if (state_.Mrize(index) < FullBars && running) {
+        state_.Mrize.Set(index, static_cast<std::int16_t>(state_.Mrize(index) + 1));
         host_.Prekreslit();
     }
 }

@@ -1,8 +1,9 @@
 // The game: new game, tick, repair click, escape, pause and activation.
 //
 // These are the main window's event handlers and private procedures, free of
-// any toolkit. A front end owns one instance, calls the handlers when the
-// platform raises the matching events, and implements GameHost for them.
+// any toolkit. The main window's core (logic/main_window/core.h) owns one
+// instance, calls the handlers when a front end delivers the matching events,
+// and is its GameHost.
 //
 // The handlers keep the game's own names, element name + "_" + event, in Czech:
 //   Form_Load            the main window is loaded; also "new game"

@@ -1,8 +1,11 @@
-// What the game logic asks of its host (a front end, or a test fake): the whole boundary.
+// What the game logic asks of its host: the clock, the redraw, the message box,
+// the Pause caption, the random source and the end.
 //
-// The logic never calls a toolkit. A front end derives from GameHost and from
-// GameClock, and delivers the platform's events by calling the handlers of
-// Game (logic/game/game.h). Everything runs on one thread, one event at a time.
+// The logic never calls a toolkit. The main window's core
+// (logic/main_window/core.h) is the game's host: it does the redraw itself and
+// hands the rest to the front end (logic/main_window/front_end.h, the whole
+// contract of a front end), which supplies the clock as a GameClock. Tests of
+// the game alone use a fake host. Everything runs on one thread, one event at a time.
 #pragma once
 
 #include <string_view>
@@ -55,7 +58,7 @@ public:
     virtual GameClock& Clock() = 0;
 
     // `Prekreslit`: show every window slot from Mrize and AktivniOkno. The
-    // front end may repaint later, and only what changed.
+    // screen may follow later, and only where something changed.
     virtual void Prekreslit() = 0;
 
     // A modal message box with one OK button; returns when the player has

@@ -10,7 +10,7 @@ namespace zdrhacek {
 // high-resolution clock counts from the program's start (a web page: the time
 // since the page opened, in steps of 0.1 ms) it alone would give the first game
 // of every run one of a few hundred sequences.
-void RandomSource::reseedFromClock() {
+void RandomSource::ReseedFromClock() {
     const auto wall =
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     const auto fine = static_cast<std::uint64_t>(

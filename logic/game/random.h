@@ -11,13 +11,13 @@ class RandomSource {
 public:
     // Seeded from the system clock at once, so that a program never starts
     // with the same sequence as the last one.
-    RandomSource() { reseedFromClock(); }
+    RandomSource() { ReseedFromClock(); }
 
     // A number uniform in [0, 1).
-    double next() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+    double Next() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
     // A fixed seed: the same numbers again (replays and measurements).
-    void seed(std::uint64_t value) { engine_.seed(value); }
-    void reseedFromClock();
+    void Seed(std::uint64_t value) { engine_.seed(value); }
+    void ReseedFromClock();
 
 private:
     std::mt19937_64 engine_;

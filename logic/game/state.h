@@ -35,7 +35,7 @@ public:
     static constexpr int Size = 17;
 
     std::int16_t operator()(int i) const { return slots_[checked(i)]; }
-    void set(int i, std::int16_t bars) { slots_[checked(i)] = bars; }
+    void Set(int i, std::int16_t bars) { slots_[checked(i)] = bars; }
 
 private:
     static std::size_t checked(int i);

@@ -10,7 +10,7 @@ std::string SlotName(int slot) {
 }
 
 std::string SlotDescription(scene::SlotView view) {
-    const int k = view.k;
+    const int k = view.bars;
     const char* noun = k == 1 ? "mříž" : k >= 2 && k <= 4 ? "mříže" : "mříží";
     std::string text = std::to_string(k) + " " + noun;
     if (view.prisoner)

@@ -1,7 +1,7 @@
 // The scene as assistive technology reads it: the texts of the wall and its 16
 // window slots, and how often a slot's changes are announced.
 //
-// Both desktop front ends expose the scene as one element with 16 push-button
+// Every front end (Qt, Win32, the web page) exposes the scene as one element with 16 push-button
 // children, one per slot in slot order, named and described by these texts,
 // whose default action is a click on the slot. The texts are Czech, UTF-8.
 #pragma once

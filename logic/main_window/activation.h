@@ -1,8 +1,8 @@
 // Which of the program's own windows is active, and the main window's activation handlers.
 //
 // The game's activation events fire only when activation moves between the
-// main window and the speed dialog. A front end reports what its platform
-// says (a window became active; a modal dialog was hidden) and this tracker
+// main window and the speed dialog. A front end reports to the core what its
+// platform says (a window became active; a modal dialog was hidden) and this tracker
 // turns it into Form_Activate / Form_Deactivate. Message boxes, menus and
 // other applications are reported as Other, or not at all, and raise nothing.
 #pragma once

@@ -87,7 +87,7 @@ void drawCue(Image& image, int slot) {
 
 } // namespace scene
 
-KeyOutcome KeyboardCursor::Key(SceneKey key, bool ctrlOrAlt) {
+KeyOutcome KeyboardCursor::Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat) {
     KeyOutcome out;
     if (key == SceneKey::None || ctrlOrAlt)
         return out;
@@ -96,7 +96,7 @@ KeyOutcome KeyboardCursor::Key(SceneKey key, bool ctrlOrAlt) {
     out.cueChanged = !cueShown_;
     cueShown_ = true;
     if (key == SceneKey::Press) {
-        out.click = slot_;
+        out.click = autoRepeat ? -1 : slot_;
         return out;
     }
     const int target = scene::moveTarget(slot_, key);
@@ -111,6 +111,12 @@ bool KeyboardCursor::MousePressed(int slot) {
     if (slot >= 0 && slot < N)
         slot_ = slot;
     return wasShown;
+}
+
+bool KeyboardCursor::KeyboardFocused() {
+    const bool wasHidden = !cueShown_;
+    cueShown_ = true;
+    return wasHidden;
 }
 
 bool KeyboardCursor::MoveTo(int slot) {

@@ -1,10 +1,10 @@
 // Keyboard play: a cursor over the window slots, its keys, and the focus cue that shows it.
 //
 // Every front end translates its native keys into SceneKey and hands them to
-// one KeyboardCursor; the cursor says whether the key was the scene's and
-// which slot to click. A press at the cursor is exactly a click there: the
-// front end calls Okna_Click, which puts a bar back only while the game runs
-// and below 6 bars.
+// the core (logic/main_window/core.h), whose KeyboardCursor says whether the
+// key was the scene's and which slot to click. A press at the cursor is exactly
+// a click there: the core calls Okna_Click, which puts a bar back only while
+// the game runs and below 6 bars.
 //
 // Moves follow the slots as they stand on the wall (from SlotRects): Left and
 // Right go to the next slot of the same row, so in the bottom row the gate's
@@ -29,9 +29,9 @@ namespace zdrhacek {
 // The keys the scene understands. Press is Space or Enter.
 enum class SceneKey { None, Left, Right, Up, Down, Home, End, Press };
 
-// What one key means to the front end.
+// What one key means to the scene.
 struct KeyOutcome {
-    bool handled = false;    // the scene's key: the front end consumes it
+    bool handled = false;    // the scene's key: the platform must not act on it too
     bool moved = false;      // the cursor went to another slot
     bool cueChanged = false; // the cue appeared (repaint around the slot)
     int click = -1;          // the slot to click (Okna_Click), or -1
@@ -40,14 +40,19 @@ struct KeyOutcome {
 class KeyboardCursor {
 public:
     // A key with Ctrl or Alt held belongs to the menus (their shortcuts and
-    // access keys) and is never the scene's.
-    KeyOutcome Key(SceneKey key, bool ctrlOrAlt = false);
+    // access keys) and is never the scene's. A press that is the keyboard's
+    // auto-repeat of a held key moves the cursor again, but clicks nothing: one
+    // physical press of Space or Enter is one click.
+    KeyOutcome Key(SceneKey key, bool ctrlOrAlt = false, bool autoRepeat = false);
     // The mouse went down in the scene, over `slot` (-1: over no slot): the cue
     // hides, and over a slot the cursor goes there for the next key. True when
     // the cue was shown (repaint around the old slot).
     bool MousePressed(int slot);
     // An assistive technology moved its focus to a slot.
     bool MoveTo(int slot);
+    // The keyboard brought the focus to the scene (Tab): the cue shows at once,
+    // where the cursor stands. True when it was hidden (repaint around the slot).
+    bool KeyboardFocused();
 
     int Slot() const { return slot_; }
     bool CueShown() const { return cueShown_; }
@@ -73,8 +78,7 @@ Rect cueBounds(int slot);
 // The ring as four filled rectangles (top, bottom, left, right), which cover
 // only wall.
 std::array<Rect, 4> cueSides(int slot);
-// Draws the cue into an image of the scene (a copy: the scene's own image
-// stays as the pictures make it).
+// Draws the cue into an image of the scene.
 void drawCue(Image& image, int slot);
 
 } // namespace scene

@@ -104,6 +104,7 @@ void MenuCommands::mnuHraNastaveni_Click() {
 }
 
 void MenuCommands::mnuHraKonec_Click() {
+    dialog_.Abandon();
     game_.Host().End();
 }
 

@@ -1,31 +1,17 @@
 // The main window's menu bar: its tree, its texts and its command handlers, free of any toolkit.
 //
-// A front end builds its menu bar and shortcut keys from kMenuTree and calls
-// MenuCommands::Run with the command of the item the player chose.
+// A front end builds its menu bar and shortcut keys from kMenuTree and hands
+// the command of the item the player chose to the core, which runs it here.
 #pragma once
 
 #include "logic/game/game.h"
+#include "logic/main_window/front_end.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace zdrhacek {
-
-// What the settings command needs of the speed dialog (logic/speed_dialog).
-class SpeedDialogOpener {
-public:
-    virtual ~SpeedDialogOpener() = default;
-    // Create the dialog with its design values and run its load step.
-    virtual void Load() = 0;
-    // Run it modally, owned by the main window; returns after it has closed
-    // (closing stores the speed).
-    virtual void ShowModal() = 0;
-    // Hide and unload it: nothing of it remains afterwards. It has normally
-    // closed itself by then; a dialog still loaded counts as closed now and
-    // stores the speed like every close.
-    virtual void Hide() = 0;
-};
 
 enum class Command {
     None, // a top-level menu: opens its drop-down
@@ -57,12 +43,14 @@ inline constexpr std::array<MenuItem, 8> kMenuTree{{
     {"mnuNapovedaOProgramu", "&O programu...", "", Command::About, 5},
 }};
 
-// While one of the game's own message boxes is open the main window takes no
-// input, and at the fastest speeds the escape message is back before anyone
-// can press a key between two boxes. So the end command stays within reach
-// there: its shortcut key works while a box is open, and closing the main
-// window still ends the program. Nothing else about the boxes changes.
-constexpr bool RunsWhileMessageBoxOpen(Command command) {
+// While one of the game's own modal windows (a message box, the speed dialog)
+// is open the main window takes no input, and at the fastest speeds the escape
+// message is back before anyone can press a key between two boxes. So the end
+// command stays within reach there: its shortcut key works while a box or the
+// dialog is open (the dialog's text box leaves every shortcut of the game to
+// the game), and closing the main window under a box still ends the program.
+// Nothing else about those windows changes.
+constexpr bool RunsWhileModalOpen(Command command) {
     return command == Command::End;
 }
 

@@ -11,7 +11,7 @@ SlotViews slotViews(const GameState& state) {
 }
 
 const Image& picture(const PictureSet& pictures, SlotView view) {
-    return view.prisoner ? pictures.prisoner.at(view.k) : pictures.windows.at(view.k);
+    return view.prisoner ? pictures.prisoner.at(view.bars) : pictures.windows.at(view.bars);
 }
 
 int hitTest(int x, int y) {

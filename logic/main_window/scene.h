@@ -9,6 +9,7 @@
 #include "logic/pictures/pictures.h"
 
 #include <array>
+#include <bitset>
 
 namespace zdrhacek::scene {
 
@@ -54,10 +55,12 @@ inline constexpr Rect GateRect{168, 232, 145, 89};
 // What one window slot shows: window picture k, or prisoner picture k.
 struct SlotView {
     bool prisoner = false; // he stands at this window
-    int k = 0;             // the window's bar count, 0..6: the picture's number
+    int bars = 0;          // the window's bar count, 0..6: the picture's number
     bool operator==(const SlotView&) const = default;
 };
 using SlotViews = std::array<SlotView, N>;
+// A set of slots, by slot number.
+using SlotSet = std::bitset<N>;
 
 // The redraw rule: every slot from its bar count, the prisoner's slot from the
 // prisoner pictures. Nothing is remembered between calls.

@@ -10,16 +10,11 @@
 // margins.
 #pragma once
 
+#include "logic/main_window/front_end.h"
+
 #include <string_view>
 
 namespace zdrhacek {
-
-// Measures text in the dialog's font at a given size, in device pixels.
-class TextMeasure {
-public:
-    virtual ~TextMeasure() = default;
-    virtual int TextWidth(std::u16string_view text, double size) const = 0;
-};
 
 // Device pixels of each kind of control that are frame or margin, not room for
 // text (both sides together).

@@ -3,12 +3,39 @@
 
 namespace zdrhacek {
 
+namespace {
+
+// The white space skipped around the number (conversion.h lists it).
+bool isSpaceAroundNumber(char16_t c) noexcept {
+    switch (c) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u'\u0085':
+    case u'\u00A0':
+    case u'\u1680':
+    case u'\u2028':
+    case u'\u2029':
+    case u'\u202F':
+    case u'\u205F':
+    case u'\u3000':
+        return true;
+    default:
+        return c >= u'\u2000' && c <= u'\u200A';
+    }
+}
+
+} // namespace
+
 std::optional<std::int16_t> textToNumber(std::u16string_view text) noexcept {
     std::size_t from = 0;
     std::size_t to = text.size();
-    while (from < to && text[from] == u' ')
+    while (from < to && isSpaceAroundNumber(text[from]))
         ++from;
-    while (to > from && text[to - 1] == u' ')
+    while (to > from && isSpaceAroundNumber(text[to - 1]))
         --to;
 
     bool negative = false;

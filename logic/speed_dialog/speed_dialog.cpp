@@ -13,8 +13,9 @@ void SpeedDialog::Form_Load() {
 }
 
 void SpeedDialog::Form_Activate() {
-    if (unloaded_)
+    if (unloaded_ || activated_)
         return;
+    activated_ = true;
     txtRychlost_.SetFocus();
     txtRychlost_.SetSelection(0, static_cast<int>(txtRychlost_.Text().size()));
 }

@@ -29,14 +29,19 @@ def check(ok, what):
         FAILURES.append(what)
 
 
-def wait_for(done, seconds=20.0):
+def wait_for(done, seconds=60.0):
+    """Polls done() until it gives a true value; None after the deadline.
+    It looks at least twice, so one slow look on a busy machine cannot use up the time."""
     end = time.monotonic() + seconds
-    while time.monotonic() < end:
+    looks = 0
+    while True:
         value = done()
+        looks += 1
         if value:
             return value
+        if time.monotonic() > end and looks >= 2:
+            return None
         time.sleep(0.02)
-    return None
 
 
 def find(node, match, depth=0):
@@ -87,24 +92,33 @@ def main(binary):
             return [s.description for s in slots]
         before = wait_for(lambda: (lambda d: d if sum("Zdrháček" in x for x in d) == 1 else None)(state()))
         here = next(i for i, d in enumerate(before) if "Zdrháček" in d)
-        after = wait_for(lambda: (lambda d: d if "Zdrháček" not in d[here] else None)(state()), 10)
+        after = wait_for(lambda: (lambda d: d if "Zdrháček" not in d[here] else None)(state()))
         check(after is not None and bars(after[here]) == bars(before[here]) - 1,
               f"the sawn window Okno {here + 1} went from '{before[here]}' to "
               f"'{after[here] if after else None}'")
 
-        # The press action on a damaged window the prisoner has left puts a bar back.
+        # The press action on a damaged window the prisoner has left puts a bar
+        # back. The clock runs meanwhile (a press counts only then): should the
+        # prisoner come to that window before the bar is seen back, the press
+        # proves nothing, and another window is tried.
         def damaged():
             d = state()
             return next(((i, d[i]) for i in range(16)
                          if "Zdrháček" not in d[i] and bars(d[i]) < 6), None)
-        slot, text = wait_for(damaged)
-        action = slots[slot].queryAction()
-        names = [action.getName(i).lower() for i in range(action.nActions)]
-        check("press" in names, f"the slot offers a press action ({names})")
-        action.doAction(names.index("press") if "press" in names else 0)
-        check(wait_for(lambda: bars(slots[slot].description) == bars(text) + 1, 5) is not None,
-              f"the press action on Okno {slot + 1} ('{text}') put a bar back "
-              f"('{slots[slot].description}')")
+        for attempt in range(1, 6):
+            slot, text = wait_for(damaged)
+            action = slots[slot].queryAction()
+            names = [action.getName(i).lower() for i in range(action.nActions)]
+            if attempt == 1:
+                check("press" in names, f"the slot offers a press action ({names})")
+            action.doAction(names.index("press") if "press" in names else 0)
+            now = wait_for(lambda: (lambda d: d if bars(d) != bars(text) or "Zdrháček" in d else None)(
+                slots[slot].description))
+            # A bar more is the press; a bar fewer, or the prisoner there, his visit.
+            if now is None or bars(now) == bars(text) + 1:
+                break
+        check(now is not None and bars(now) == bars(text) + 1,
+              f"the press action on Okno {slot + 1} ('{text}') put a bar back ('{now}')")
 
         # The speed dialog: its scroll bar and its box carry names.
         xdotool("search", "--sync", "--name", f"^{TITLE}$", "windowactivate", "--sync")
@@ -120,10 +134,18 @@ def main(binary):
         # Speed 1 ms: a slot changes up to a thousand times a second, and the
         # prisoner escapes within a few dozen ticks; Return answers each escape
         # message for two seconds, then the last one stays open and the game stands.
+        # Typed once the box has the keyboard focus, and sent once it shows the text.
+        def box_text():
+            text = box.queryText()
+            return text.getText(0, text.characterCount)
+        check(wait_for(lambda: box.getState().contains(pyatspi.STATE_FOCUSED)) is not None,
+              "the speed box has the keyboard focus")
         xdotool("key", "ctrl+a")
         xdotool("type", "1")
+        check(wait_for(lambda: box_text() == "1") is not None, f"the speed box shows 1 ({box_text()!r})")
         xdotool("key", "Return")
-        wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG) is None, 10)
+        check(wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG) is None) is not None,
+              "Return closed the speed dialog")
         events = {}
 
         def heard(event):

@@ -2,8 +2,10 @@
 # Builds the Debian package from debian/ in a clean copy of the source tree, as a
 # distribution would (dpkg-buildpackage -b), and checks it: lintian --pedantic with
 # no error or warning, the same files as the CMake install (the game in /usr/games,
-# plus the Debian-only files), no placeholder links; then, as root, installs it with
-# apt-get and purges it again, and checks that nothing of it is left behind.
+# plus the Debian-only files), no placeholder links, dependencies that apt-get
+# can resolve; then installs it into a throwaway root of dpkg's own and purges
+# it again, and checks that nothing of it is left behind. The machine's own
+# packages are never touched.
 # Usage: debian_package_test.sh SOURCE_DIR BUILD_DIR
 set -eu
 src=$1 build=$2
@@ -45,26 +47,35 @@ dpkg-deb -R "$deb" "$work/deb"
 diff -u "$work/expected" "$work/packaged" || fail "the package's files differ from the install's"
 no_placeholder_links "$work/deb"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: installing and removing the package needs root"
-  exit 77
+# Dependencies: what apt-get would install with the package on this machine,
+# as a simulation, which changes nothing.
+# (A zdrhacek already installed at this version is simply kept.)
+if apt-get -s -q install "$deb" >"$work/simulate.log" 2>&1; then
+  grep -E '^(Inst|Conf) ' "$work/simulate.log" || true
+  echo "apt-get (simulated) resolves the package's dependencies"
+else
+  cat "$work/simulate.log"
+  fail "apt-get cannot resolve the package's dependencies"
 fi
-apt() { apt-get -y -q -o DPkg::Lock::Timeout=300 "$@" >"$work/apt.log" 2>&1 ||
-  { cat "$work/apt.log"; fail "apt-get $*"; }; }
-export DEBIAN_FRONTEND=noninteractive
-apt install --reinstall "$deb"
-[ -x /usr/games/zdrhacek ] || fail "the installed package has no /usr/games/zdrhacek"
-dpkg -L zdrhacek >"$work/installed"
-apt remove --purge zdrhacek
-status=$(dpkg-query -W -f='${db:Status-Abbrev}' zdrhacek 2>/dev/null) || true
+
+# Installed and purged in a throwaway root of dpkg's own (its database and the
+# files under $work/root), so that the packages of this machine stay as they
+# are, a zdrhacek of the user's among them. Its dependencies are not there,
+# which dpkg is told to accept; the package has no maintainer scripts to run.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/log"
+: >"$root/var/lib/dpkg/status"
+: >"$root/var/lib/dpkg/available"
+rootdpkg() { dpkg --root="$root" --force-depends --force-not-root --log=/dev/null "$@" >"$work/dpkg.log" 2>&1 ||
+  { cat "$work/dpkg.log"; fail "dpkg --root $*"; }; }
+rootdpkg --install "$deb"
+[ -x "$root/usr/games/zdrhacek" ] || fail "the installed package has no /usr/games/zdrhacek"
+[ -z "$(ls "$root/var/lib/dpkg/info" | grep -v -E '^(format|zdrhacek\.(list|md5sums))$')" ] ||
+  fail "the package has maintainer scripts, which this throwaway root does not run: $(ls "$root/var/lib/dpkg/info")"
+rootdpkg --purge zdrhacek
+status=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${db:Status-Abbrev}' zdrhacek 2>/dev/null) || true
 [ -z "$status" ] || [ "$status" = "un " ] || fail "dpkg still knows the package: '$status'"
-left=$(while read -r path; do
-  if [ -d "$path" ]; then
-    # A directory of its own (not shared with other packages) must go too.
-    dpkg -S "$path" >/dev/null 2>&1 || [ -n "$(ls -A "$path")" ] || echo "$path"
-  elif [ -e "$path" ] || [ -L "$path" ]; then
-    echo "$path"
-  fi
-done <"$work/installed")
+left=$(cd "$root" && find . -mindepth 1 ! -path './var' ! -path './var/lib' ! -path './var/lib/dpkg' \
+  ! -path './var/lib/dpkg/*' ! -path './var/log')
 [ -z "$left" ] || { echo "$left"; fail "files left behind after purge"; }
-echo "installed with apt-get and purged: nothing left behind"
+echo "installed into a throwaway root and purged: nothing left behind"

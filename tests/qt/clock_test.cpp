@@ -54,7 +54,7 @@ protected:
     // Waits without delivering any event, so expiries pile up undelivered.
     static void block(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
     bool waitForTicks(std::size_t n) {
-        return QTest::qWaitFor([&] { return ticks.size() >= n; }, 5000);
+        return QTest::qWaitFor([&] { return ticks.size() >= n; }, 60000);
     }
 
     std::vector<Clock::time_point> ticks;
@@ -95,8 +95,13 @@ TYPED_TEST(QtGameClock, TicksOneIntervalAfterArmingThenEveryInterval) {
 
 TYPED_TEST(QtGameClock, SettingTheIntervalRestartsTheCountEvenWithTheSameValue) {
     auto& c = this->clock;
-    c.SetInterval(200);
+    // Set again every 40 ms, the clock never gets to the end of its count: a
+    // tick comes only where the loop ran late by a whole interval, and then a
+    // whole interval after the last restart.
     auto last = Clock::now();
+    std::vector<Clock::duration> sinceRestart;
+    this->handler = [&] { sinceRestart.push_back(this->ticks.back() - last); };
+    c.SetInterval(200);
     QTimer again;
     QObject::connect(&again, &QTimer::timeout, [&] {
         last = Clock::now();
@@ -105,9 +110,9 @@ TYPED_TEST(QtGameClock, SettingTheIntervalRestartsTheCountEvenWithTheSameValue) 
     again.start(40);
     QTest::qWait(600);
     again.stop();
-    EXPECT_TRUE(this->ticks.empty());
-    ASSERT_TRUE(this->waitForTicks(1));
-    EXPECT_GE(this->ticks[0], last + 200ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sinceRestart.empty(); }, 60000));
+    for (const auto& d : sinceRestart)
+        EXPECT_GE(d, 200ms);
 }
 
 TYPED_TEST(QtGameClock, StoppingOrRestartingDropsAnExpiryNotYetDelivered) {
@@ -124,7 +129,12 @@ TYPED_TEST(QtGameClock, StoppingOrRestartingDropsAnExpiryNotYetDelivered) {
             c.SetInterval(100);
         }
         QTest::qWait(50);
-        EXPECT_TRUE(this->ticks.empty());
+        // The expiry of the old count is gone: no tick while stopped, and
+        // after a restart none before the new interval (should the wait have
+        // run that long).
+        for (const auto& t : this->ticks)
+            EXPECT_TRUE(!stop && t >= restarted + 100ms) << "a stale expiry was delivered";
+        this->ticks.clear();
         if (stop) {
             restarted = Clock::now();
             c.SetEnabled(true);
@@ -173,10 +183,9 @@ TYPED_TEST(QtGameClock, MissedExpiriesGiveOneTickAndTheRestartCountsFromIt) {
     this->handler = [&] { c.SetInterval(20); };
     c.SetInterval(20);
     this->block(110ms); // five expiries missed
-    QTest::qWait(15);
-    EXPECT_EQ(this->ticks.size(), 1u) << "one tick, not a backlog";
+    // One tick, not a backlog: the next comes a whole interval after it.
     ASSERT_TRUE(this->waitForTicks(2));
-    EXPECT_GE(this->ticks[1], this->ticks[0] + 20ms);
+    EXPECT_GE(this->ticks[1], this->ticks[0] + 20ms) << "one tick, not a backlog";
 }
 
 // The escape opens a modal box inside the tick: a nested event loop while the

@@ -1,11 +1,13 @@
 // Keyboard play, the focus cue and the accessible scene of the Qt scene widget, offscreen.
 #include "logic/main_window/accessible_scene.h"
 #include "logic/main_window/keyboard_cursor.h"
-#include "qt/scene_accessible.h"
-#include "qt/scene_widget.h"
+#include "qt/accessible.h"
+#include "qt/scene.h"
+#include "support/qt_still_window.h"
 #include "support/qt_helpers.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,16 +21,26 @@ using qt::SceneWidget;
 
 class SceneKeys : public ::testing::Test {
 protected:
-    SceneKeys() : scene(pictures, [this](int slot) { clicks.push_back(slot); }) {
+    SceneKeys() : scene(still.scene()) {
+        std::vector<int> bars;
         for (int i = 0; i < N; ++i)
-            views[i] = {i == 4, i % 7};
-        scene.show(views);
-        static_cast<QWidget&>(scene).show();
-        scene.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&scene));
+            bars.push_back(i % 7);
+        still.show(bars, 4);
+        views = scene.views();
+        still.window.show();
+        still.window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&still.window, 60000));
         scene.setFocus();
     }
 
+    // The slots that gained a bar since the last look: the clicks.
+    void noteClicks() {
+        const scene::SlotViews now = scene.views();
+        for (int i = 0; i < N; ++i)
+            if (now[i].bars > views[i].bars)
+                clicks.push_back(i);
+        views = now;
+    }
     QImage expected(int cueSlot = -1) {
         Image img = scene::compose(pictures, views);
         if (cueSlot >= 0)
@@ -36,12 +48,20 @@ protected:
         return toQImage(img);
     }
     QImage grabbed() { return scene.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(&scene, k, m); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(&scene, k, m);
+        noteClicks();
+    }
+    void click(QPoint at) {
+        QTest::mouseClick(&scene, Qt::LeftButton, Qt::NoModifier, at);
+        noteClicks();
+    }
 
     const PictureSet pictures = drawPictures();
+    StillWindow still;
     scene::SlotViews views{};
     std::vector<int> clicks;
-    SceneWidget scene;
+    SceneWidget& scene;
 };
 
 TEST_F(SceneKeys, ArrowsMoveASpaceOrEnterClicksAndTheCueFollows) {
@@ -68,18 +88,35 @@ TEST_F(SceneKeys, ArrowsMoveASpaceOrEnterClicksAndTheCueFollows) {
     EXPECT_EQ(clicks.size(), 3u);
 }
 
+// One physical press of Space is one click, however long it is held: the
+// keyboard's repeats put nothing back, while held arrows go on moving.
+TEST_F(SceneKeys, AHeldSpacePutsBackOneBar) {
+    auto held = [this](Qt::Key k, const QString& text, bool repeat) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(&scene, &press);
+        noteClicks();
+    };
+    held(Qt::Key_Space, " ", false);
+    for (int i = 0; i < 4; ++i)
+        held(Qt::Key_Space, " ", true);
+    EXPECT_EQ(clicks, std::vector<int>{0});
+    held(Qt::Key_Right, "", false);
+    held(Qt::Key_Right, "", true);
+    EXPECT_EQ(scene.cursor().Slot(), 2);
+}
+
 TEST_F(SceneKeys, AMousePressHidesTheCueAndMovesTheCursorThere) {
     key(Qt::Key_Right);
     ASSERT_EQ(grabbed(), expected(1));
     const scene::Rect r = scene::SlotRects[9];
-    QTest::mouseClick(&scene, Qt::LeftButton, Qt::NoModifier, QPoint(r.x + 5, r.y + 5));
+    click(QPoint(r.x + 5, r.y + 5));
     EXPECT_EQ(grabbed(), expected());
     EXPECT_EQ(clicks, std::vector<int>{9});
     key(Qt::Key_Left);
     EXPECT_EQ(scene.cursor().Slot(), 8);
     EXPECT_EQ(grabbed(), expected(8));
     // A press on the wall hides it too, and leaves the cursor where it was.
-    QTest::mouseClick(&scene, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    click(QPoint(2, 2));
     EXPECT_EQ(grabbed(), expected());
     EXPECT_EQ(scene.cursor().Slot(), 8);
 }
@@ -105,6 +142,7 @@ TEST_F(SceneKeys, SixteenNamedButtonsThatDescribeAndPressTheirSlots) {
               QString::fromUtf8("4 mříže, Zdrháček"));
 
     wall->child(10)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    noteClicks();
     EXPECT_EQ(clicks, std::vector<int>{10});
 
     // The focused child follows the cursor.
@@ -115,8 +153,8 @@ TEST_F(SceneKeys, SixteenNamedButtonsThatDescribeAndPressTheirSlots) {
     EXPECT_FALSE(wall->child(0)->state().focused);
 
     // The description follows the slot's picture.
-    views[10] = {false, 1};
-    scene.show(views);
+    still.state.Mrize.Set(10, 1);
+    still.window.game().Host().Prekreslit();
     EXPECT_EQ(wall->child(10)->text(QAccessible::Description), QString::fromUtf8("1 mříž"));
 }
 

@@ -1,25 +1,27 @@
 // The Qt main window under the offscreen platform: pixels, clicks, menus, boxes, activation.
 #include "logic/game/texts.h"
-#include "qt/speed_dialog_opener.h"
+#include "qt/speed_dialog.h"
 #include "support/qt_helpers.h"
 #include "qt/main_window.h"
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
 namespace zdrhacek::test {
 namespace {
 
-using qt::QtMainWindow;
 
 // Stands in for the speed dialog: a real top-level dialog that the window knows as ours,
 // shown modally, that stores a speed when it closes.
-class ModalDialogStub : public QtDialogOpener {
+class ModalDialogStub : public qt::QtDialogOpener {
 public:
     ModalDialogStub(QWidget* owner, GameState& state) : owner_(owner), state_(state) {}
     void Load() override {
@@ -27,7 +29,11 @@ public:
         ++loads;
     }
     void ShowModal() override {
-        QTimer::singleShot(20, dialog_.get(), [this] { dialog_->close(); });
+        QTimer::singleShot(20, dialog_.get(), [this] {
+            if (whileOpen)
+                whileOpen();
+            dialog_->close();
+        });
         dialog_->exec();
         state_.Rychlost = stores;
     }
@@ -36,6 +42,7 @@ public:
 
     int loads = 0;
     std::int16_t stores = 321;
+    std::function<void()> whileOpen; // runs in the modal run, before the close
 
 private:
     QWidget* owner_;
@@ -72,7 +79,7 @@ protected:
 
     GameState state;
     ModalDialogStub* dialog = nullptr;
-    QtMainWindow window;
+    qt::MainWindow window;
 };
 
 TEST_F(MainWindow, StartsWithTheFirstGameDrawnAndTheFrameAsDesigned) {
@@ -104,30 +111,30 @@ TEST_F(MainWindow, StartsWithTheFirstGameDrawnAndTheFrameAsDesigned) {
 
 TEST_F(MainWindow, ARedrawRepaintsTheChangedSlot) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     const int slot = state.AktivniOkno == 0 ? 1 : 0;
-    state.Mrize.set(slot, 2);
+    state.Mrize.Set(slot, 2);
     window.game().Okna_Click(static_cast<std::int16_t>(slot));
     EXPECT_EQ(differingPixels(grabScene(), expectedScene()), 0);
 }
 
 TEST_F(MainWindow, EachTickOfTheClockShowsItsMove) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     state.Rychlost = 5;
     window.game().Form_Load();
     for (int tick = 0; tick < 3; ++tick) {
         const int before = state.AktivniOkno;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno != before; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno != before; }, 60000));
         EXPECT_EQ(differingPixels(grabScene(), expectedScene()), 0) << "tick " << tick;
     }
 }
 
 TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     for (int i = 0; i < N; ++i)
-        state.Mrize.set(i, 1);
+        state.Mrize.Set(i, 1);
     auto bars = [&] {
         std::vector<int> b;
         for (int i = 0; i < N; ++i)
@@ -160,14 +167,17 @@ TEST_F(MainWindow, ClicksCountOnSlotEdgesAndNowhereElse) {
 TEST_F(MainWindow, ADoubleClickCountsOnce) {
     showActive();
     const int slot = 9;
-    state.Mrize.set(slot, 2);
+    state.Mrize.Set(slot, 2);
     const QPoint at = inWindow(scene::SlotRects[slot].x + 30, scene::SlotRects[slot].y + 30);
     // Press, release, double click, release: what a real X server delivers.
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_EQ(state.Mrize(slot), 3);
+    // The clock may tick meanwhile (the prisoner's saw); the click then counts
+    // from whatever the slot has when it comes.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const int before = state.Mrize(slot);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(state.Mrize(slot), 4) << "a single click after the double-click time counts";
+    EXPECT_EQ(state.Mrize(slot), before + 1) << "a single click after the double-click time counts";
 }
 
 TEST_F(MainWindow, MenuCaptionsAndShortcuts) {
@@ -205,7 +215,7 @@ TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
     EXPECT_TRUE(running());
     EXPECT_EQ(pauseCaption(), "Pauza");
 
-    state.Mrize.set(3, 1);
+    state.Mrize.Set(3, 1);
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(state.Mrize(3), 6) << "Ctrl+N starts a new game";
 
@@ -215,16 +225,38 @@ TEST_F(MainWindow, ShortcutsWorkOnceTheWindowIsActive) {
     EXPECT_EQ(helpTitle, QString::fromUtf8("Nápověda"));
     reactivate();
 
-    state.Mrize.set(3, 1);
+    state.Mrize.Set(3, 1);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialog->loads, 1);
     EXPECT_EQ(state.Mrize(3), 6) << "the settings command starts a new game";
     EXPECT_EQ(state.Rychlost, 321);
     reactivate();
 
-    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(end.count(), 1);
+}
+
+// Closing the main window ends the program, also under a message box; while
+// the speed dialog is open it does nothing (closing the dialog is the way on).
+TEST_F(MainWindow, ACloseUnderTheSpeedDialogLeavesTheProgramRunning) {
+    showActive();
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
+    bool tried = false;
+    dialog->whileOpen = [&] {
+        tried = true;
+        window.close();
+    };
+    window.action(Command::Settings)->trigger();
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(end.count(), 0);
+    EXPECT_TRUE(window.isVisible());
+
+    whenModalOpens<QMessageBox>([&](QMessageBox*) { window.close(); });
+    window.action(Command::About)->trigger();
+    EXPECT_EQ(end.count(), 1);
+    window.close();
+    EXPECT_EQ(end.count(), 2);
 }
 
 TEST_F(MainWindow, MessageBoxesShowTheirTextsTitlesAndIcons) {
@@ -265,11 +297,11 @@ TEST_F(MainWindow, MessageBoxesShowTheirTextsTitlesAndIcons) {
 
 TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     state.Rychlost = 5;
     window.game().Form_Load();
     const int w = state.AktivniOkno;
-    state.Mrize.set(w, 1);
+    state.Mrize.Set(w, 1);
     bool seen = false;
     whenModalOpens<QMessageBox>([&](QMessageBox* b) {
         seen = true;
@@ -281,9 +313,9 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
         const QImage slot = grabScene().copy(scene::SlotRects[w].x, scene::SlotRects[w].y, 65, 65);
         EXPECT_EQ(differingPixels(slot, toQImage(drawPictures().windows[0])), 0);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 60000));
     // Dismissed: a new game runs, and the caption was never touched.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno >= 0 && running(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.AktivniOkno >= 0 && running(); }, 60000));
     EXPECT_EQ(state.Rychlost, 5);
     EXPECT_EQ(pauseCaption(), QString::fromUtf8("&Pauza"));
 }
@@ -292,7 +324,7 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
 // shortcut: to the box or to the blocked main window, Ctrl+K ends the program.
 TEST_F(MainWindow, UnderAnOpenBoxOnlyCtrlKReachesTheGame) {
     showActive();
-    QSignalSpy end(&window, &QtMainWindow::endRequested);
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
     struct Case {
         const char* what;
         std::function<void()> open;
@@ -343,9 +375,9 @@ TEST_F(MainWindow, UnderAnOpenBoxOnlyCtrlKReachesTheGame) {
                 b->close();
             });
         c.open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 60000));
         // Answered: the game runs on as before.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return running(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return running(); }, 60000));
         reactivate();
         // No box: Ctrl+K runs the menu's end command, once.
         end.clear();
@@ -396,7 +428,7 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
     for (bool pausedBefore : {false, true}) {
         if (pausedBefore)
             window.game().mnuHraPauza_Click();
-        state.Mrize.set(0, 2);
+        state.Mrize.Set(0, 2);
         window.action(Command::Settings)->trigger();
         EXPECT_EQ(state.Mrize(0), 6);
         EXPECT_TRUE(running());
@@ -408,14 +440,14 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
 // The real speed dialog over the real main window, driven with real keys.
 TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
     GameState state;
-    QtMainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
-        return std::make_unique<QtSpeedDialogOpener>(state, owner, icon);
+    qt::MainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
+        return std::make_unique<qt::QtSpeedDialogOpener>(state, owner, icon);
     });
     window.show();
     window.activateWindow();
     ASSERT_TRUE(becomesActive(&window));
     window.game().mnuHraPauza_Click(); // paused before: ends running all the same
-    state.Mrize.set(2, 3);
+    state.Mrize.Set(2, 3);
     bool seen = false;
     whenModalOpens<QDialog>(
         [&](QDialog* d) {
@@ -437,6 +469,173 @@ TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
     EXPECT_TRUE(window.game().Host().Clock().Enabled());
     EXPECT_EQ(window.action(Command::Pause)->text(), "Pauza");
     EXPECT_EQ(window.findChildren<QDialog*>().size(), 0) << "nothing of the dialog remains";
+}
+
+// The keys of the speed dialog's box, over the real main window and its real
+// dialog. Run offscreen and, by a test of its own, under X, where Qt's line
+// edit binds Ctrl+K to "delete to the end of the line".
+class SpeedDialogKeys : public ::testing::Test {
+protected:
+    SpeedDialogKeys() {
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(becomesActive(&window));
+    }
+
+    // Runs the settings command; `steps` runs while the dialog is open, with its box
+    // holding "2500" and the caret after the "2". The dialog is closed afterwards.
+    void withDialog(const std::function<void(QDialog*, QLineEdit*)>& steps) {
+        bool seen = false;
+        whenModalOpens<QDialog>(
+            [&](QDialog* d) {
+                seen = true;
+                d->activateWindow();
+                ASSERT_TRUE(becomesActive(d));
+                auto* box = d->findChild<QLineEdit*>();
+                ASSERT_NE(box, nullptr);
+                ASSERT_TRUE(box->hasFocus());
+                steps(d, box);
+            },
+            [](QDialog* d) {
+                if (d->isVisible())
+                    d->close();
+            });
+        window.action(Command::Settings)->trigger();
+        EXPECT_TRUE(seen) << "no speed dialog opened";
+    }
+    static void reset(QLineEdit* box) {
+        box->setText("2500");
+        box->setCursorPosition(1);
+    }
+    static void press(QLineEdit* box, const QKeySequence& keys) {
+        QTest::keyClick(box, keys[0].key(), keys[0].keyboardModifiers());
+    }
+    static QKeySequence keys(std::string_view portable) {
+        return QKeySequence(QString::fromUtf8(portable.data(), qsizetype(portable.size())),
+                            QKeySequence::PortableText);
+    }
+
+    GameState state;
+    qt::MainWindow window{state, [this](QWidget* owner, const QIcon& icon) {
+                              return std::make_unique<qt::QtSpeedDialogOpener>(state, owner, icon);
+                          }};
+    QSignalSpy ends{&window, &qt::MainWindow::endRequested};
+};
+
+TEST_F(SpeedDialogKeys, NoShortcutKeyOfTheGameEditsTheBoxAndCtrlKEnds) {
+    withDialog([&](QDialog* d, QLineEdit* box) {
+        for (const MenuItem& item : kMenuTree) {
+            if (item.shortcut.empty() || item.command == Command::End)
+                continue;
+            SCOPED_TRACE(std::string(item.shortcut));
+            reset(box);
+            press(box, keys(item.shortcut));
+            EXPECT_EQ(box->text(), "2500");
+            EXPECT_EQ(box->cursorPosition(), 1);
+            EXPECT_TRUE(d->isVisible()) << "the dialog closed";
+            EXPECT_EQ(ends.count(), 0);
+            EXPECT_FALSE(window.game().Host().Clock().Enabled()) << "the game runs again";
+        }
+        // Each of them, Ctrl+K too, as a bare key press that no shortcut takes (as
+        // when the window system has activated no window of the program).
+        for (const MenuItem& item : kMenuTree) {
+            if (item.shortcut.empty())
+                continue;
+            SCOPED_TRACE(std::string(item.shortcut) + " as a bare key press");
+            reset(box);
+            const QKeySequence k = keys(item.shortcut);
+            // As from the window system: a spontaneous press skips the shortcuts.
+            QKeyEvent bare(QEvent::KeyPress, k[0].key(), k[0].keyboardModifiers());
+            QSpontaneKeyEvent::setSpontaneous(&bare);
+            qApp->notify(box, &bare); // sendEvent would make it not spontaneous
+            EXPECT_EQ(box->text(), "2500");
+            EXPECT_EQ(box->cursorPosition(), 1);
+        }
+        EXPECT_EQ(ends.count(), 0);
+        // Ctrl+S, 2500, three times Left, Ctrl+K: the program ends.
+        box->setText("2500");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box, Qt::Key_Left);
+        press(box, keys("Ctrl+K"));
+        EXPECT_EQ(ends.count(), 1) << "Ctrl+K in the box did not end the program";
+        EXPECT_EQ(box->text(), "2500");
+    });
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_EQ(state.Rychlost, 500) << "the end stored the dialog's speed";
+}
+
+TEST_F(SpeedDialogKeys, TheBoxKeepsItsOrdinaryEditingKeys) {
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit*)> keys; // from "2500" with the caret after the "2"
+        const char* text;
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m](QLineEdit* box) { QTest::keyClick(box, k, m); };
+    };
+    const Case cases[] = {
+        {"Backspace", key(Qt::Key_Backspace), "500"},
+        {"Delete", key(Qt::Key_Delete), "200"},
+        {"Home, then Delete",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_Home);
+             QTest::keyClick(box, Qt::Key_Delete);
+         },
+         "500"},
+        {"End, then Backspace",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_End);
+             QTest::keyClick(box, Qt::Key_Backspace);
+         },
+         "250"},
+        {"Right, then Delete",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_Right);
+             QTest::keyClick(box, Qt::Key_Delete);
+         },
+         "250"},
+        {"Shift+End selects, a digit replaces",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+             QTest::keyClicks(box, "7");
+         },
+         "27"},
+        {"Ctrl+A selects all, a digit replaces",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(box, "9");
+         },
+         "9"},
+        {"Ctrl+C, then Ctrl+V over the selection",
+         [](QLineEdit* box) {
+             box->setSelection(0, 2);
+             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+             box->setSelection(2, 2);
+             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+         },
+         "2525"},
+        {"Ctrl+X cuts",
+         [](QLineEdit* box) {
+             box->setSelection(1, 2);
+             QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+         },
+         "20"},
+        {"Ctrl+Z undoes",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_Delete);
+             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+         },
+         "2500"},
+    };
+    withDialog([&](QDialog*, QLineEdit* box) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            reset(box);
+            c.keys(box);
+            EXPECT_EQ(box->text().toStdString(), c.text);
+        }
+    });
+    EXPECT_EQ(ends.count(), 0);
 }
 
 } // namespace

@@ -18,9 +18,8 @@
 namespace zdrhacek::test {
 namespace {
 
-using qt::QtMainWindow;
 
-class NoDialog : public QtDialogOpener {
+class NoDialog : public qt::QtDialogOpener {
 public:
     void Load() override {}
     void ShowModal() override {}
@@ -89,7 +88,7 @@ protected:
     }
 
     GameState state;
-    QtMainWindow window;
+    qt::MainWindow window;
 };
 
 TEST_F(Scaled, EveryPicturePixelIsAWholeBlockAndTheMarginCarriesTheSceneOn) {
@@ -161,7 +160,7 @@ TEST_F(Scaled, AClickOnTheDevicePixelsOfASlotsEdgeHitsThatSlot) {
     window.game().Form_Load();
     ASSERT_TRUE(window.game().Host().Clock().Enabled());
     for (int i = 0; i < N; ++i)
-        state.Mrize.set(i, 1);
+        state.Mrize.Set(i, 1);
     int expected = 0;
     for (int i = 0; i < N; ++i) {
         const scene::Rect r = scene::SlotRects[i];

@@ -1,6 +1,6 @@
 // The scene widget's repaint after a redraw: what reaches the window, and only the changed slots.
 #include "support/qt_helpers.h"
-#include "qt/scene_widget.h"
+#include "support/qt_still_window.h"
 
 #include <QPaintEvent>
 #include <QScreen>
@@ -35,26 +35,32 @@ TEST(SceneWidget, ARedrawRepaintsOnlyTheChangedSlotsAndTheWindowShowsThem) {
         pictures.windows[k] = Image(65, 65, rgb(30 * k, 100, 0));
         pictures.prisoner[k] = Image(65, 65, rgb(30 * k, 200, 0));
     }
-    qt::SceneWidget scene(pictures, [](int) {});
-    static_cast<QWidget&>(scene).show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene));
+    StillWindow still(pictures);
+    std::vector<int> bars(N, FullBars);
+    still.show(bars, 0);
+    qt::SceneWidget& scene = still.scene();
+    still.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&still.window, 60000));
+    QTest::qWait(50);
     PaintRegions paints(&scene);
 
     // A tick: the prisoner leaves slot 0 with a bar fewer and appears at slot 15,
     // at opposite corners of the scene.
+    bars[0] = 5;
+    still.show(bars, 15);
     scene::SlotViews views = scene.views();
-    views[0] = {false, 5};
-    views[15] = {true, 6};
-    scene.show(views);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }, 2000));
+    ASSERT_EQ(views[0], (scene::SlotView{false, 5}));
+    ASSERT_EQ(views[15], (scene::SlotView{true, 6}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }, 60000));
     const auto rect = [](int slot) {
         const scene::Rect& r = scene::SlotRects[slot];
         return QRect(r.x, r.y, r.w, r.h);
     };
     EXPECT_EQ(paints.regions.front(), QRegion(rect(0)) + QRegion(rect(15)));
 
-    const QImage shown = scene.screen()->grabWindow(scene.winId()).toImage();
-    EXPECT_EQ(differingPixels(shown.copy(0, 0, scene::Width, scene::Height),
+    const QPoint at = scene.mapTo(&still.window, QPoint(0, 0));
+    const QImage shown = still.window.screen()->grabWindow(still.window.winId()).toImage();
+    EXPECT_EQ(differingPixels(shown.copy(at.x(), at.y(), scene::Width, scene::Height),
                               toQImage(scene::compose(pictures, views))),
               0);
     EXPECT_EQ(scene.image(), scene::compose(pictures, views));

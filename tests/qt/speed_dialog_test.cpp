@@ -5,7 +5,7 @@
 #include "logic/main_window/menu.h"
 #include "logic/speed_dialog/design.h"
 #include "qt/speed_dialog.h"
-#include "qt/speed_dialog_opener.h"
+#include "qt/speed_dialog.h"
 #include "support/fake_host.h"
 
 #include <QAccessible>
@@ -46,7 +46,7 @@ QRect Design(const speed_design::Rect& r) {
 // player failed to end, so that a fault fails the test instead of hanging it.
 void DuringModalRun(QDialog& dialog, std::function<void()> player) {
     QTimer::singleShot(0, &dialog, [&dialog, player = std::move(player)] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 60000));
         player();
     });
     QTimer::singleShot(5000, &dialog, [&dialog] {
@@ -61,7 +61,7 @@ protected:
         state.Rychlost = 500;
         owner.setGeometry(100, 80, 481, 322);
         owner.show();
-        dialog = new QtSpeedDialog(state, icon, &owner);
+        dialog = new qt::QtSpeedDialog(state, icon, &owner);
     }
 
     // Loads and shows it as the active window, without a modal run.
@@ -69,7 +69,7 @@ protected:
         dialog->Logic().Form_Load();
         dialog->show();
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
     }
 
     QLineEdit* box() const { return dialog->txtRychlost(); }
@@ -78,7 +78,7 @@ protected:
     GameState state;
     QIcon icon = TestIcon();
     QWidget owner;
-    QtSpeedDialog* dialog; // owned by `owner`
+    qt::QtSpeedDialog* dialog; // owned by `owner`
 };
 
 TEST_F(QtSpeedDialogTest, DesignValuesBeforeLoad) {
@@ -189,17 +189,36 @@ TEST_F(QtSpeedDialogTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
-    // Every activation puts the focus back into the box.
+    // Only the activation that comes with showing puts the focus into the box:
+    // a return from another program leaves it where the player put it.
     bar()->setFocus(Qt::MouseFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), bar());
     QWidget elsewhere; // another program's window, say
     elsewhere.show();
     elsewhere.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere, 60000));
     ASSERT_FALSE(dialog->isActiveWindow());
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    EXPECT_EQ(QApplication::focusWidget(), box());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
+    EXPECT_EQ(QApplication::focusWidget(), bar());
+}
+
+// Type, go to another program and back, type again: the text typed so far
+// stays, whatever activations the platform reports on the way back.
+TEST_F(QtSpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
+    ShowLoaded();
+    QTest::keyClicks(box(), "25");
+    ASSERT_EQ(box()->text(), "25");
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere, 60000));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
+    QApplication::setActiveWindow(dialog); // an activation once more, as some platforms send
+    QTest::keyClicks(box(), "00");
+    EXPECT_EQ(box()->text(), "2500");
+    EXPECT_EQ(bar()->value(), 2500);
 }
 
 // Without a window manager a shown window may never become active: the box has
@@ -320,33 +339,33 @@ TEST_F(QtSpeedDialogTest, EscapeAndEnterOnTheBarDoNothing) {
 TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
     const struct {
         const char* name;
-        std::function<void(QtSpeedDialog&)> close;
+        std::function<void(qt::QtSpeedDialog&)> close;
     } ways[] = {
         {"Enter in the box",
-         [](QtSpeedDialog& d) { QTest::keyClick(d.txtRychlost(), Qt::Key_Return); }},
+         [](qt::QtSpeedDialog& d) { QTest::keyClick(d.txtRychlost(), Qt::Key_Return); }},
         {"keypad Enter in the box",
-         [](QtSpeedDialog& d) {
+         [](qt::QtSpeedDialog& d) {
              QTest::keyClick(d.txtRychlost(), Qt::Key_Enter, Qt::KeypadModifier);
          }},
-        {"OK clicked", [](QtSpeedDialog& d) { QTest::mouseClick(d.cmdOk(), Qt::LeftButton); }},
+        {"OK clicked", [](qt::QtSpeedDialog& d) { QTest::mouseClick(d.cmdOk(), Qt::LeftButton); }},
         {"Enter on OK",
-         [](QtSpeedDialog& d) {
+         [](qt::QtSpeedDialog& d) {
              d.cmdOk()->setFocus(Qt::TabFocusReason);
              QTest::keyClick(d.cmdOk(), Qt::Key_Return);
          }},
-        {"close()", [](QtSpeedDialog& d) { d.close(); }},
+        {"close()", [](qt::QtSpeedDialog& d) { d.close(); }},
         // The road of the title bar's close box and of the system's close command.
-        {"the window system's close", [](QtSpeedDialog& d) { d.windowHandle()->close(); }},
+        {"the window system's close", [](qt::QtSpeedDialog& d) { d.windowHandle()->close(); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         GameState s;
         s.Rychlost = 500;
-        QtSpeedDialog d(s, icon, &owner);
+        qt::QtSpeedDialog d(s, icon, &owner);
         d.Logic().Form_Load();
         d.show();
         d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 60000));
         QTest::keyClick(d.txtRychlost(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(d.txtRychlost(), "42");
         ASSERT_EQ(d.hscRychlost()->value(), 42);
@@ -398,9 +417,9 @@ TEST(QtSpeedDialogOpenerTest, LoadShowsTheSpeedModalRunStoresHideDestroys) {
     state.Rychlost = 1234;
     QWidget owner;
     owner.show();
-    QtSpeedDialogOpener opener(state, &owner, TestIcon());
+    qt::QtSpeedDialogOpener opener(state, &owner, TestIcon());
     opener.Load();
-    QPointer<QtSpeedDialog> d = opener.Dialog();
+    QPointer<qt::QtSpeedDialog> d = opener.Dialog();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->parentWidget(), &owner);
     EXPECT_EQ(d->txtRychlost()->text(), "1234");
@@ -427,13 +446,13 @@ TEST(QtSpeedDialogOpenerTest, SettingsCommandStartsANewGameAtTheStoredSpeed) {
     r.host.advance(500, r.game); // one bar sawn off
     QWidget owner;
     owner.show();
-    QtSpeedDialogOpener opener(r.state, &owner, TestIcon());
+    qt::QtSpeedDialogOpener opener(r.state, &owner, TestIcon());
     MenuCommands menu(r.game, opener);
     bool pausedWhileOpen = false;
     QTimer::singleShot(0, &owner, [&] {
-        QtSpeedDialog* d = opener.Dialog();
+        qt::QtSpeedDialog* d = opener.Dialog();
         ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d, 60000));
         pausedWhileOpen = !r.host.clock.Enabled() && d->txtRychlost()->text() == "500";
         QTest::keyClick(d->txtRychlost(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(d->txtRychlost(), "250");

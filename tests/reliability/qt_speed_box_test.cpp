@@ -69,7 +69,7 @@ public:
         QWidget owner;
         owner.resize(481, 322);
         owner.show();
-        auto* d = new QtSpeedDialog(state_, icon_, &owner);
+        auto* d = new qt::QtSpeedDialog(state_, icon_, &owner);
         d->Logic().Form_Load();
         model_.load(speed);
         d->show();

@@ -20,13 +20,20 @@
 
 namespace zdrhacek::reference {
 
-// The accepted form: spaces, an optional sign, one or more ASCII digits, spaces; the value
-// must fit a signed 16-bit number. Anything else is no number.
+// The white space around a number: Unicode's White_Space characters, as UTF-16 units (all of
+// them lie in the Basic Multilingual Plane).
+inline constexpr std::u16string_view WhiteSpace =
+    u"\u0009\u000A\u000B\u000C\u000D\u0020\u0085\u00A0\u1680"
+    u"\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A"
+    u"\u2028\u2029\u202F\u205F\u3000";
+
+// The accepted form: white space, an optional sign, one or more ASCII digits, white space;
+// the value must fit a signed 16-bit number. Anything else is no number.
 inline std::optional<int> Prevod(std::u16string_view text) {
-    const auto first = text.find_first_not_of(u' ');
+    const auto first = text.find_first_not_of(WhiteSpace);
     if (first == std::u16string_view::npos)
         return std::nullopt;
-    const auto last = text.find_last_not_of(u' ');
+    const auto last = text.find_last_not_of(WhiteSpace);
     std::u16string_view core = text.substr(first, last - first + 1);
     int sign = 1;
     if (core.front() == u'+' || core.front() == u'-') {

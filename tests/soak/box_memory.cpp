@@ -3,7 +3,7 @@
 // Each box is shown modally, painted, and answered with its OK button as soon
 // as its window is exposed; the resident set is read after a warm-up and at
 // the end. Modes:
-//   game    the game's own escape message (QtMainWindow::MsgBox, as the game shows it)
+//   game    the game's own escape message (qt::MainWindow::MsgBox, as the game shows it)
 //   new     a bare Qt program: a fresh QMessageBox on the stack for every box
 //   kept    a bare Qt program: one QMessageBox, shown again for every box
 //   reset   as kept, with its icon, title and text set again before every showing
@@ -14,7 +14,7 @@
 // memory, and bytes held from malloc, kept per box after the warm-up).
 #include "logic/game/texts.h"
 #include "qt/main_window.h"
-#include "qt/speed_dialog_opener.h"
+#include "qt/speed_dialog.h"
 #include "qt/text.h"
 
 #include <QAbstractButton>
@@ -91,12 +91,12 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     GameState state;
-    std::unique_ptr<qt::QtMainWindow> game;
+    std::unique_ptr<qt::MainWindow> game;
     std::unique_ptr<QWidget> bare;
     QWidget* owner = nullptr;
     if (mode == "game") {
-        game = std::make_unique<qt::QtMainWindow>(state, [&state](QWidget* o, const QIcon& icon) {
-            return std::make_unique<QtSpeedDialogOpener>(state, o, icon);
+        game = std::make_unique<qt::MainWindow>(state, [&state](QWidget* o, const QIcon& icon) {
+            return std::make_unique<qt::QtSpeedDialogOpener>(state, o, icon);
         });
         // The game stands still: only the boxes come.
         game->game().mnuHraPauza_Click();

@@ -92,7 +92,7 @@ bool Parse(int argc, char** argv, Options& o) {
 class Soak : public QObject {
 public:
     // `ticks` counts the game clock's ticks (the clock given to the game counts them).
-    Soak(const Options& o, qt::QtMainWindow& window, GameState& state, const long long& ticks)
+    Soak(const Options& o, qt::MainWindow& window, GameState& state, const long long& ticks)
         : o_(o), window_(window), state_(state), clock_(window.game().Host().Clock()),
           ticks_(ticks),
           rng_(o.seed >= 0 ? static_cast<std::uint64_t>(o.seed)
@@ -161,7 +161,7 @@ private:
         return w && w->isVisible() ? w : nullptr;
     }
     static QMessageBox* openBox() { return qobject_cast<QMessageBox*>(modal()); }
-    static QtSpeedDialog* openDialog() { return qobject_cast<QtSpeedDialog*>(modal()); }
+    static qt::QtSpeedDialog* openDialog() { return qobject_cast<qt::QtSpeedDialog*>(modal()); }
 
     // A click anywhere inside a random slot, through the window system, so that an open box
     // blocks it as it blocks the player.
@@ -186,7 +186,7 @@ private:
 
     // Every box is answered, after 0 to 20 ms, in one of the ways a player closes it.
     void answer() {
-        if (QtSpeedDialog* d = openDialog()) {
+        if (qt::QtSpeedDialog* d = openDialog()) {
             setSpeedOne(d);
             return;
         }
@@ -233,7 +233,7 @@ private:
 
     // In the speed dialog: a text that stores 1 ms again, in one of several forms, and
     // one of the ways to close it.
-    void setSpeedOne(QtSpeedDialog* d) {
+    void setSpeedOne(qt::QtSpeedDialog* d) {
         if (d == answeringDialog_)
             return; // closing it is under way
         answeringDialog_ = d;
@@ -347,7 +347,7 @@ private:
     }
 
     const Options o_;
-    qt::QtMainWindow& window_;
+    qt::MainWindow& window_;
     GameState& state_;
     GameClock& clock_;
     const long long& ticks_;
@@ -355,7 +355,7 @@ private:
     QElapsedTimer elapsed_;
     QTimer clicks_, answers_, commands_;
     QMessageBox* answering_ = nullptr;
-    QtSpeedDialog* answeringDialog_ = nullptr;
+    qt::QtSpeedDialog* answeringDialog_ = nullptr;
     qint64 answerAt_ = 0, lastSample_ = 0;
     bool warm_ = false, stopping_ = false, clicking_ = false;
     long long ticksAtStart_ = 0, escapes_ = 0, clickCount_ = 0, clicksUnderBox_ = 0, boxes_ = 0,
@@ -384,10 +384,10 @@ int main(int argc, char** argv) {
             onTick();
         });
     });
-    qt::QtMainWindow& window = game.window();
+    qt::MainWindow& window = game.window();
     game.show();
     window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    if (!QTest::qWaitForWindowExposed(&window, 60000)) {
         std::fputs("soak: the window was never shown\n", stderr);
         return 1;
     }

@@ -156,8 +156,8 @@ Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::s
 
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
+    for (int looks = 1; !done(); ++looks) {
+        if (std::chrono::steady_clock::now() > end && looks >= 2)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

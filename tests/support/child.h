@@ -44,8 +44,9 @@ struct Finished {
 Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                   std::chrono::milliseconds timeout);
 
-// Polls `done` until it holds or the deadline passes.
+// Polls `done` until it holds or the deadline passes. It looks at least twice,
+// so that one slow look on a busy machine cannot use up the time.
 bool waitFor(const std::function<bool()>& done,
-             std::chrono::milliseconds deadline = std::chrono::seconds(20));
+             std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
 } // namespace zdrhacek::support

@@ -39,7 +39,7 @@ void whenModalOpens(
 // QTest::qWaitForWindowActive answers too early for a dialog whose owner is
 // active; this waits for the application's own notion.
 inline bool becomesActive(QWidget* w) {
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 60000);
 }
 
 using qt::toQImage;

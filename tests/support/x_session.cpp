@@ -209,11 +209,19 @@ Image XSession::captureScene() const {
     return scene;
 }
 
-void XSession::click(int sceneX, int sceneY) const {
+std::string XSession::clickCommands(int sceneX, int sceneY) const {
     const Geometry g = geometry();
     const int x = sceneX, y = g.height - 322 + sceneY;
-    run("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
-        std::to_string(y) + " click 1");
+    return "mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
+           " click 1";
+}
+
+void XSession::click(int sceneX, int sceneY) const {
+    xdotool(clickCommands(sceneX, sceneY));
+}
+
+void XSession::xdotool(const std::string& commands) const {
+    run("xdotool " + commands);
 }
 
 void XSession::key(const std::string& keys) const {

@@ -50,6 +50,10 @@ public:
     Image captureScene() const;
 
     void click(int sceneX, int sceneY) const; // a real left click at a scene pixel
+    // The xdotool commands of such a click, to send with others in one run.
+    std::string clickCommands(int sceneX, int sceneY) const;
+    // Runs one xdotool with these commands: its events reach the game together.
+    void xdotool(const std::string& commands) const;
     void key(const std::string& keys) const;  // e.g. "ctrl+p", "F1", "Return", to the focus
     void type(const std::string& text) const;
     // Asks the window manager to activate the window and waits until it has.

@@ -46,18 +46,22 @@ struct ClockRig {
 
 TEST(Win32Clock, SettingTheIntervalRestartsTheCount) {
     ClockRig rig;
+    // Set again every 30 ms, the clock never gets to the end of its count: a
+    // tick comes only where a pump ran late by a whole interval, and then a
+    // whole interval after the last restart.
+    double lastRestart = nowMs();
+    std::vector<double> sinceRestart;
+    rig.onTick = [&] { sinceRestart.push_back(rig.ticks.back() - lastRestart); };
     rig.clock.SetInterval(300);
     rig.clock.SetEnabled(true);
-    // Set again every 30 ms, the clock never gets to the end of its count.
-    double lastRestart = nowMs();
     for (int i = 0; i < 25; ++i) {
         rig.pump(30);
         rig.clock.SetInterval(300);
         lastRestart = nowMs();
     }
-    EXPECT_TRUE(rig.ticks.empty()) << rig.ticks.size() << " ticks while being restarted";
-    ASSERT_TRUE(rig.pumpUntilTick(3000));
-    EXPECT_GE(rig.ticks.front() - lastRestart, 290.0) << "the count started afresh";
+    ASSERT_TRUE(test::pumpUntil([&] { return !sinceRestart.empty(); }, 60000, nullptr, &rig.clock));
+    for (double ms : sinceRestart)
+        EXPECT_GE(ms, 290.0) << "the count started afresh";
 }
 
 TEST(Win32Clock, DisabledItNeverTicksAndEnablingRestartsTheCount) {
@@ -66,25 +70,36 @@ TEST(Win32Clock, DisabledItNeverTicksAndEnablingRestartsTheCount) {
     rig.pump(80);
     EXPECT_TRUE(rig.ticks.empty()) << "created disabled in this rig";
 
+    // Paused before the end of the count (unless the pump ran a whole
+    // interval late): no tick after the pause.
     rig.clock.SetInterval(200);
+    const double enabled = nowMs();
     rig.clock.SetEnabled(true);
     rig.pump(120);
     rig.clock.SetEnabled(false);
+    const double paused = nowMs();
     rig.pump(150);
-    EXPECT_TRUE(rig.ticks.empty()) << "paused before the end of the count";
+    for (double t : rig.ticks) {
+        EXPECT_GE(t - enabled, 190.0) << "a tick before the end of the count";
+        EXPECT_LE(t, paused) << "a tick while paused";
+    }
+    rig.ticks.clear();
     const double resumed = nowMs();
     rig.clock.SetEnabled(true);
-    ASSERT_TRUE(rig.pumpUntilTick(3000));
+    ASSERT_TRUE(rig.pumpUntilTick(60000));
     EXPECT_GE(rig.ticks.front() - resumed, 190.0) << "a resume waits one full interval";
 }
 
 TEST(Win32Clock, AtMostOneTickIsDueHoweverLongTheThreadIsBusy) {
     ClockRig rig;
     rig.clock.SetInterval(50);
+    const double enabled = nowMs();
     rig.clock.SetEnabled(true);
     Sleep(510); // ten periods without a message loop; the eleventh is 40 ms away
-    rig.pump(10);
-    EXPECT_EQ(rig.ticks.size(), 1u) << "the missed periods are one tick, not a backlog";
+    ASSERT_TRUE(test::pumpUntil([&] { return rig.ticks.size() >= 2; }, 60000, nullptr, &rig.clock));
+    // The missed periods are one tick, not a backlog: the next comes no
+    // earlier than the eleventh period (timer resolution aside).
+    EXPECT_GE(rig.ticks[1] - enabled, 549.0);
 }
 
 TEST(Win32Clock, ATickOfTheOldCountDoesNotSurviveARestart) {

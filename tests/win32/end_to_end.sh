@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Plays zdrhacek.exe under wine with real X input and checks screenshots of its client area.
 # Usage: end_to_end.sh ZDRHACEK.exe SCENE_CHECK.exe WORKDIR   (needs DISPLAY and a wine prefix)
+#
+# Every check judges the frame it read, and every wait is for a state: the
+# game's input arrives in order, so when the keyboard's focus cue shows at a
+# slot where it did not stand before, everything sent before those keys has
+# been handled in that frame (a fence). A tick that comes between a resume and
+# the pause sent right after it shows in the frame, and the step is tried again.
 set -euo pipefail
 . "$(dirname "$0")/game_process.sh"
 exe=$(realpath "$1") check=$(realpath "$2") work=$3
@@ -12,77 +18,137 @@ pid=
 cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
+# state N: reads the window into shotN.xwd and prints the checker's findings;
+# fails when the client area is not a composed scene.
+shots=0
+state() {
+  shots=$((shots + 1))
+  xwd -silent -id "$wid" >"shot$shots.xwd" && wine "$check" "shot$shots.xwd" "client$shots.ppm" | tr -d '\r'
+}
+field() { awk -v f="$1" '$1 == f {$1 = ""; sub(/^ /, ""); print}' <<<"$2"; }
+# until_state WHAT TEST: reads frames until TEST (a shell function of the
+# state in $s) holds; 60 s at most, and at least two looks.
+until_state() {
+  local what=$1 test=$2 end=$((SECONDS + 60)) looks=0
+  while :; do
+    looks=$((looks + 1))
+    if s=$(state 2>/dev/null) && "$test"; then return 0; fi
+    if ((SECONDS > end && looks >= 2)); then echo "timed out waiting for $what" >&2; exit 1; fi
+    sleep 0.05
+  done
+}
+any() { true; }
+cue_at() { [[ "$(field cue "$s")" == "$want_cue" ]]; }
+# fence SLOT KEYS...: sends KEYS, which bring the cursor to SLOT, and waits for
+# the frame with the cue there; the frame is in $s.
+fence() {
+  want_cue=$1
+  shift
+  xdotool key "$@"
+  until_state "the cue at slot $want_cue" cue_at
+}
+has_sawn() { [[ -n "$(sawn "$s")" ]]; }
+# sawn STATE: the first slot with a bar sawn off that the prisoner is not at.
+sawn() {
+  local -a b
+  read -r -a b <<<"$(field bars "$1")"
+  local p
+  p=$(field prisoner "$1")
+  for i in "${!b[@]}"; do
+    if ((b[i] < 6 && i != p)); then echo "$i"; return; fi
+  done
+}
+# one_bar_back BEFORE AFTER SLOT: AFTER is BEFORE with one bar more at SLOT.
+one_bar_back() {
+  local -a b a
+  read -r -a b <<<"$(field bars "$1")"
+  read -r -a a <<<"$(field bars "$2")"
+  b[$3]=$((b[$3] + 1))
+  [[ "${a[*]}" == "${b[*]}" && "$(field prisoner "$1")" == "$(field prisoner "$2")" ]]
+}
+same_scene() { [[ "$(field bars "$1")" == "$(field bars "$2")" && "$(field prisoner "$1")" == "$(field prisoner "$2")" ]]; }
+# repair WHAT STEP...: from the paused frame in $before, resumes, runs STEP
+# (xdotool commands that put a bar back at $slot), pauses, fences with the
+# cue at $fence_slot (keys $fence_keys); done when one bar came back.
+repair() {
+  local what=$1
+  shift
+  for attempt in 1 2 3 4 5; do
+    slot=$(sawn "$before")
+    [[ -n "$slot" ]] || { echo "no sawn window in the paused frame" >&2; exit 1; }
+    prepare_step
+    xdotool key ctrl+p $(step_commands) key ctrl+p
+    # shellcheck disable=SC2086
+    fence "$fence_slot" $fence_keys
+    cursor=$fence_slot
+    if one_bar_back "$before" "$s" "$slot"; then
+      echo "$what at slot $slot: bars $(field bars "$s")"
+      return 0
+    fi
+    if same_scene "$before" "$s"; then echo "$what at slot $slot put no bar back" >&2; exit 1; fi
+    echo "a tick came between resume and pause; again ($attempt)"
+    before=$s
+  done
+  echo "a tick came between resume and pause 5 times" >&2
+  exit 1
+}
+
 wine "$exe" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
 [[ -n "$wid" ]] || { echo "main window not found" >&2; exit 1; }
 echo "window $wid"
-sleep 0.3 # the first paint
 
-# Client coordinates come from the checker: a first look finds the client area.
-state() { wine "$check" "$1" "$2" | tr -d '\r'; }
-xwd -silent -id "$wid" >shot0.xwd
-s0=$(state shot0.xwd client0.ppm) || { echo "start scene is not the composed scene" >&2; exit 1; }
-read -r _ dx dy <<<"$(grep '^offset' <<<"$s0")"
-distinct=$(awk '/^distinct/ {print $2}' <<<"$s0")
+# The first paint: a composed scene (a tick may already have come).
+until_state "the first paint" any
+read -r dx dy <<<"$(field offset "$s")"
+distinct=$(field distinct "$s")
+[[ "$distinct" == 1 ]] || { echo "the pictures do not tell bar counts apart" >&2; exit 1; }
 
 # A click on the wall does nothing in the game but gives the window the keyboard.
 xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
-sleep 1.2 # two ticks at the start speed of 500 ms
-xdotool key ctrl+p # pause: the scene stands still
-sleep 0.3
-xwd -silent -id "$wid" >shot1.xwd
-s1=$(state shot1.xwd client1.ppm) || { echo "paused scene is not the composed scene" >&2; exit 1; }
-read -r -a bars1 <<<"$(awk '/^bars/ {$1=""; print}' <<<"$s1")"
-echo "paused: prisoner $(awk '/^prisoner/ {print $2}' <<<"$s1"), bars ${bars1[*]}"
+until_state "a sawn window" has_sawn
+# Pause; the cue at the first window shows that Ctrl+P has been handled.
+xdotool key ctrl+p
+fence 0 Up Up Home
+before=$s
+echo "paused: prisoner $(field prisoner "$s"), bars $(field bars "$s")"
 
-# A damaged slot to repair (any slot when the pictures cannot tell bars apart).
-slot=0
-for i in "${!bars1[@]}"; do
-  if ((bars1[i] < 6)); then slot=$i; break; fi
-done
+# A click on a sawn window puts a bar back. The click hides the cue and moves
+# the cursor there; Up Up Home shows the cue at the first window again.
 slotX=(8 88 168 248 328 408 8 88 168 248 328 408 8 88 328 408)
-x=$((dx + slotX[slot] + 32))
-y=$((dy + 72 + 80 * (slot < 12 ? slot / 6 : 2) + 32))
-# Resume, click, pause: far quicker than the 500 ms the resume gives until the next tick.
-xdotool key ctrl+p mousemove --window "$wid" "$x" "$y" click 1 key ctrl+p
-sleep 0.3
-xwd -silent -id "$wid" >shot2.xwd
-s2=$(state shot2.xwd client2.ppm) || { echo "scene after the click is not the composed scene" >&2; exit 1; }
-read -r -a bars2 <<<"$(awk '/^bars/ {$1=""; print}' <<<"$s2")"
-echo "after a click on slot $slot: bars ${bars2[*]}"
+prepare_step() { :; }
+step_commands() {
+  echo mousemove --window "$wid" $((dx + slotX[slot] + 32)) $((dy + 72 + 80 * (slot < 12 ? slot / 6 : 2) + 32)) click 1
+}
+fence_slot=0 fence_keys="Up Up Home"
+repair "a click"
 
-want=("${bars1[@]}")
-if [[ "$distinct" == 1 ]]; then
-  if ((bars1[slot] < 6)); then want[slot]=$((bars1[slot] + 1)); fi
-else
-  echo "note: the pictures do not tell bar counts apart, so the click cannot show"
-fi
-[[ "${bars2[*]}" == "${want[*]}" ]] || { echo "expected bars ${want[*]}" >&2; exit 1; }
-[[ "$(grep '^prisoner' <<<"$s2")" == "$(grep '^prisoner' <<<"$s1")" ]] ||
-  { echo "the prisoner moved while paused" >&2; exit 1; }
+# Running again until a window is sawn, then paused (the cue from the first
+# window to the last of its row).
+xdotool key ctrl+p
+until_state "a sawn window" has_sawn
+xdotool key ctrl+p
+fence 5 Up Up End
+before=$s
 
-# The same with the keyboard alone. The click left the cursor on that slot:
-# Home and Up Up bring it to slot 0, then Down by rows and Right along the row.
-target=0
-for i in "${!bars2[@]}"; do
-  if ((bars2[i] < 6)); then target=$i; break; fi
-done
-row=$((target < 12 ? target / 6 : 2))
-keys=(Home Up Up)
-for ((r = 0; r < row; r++)); do keys+=(Down); done
-for ((c = 0; c < target - 6 * row; c++)); do keys+=(Right); done
-xdotool key ctrl+p key "${keys[@]}" space key ctrl+p
-# A click on the wall hides the cursor's frame again, so the scene can be read.
-xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
-sleep 0.3
-xwd -silent -id "$wid" >shot3.xwd
-s3=$(state shot3.xwd client3.ppm) || { echo "scene after the keys is not the composed scene" >&2; exit 1; }
-read -r -a bars3 <<<"$(awk '/^bars/ {$1=""; print}' <<<"$s3")"
-echo "after ${keys[*]} space on slot $target: bars ${bars3[*]}"
-want=("${bars2[@]}")
-if [[ "$distinct" == 1 ]] && ((bars2[target] < 6)); then want[target]=$((bars2[target] + 1)); fi
-[[ "${bars3[*]}" == "${want[*]}" ]] || { echo "expected bars ${want[*]}" >&2; exit 1; }
+# The same with the keyboard alone: from the first window, Down by rows and
+# Right along the row to a sawn window (the cue there), then Space.
+cursor=5
+prepare_step() {
+  local row=$((slot < 12 ? slot / 6 : 2)) keys=()
+  for ((r = 0; r < row; r++)); do keys+=(Down); done
+  for ((c = 0; c < slot - 6 * row; c++)); do keys+=(Right); done
+  if ((slot != cursor)); then
+    # From wherever the last fence left it, back to the first window.
+    ((cursor == 0)) || fence 0 Up Up Home
+    ((${#keys[@]} == 0)) || fence "$slot" "${keys[@]}"
+  fi
+  cursor=$slot
+  if ((slot == 0)); then fence_slot=5 fence_keys="Up Up End"; else fence_slot=0 fence_keys="Up Up Home"; fi
+}
+step_commands() { echo space; }
+repair "Space"
 
 # Ctrl+K ends the program at once, with exit code 0.
 xdotool key ctrl+k
@@ -94,18 +160,19 @@ pid=
 # one is open still ends the program at once.
 wine "$exe" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
 [[ -n "$wid" ]] || { echo "main window not found (second run)" >&2; exit 1; }
-sleep 0.3
+until_state "the start scene (second run)" any
 xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
+# The keys reach the dialog in order after the Ctrl+S that opens it; its box
+# has the focus and its text selected.
 xdotool key ctrl+s
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
+dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
 [[ -n "$dialog" ]] || { echo "no speed dialog" >&2; exit 1; }
-sleep 0.3
 xdotool key ctrl+a type x
 xdotool key Return
-boxes=0
-for _ in $(seq 200); do
+boxes=0 end=$((SECONDS + 60))
+while ((SECONDS <= end)); do
   boxes=$(xdotool search --onlyvisible --name '^Hlídej si svého Zdrháčka$' | wc -l)
   ((boxes >= 2)) && break
   sleep 0.05
@@ -116,4 +183,20 @@ xdotool key ctrl+k
 expect_ended "$pid" "Ctrl+K under the escape message"
 pid=
 echo "Ctrl+K under the escape message at 1 ms: ended after $((($(date +%s%N) - start) / 1000000)) ms"
+
+# Ctrl+K in the speed dialog's box, with the caret inside the number: the end.
+wine "$exe" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
+[[ -n "$wid" ]] || { echo "main window not found (third run)" >&2; exit 1; }
+sleep 0.3
+xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
+xdotool key ctrl+s
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
+[[ -n "$dialog" ]] || { echo "no speed dialog (third run)" >&2; exit 1; }
+sleep 0.3
+xdotool key ctrl+a type 2500
+xdotool key Left Left Left ctrl+k
+expect_ended "$pid" "Ctrl+K in the speed dialog"
+pid=
 echo "end-to-end: passed"

@@ -1,10 +1,11 @@
 # Sourced by the Windows end-to-end scripts: the game's process under wine.
 
-# expect_ended PID WHAT: the game ends within 5 s of WHAT (a key it was sent),
-# with status 0; otherwise the script fails, naming WHAT.
+# expect_ended PID WHAT: the game ends within 30 s of WHAT (a key it was sent;
+# "at once" on a machine however busy), with status 0; otherwise the script
+# fails, naming WHAT.
 expect_ended() {
-  local pid=$1 what=$2 rc=0
-  for _ in $(seq 100); do
+  local pid=$1 what=$2 rc=0 end=$((SECONDS + 30))
+  while ((SECONDS <= end)); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done

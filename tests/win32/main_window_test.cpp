@@ -1,6 +1,7 @@
 // The Win32 main window, driven with real messages: frame, menus, shortcut keys, scene pixels,
 // clicks, boxes, activation.
 #include "logic/game/texts.h"
+#include "support/fake_front_end.h"
 #include "tests/win32/pump.h"
 #include "win32/dib.h"
 #include "win32/dpi.h"
@@ -30,17 +31,7 @@ struct Box {
     bool clockEnabled; // while the box was open
 };
 
-struct FakeDialog : SpeedDialogOpener {
-    std::vector<std::string> calls;
-    std::function<void()> whileShown;
-    void Load() override { calls.push_back("Load"); }
-    void ShowModal() override {
-        calls.push_back("ShowModal");
-        if (whileShown)
-            whileShown();
-    }
-    void Hide() override { calls.push_back("Hide"); }
-};
+using FakeDialog = zdrhacek::test::FakeOpener;
 
 Image capture(HWND hwnd) {
     UpdateWindow(hwnd);
@@ -270,25 +261,25 @@ TEST_F(MainWindowTest, AMoveToAnotherDensityRescalesTheScene) {
         const int before = state.Mrize(slot);
         const scene::Rect& r = scene::SlotRects[static_cast<std::size_t>(slot)];
         const LPARAM corner = at((r.x + r.w) * k - 1, (r.y + r.h) * k - 1); // its last device pixel
-        state.Mrize.set(slot, 3);
+        state.Mrize.Set(slot, 3);
         SendMessageW(window.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, corner);
         SendMessageW(window.Hwnd(), WM_LBUTTONUP, 0, corner);
         EXPECT_EQ(state.Mrize(slot), 4) << "a click on the slot's last device pixel";
-        state.Mrize.set(slot, static_cast<std::int16_t>(before));
-        window.Prekreslit();
+        state.Mrize.Set(slot, static_cast<std::int16_t>(before));
+        window.GameLogic().Host().Prekreslit();
     }
 }
 
 TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
     const int j = quietSlot();
     UpdateWindow(window.Hwnd());
-    state.Mrize.set(j, 3);
-    window.Prekreslit();
+    state.Mrize.Set(j, 3);
+    window.GameLogic().Host().Prekreslit();
     EXPECT_TRUE(onlyInvalid(j));
     Image shown = capture(window.Hwnd());
     EXPECT_TRUE(shown == expectedScene()) << firstDifference(shown, expectedScene());
 
-    window.Prekreslit();
+    window.GameLogic().Host().Prekreslit();
     EXPECT_TRUE(onlyInvalid(-1)) << "nothing changed, nothing to paint";
 
     click(slotCentre(j));
@@ -317,8 +308,8 @@ TEST_F(MainWindowTest, ARedrawRepaintsOnlyChangedSlotsAndAClickRepairs) {
 // cue is drawn only once a key is used and goes with a mouse press.
 TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     const int j = state.AktivniOkno == 9 ? 10 : 9; // one row down, three across
-    state.Mrize.set(j, 3);
-    window.Prekreslit();
+    state.Mrize.Set(j, 3);
+    window.GameLogic().Host().Prekreslit();
     Image shown = capture(window.Hwnd());
     EXPECT_TRUE(shown == expectedScene())
         << "before any key: " << firstDifference(shown, expectedScene());
@@ -382,8 +373,8 @@ TEST_F(MainWindowTest, SceneIsAnAccessibleObjectWithSixteenSlotButtons) {
     };
     EXPECT_EQ(text(&IAccessible::get_accName, CHILDID_SELF), L"Vězeňská zeď");
     const int j = quietSlot();
-    state.Mrize.set(j, 2);
-    window.Prekreslit();
+    state.Mrize.Set(j, 2);
+    window.GameLogic().Host().Prekreslit();
     for (long id = 1; id <= 16; ++id) {
         EXPECT_EQ(text(&IAccessible::get_accName, id), L"Okno " + std::to_wstring(id));
         EXPECT_EQ(text(&IAccessible::get_accDescription, id),
@@ -416,7 +407,7 @@ TEST_F(MainWindowTest, SceneIsAnAccessibleObjectWithSixteenSlotButtons) {
 
 TEST_F(MainWindowTest, ADoubleClickCountsOnce) {
     const int j = quietSlot();
-    state.Mrize.set(j, 2);
+    state.Mrize.Set(j, 2);
     const HWND w = window.Hwnd();
     // What the system sends for a double click: press, release, double click, release.
     PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, slotCentre(j));
@@ -429,7 +420,7 @@ TEST_F(MainWindowTest, ADoubleClickCountsOnce) {
 
 TEST_F(MainWindowTest, PauseByShortcutStopsClicksAndTogglesTheCaption) {
     const int j = quietSlot();
-    state.Mrize.set(j, 3);
+    state.Mrize.Set(j, 3);
     shortcut('P', true);
     EXPECT_FALSE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"Spustit\tCtrl+P");
@@ -447,7 +438,7 @@ TEST_F(MainWindowTest, PauseByShortcutStopsClicksAndTogglesTheCaption) {
 
 TEST_F(MainWindowTest, ShortcutKeysRunTheirCommands) {
     // Ctrl+N: a new game, every window fully barred again.
-    state.Mrize.set(quietSlot(), 2);
+    state.Mrize.Set(quietSlot(), 2);
     const int before = state.AktivniOkno;
     shortcut('N', true);
     EXPECT_EQ(state.Mrize(quietSlot()), 6);
@@ -455,8 +446,8 @@ TEST_F(MainWindowTest, ShortcutKeysRunTheirCommands) {
     EXPECT_TRUE(boxes.empty());
 
     // Ctrl+S: the speed dialog, loaded, run and hidden, then a new game.
-    state.Mrize.set(quietSlot(), 2);
-    dialog.whileShown = [&] { EXPECT_FALSE(window.NativeClock().Enabled()); };
+    state.Mrize.Set(quietSlot(), 2);
+    dialog.onShow = [&] { EXPECT_FALSE(window.NativeClock().Enabled()); };
     shortcut('S', true);
     EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
     EXPECT_EQ(state.Mrize(quietSlot()), 6);
@@ -494,7 +485,7 @@ TEST_F(MainWindowTest, AboutBoxFromTheMenu) {
 
 TEST_F(MainWindowTest, EscapeBoxShowsTheSawnWindowEmpty) {
     const int w = state.AktivniOkno;
-    state.Mrize.set(w, 1);
+    state.Mrize.Set(w, 1);
     Image during;
     duringBox = [&] { during = capture(window.Hwnd()); };
     window.GameLogic().Presun_Timer();
@@ -508,7 +499,7 @@ TEST_F(MainWindowTest, EscapeBoxShowsTheSawnWindowEmpty) {
     // While it is open the window shows the escape's own redraw.
     GameState escaped;
     for (int i = 0; i < N; ++i)
-        escaped.Mrize.set(i, i == w ? 0 : 6);
+        escaped.Mrize.Set(i, i == w ? 0 : 6);
     const Image want = scene::compose(pictures, scene::slotViews(escaped));
     EXPECT_TRUE(during == want) << firstDifference(during, want);
 
@@ -562,7 +553,7 @@ struct RealBox {
 
 std::thread answerBox(const wchar_t* title, RealBox& seen) {
     return std::thread([title, &seen] {
-        for (int i = 0; i < 500 && !seen.found; ++i) {
+        for (int i = 0; i < 6000 && !seen.found; ++i) {
             if (HWND box = FindWindowW(L"#32770", title)) {
                 wchar_t buf[512] = {};
                 GetDlgItemTextW(box, 0xFFFF, buf, 512);
@@ -584,7 +575,7 @@ TEST_F(MainWindowTest, RealMessageBoxesAreOwnedModalAndNoActivationOfOurs) {
                         UINT style) { MessageBoxW(owner, text.c_str(), title.c_str(), style); });
     // The escape box: a change of activation through Form_Activate would
     // resume through the toggle and set the caption "Pauza".
-    state.Mrize.set(state.AktivniOkno, 1);
+    state.Mrize.Set(state.AktivniOkno, 1);
     RealBox escape;
     std::thread t = answerBox(L"Hlídej si svého Zdrháčka", escape);
     window.GameLogic().Presun_Timer();
@@ -633,7 +624,7 @@ TEST_F(MainWindowTest, UnderAnOpenBoxOnlyCtrlKRuns) {
         {"help", [&] { command("mnuNapovedaNapoveda"); }},
         {"escape",
          [&] {
-             state.Mrize.set(state.AktivniOkno, 1);
+             state.Mrize.Set(state.AktivniOkno, 1);
              window.GameLogic().Presun_Timer();
          }},
     };
@@ -678,7 +669,7 @@ TEST_F(MainWindowTest, CtrlKInTheSystemsMessageBoxEnds) {
     // Ctrl+K posted to the open box, then its OK: the key comes first.
     std::atomic<bool> found{false};
     std::thread t([&found] {
-        for (int i = 0; i < 500 && !found; ++i) {
+        for (int i = 0; i < 6000 && !found; ++i) {
             if (HWND box = FindWindowW(L"#32770", L"Nápověda")) {
                 found = true;
                 PostMessageW(box, WM_KEYDOWN, 'K', 1);
@@ -707,7 +698,7 @@ TEST_F(MainWindowTest, ACloseRequestWhileTheSystemsMessageBoxIsOpenEnds) {
     std::atomic<bool> found{false};
     const HWND main = window.Hwnd();
     std::thread t([&found, main] {
-        for (int i = 0; i < 500 && !found; ++i) {
+        for (int i = 0; i < 6000 && !found; ++i) {
             if (HWND box = FindWindowW(L"#32770", L"Nápověda")) {
                 found = true;
                 PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -726,6 +717,38 @@ TEST_F(MainWindowTest, ACloseRequestWhileTheSystemsMessageBoxIsOpenEnds) {
     EXPECT_EQ(ends, 2);
     SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(ends, 3);
+}
+
+// Closing the main window while the speed dialog is open does nothing: the
+// dialog stays, and closing it is the way on.
+TEST_F(MainWindowTest, ACloseWhileTheSpeedDialogIsOpenLeavesTheProgramRunning) {
+    dialog.onShow = [this] {
+        SendMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
+    };
+    command("mnuHraNastaveni");
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(IsWindow(window.Hwnd()));
+    SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(ends, 1) << "with the dialog gone, the close ends the program again";
+}
+
+// A held Space is one click: the keyboard's repeats (bit 30 of lParam, the
+// key was down already) put no bar back, while held arrows go on moving.
+TEST_F(MainWindowTest, AHeldSpacePutsBackOneBar) {
+    state.Mrize.Set(0, 1);
+    window.GameLogic().Host().Prekreslit();
+    ASSERT_EQ(window.Cursor().Slot(), 0);
+    const LPARAM first = 1, repeat = static_cast<LPARAM>(0x40000001u);
+    SendMessageW(window.Hwnd(), WM_KEYDOWN, VK_SPACE, first);
+    for (int i = 0; i < 4; ++i)
+        SendMessageW(window.Hwnd(), WM_KEYDOWN, VK_SPACE, repeat);
+    SendMessageW(window.Hwnd(), WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0000001u));
+    EXPECT_EQ(state.Mrize(0), 2);
+    SendMessageW(window.Hwnd(), WM_KEYDOWN, VK_RIGHT, first);
+    SendMessageW(window.Hwnd(), WM_KEYDOWN, VK_RIGHT, repeat);
+    EXPECT_EQ(window.Cursor().Slot(), 2);
 }
 
 } // namespace

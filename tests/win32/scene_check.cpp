@@ -4,12 +4,15 @@
 // Usage: win32_scene_check SHOT.xwd [CLIENT.ppm]
 // Finds the client area inside the frame, tells from each slot's pixels which
 // picture it shows, and requires the whole client area to equal the scene
-// composed from those pictures, to the pixel. Prints what it found:
+// composed from those pictures, to the pixel, with or without the keyboard's
+// focus cue around one slot. Prints what it found:
 //   offset DX DY        where the client area starts inside the shot
+//   cue C               the slot the focus cue stands around, -1 for none
 //   distinct 0|1        whether the pictures tell every bar count apart
 //   prisoner P          the slot showing the prisoner, -1 for none
 //   bars K0 ... K15     each slot's bar count (the lowest that fits when not distinct)
 // Exit code 0 when the client area is the composed scene, 1 otherwise.
+#include "logic/main_window/keyboard_cursor.h"
 #include "logic/main_window/scene.h"
 #include "support/xwd.h"
 
@@ -103,7 +106,20 @@ int main(int argc, char** argv) {
                         break;
                     }
             }
-            if (!fits || !(client == scene::compose(pictures, views)))
+            if (!fits)
+                continue;
+            const Image composed = scene::compose(pictures, views);
+            int cue = -1;
+            bool same = client == composed;
+            for (int c = 0; c < N && !same; ++c) {
+                Image withCue = composed;
+                scene::drawCue(withCue, c);
+                if (client == withCue) {
+                    same = true;
+                    cue = c;
+                }
+            }
+            if (!same)
                 continue;
             if (argc > 2)
                 writePpm(client, argv[2]);
@@ -111,10 +127,10 @@ int main(int argc, char** argv) {
             for (int i = 0; i < N; ++i)
                 if (views[static_cast<std::size_t>(i)].prisoner)
                     prisoner = i;
-            std::printf("offset %d %d\ndistinct %d\nprisoner %d\nbars", dx, dy, distinct ? 1 : 0,
-                        prisoner);
+            std::printf("offset %d %d\ncue %d\ndistinct %d\nprisoner %d\nbars", dx, dy, cue,
+                        distinct ? 1 : 0, prisoner);
             for (const scene::SlotView& v : views)
-                std::printf(" %d", v.k);
+                std::printf(" %d", v.bars);
             std::printf("\n");
             return 0;
         }

@@ -519,5 +519,139 @@ TEST_F(SpeedDialogTest, TypingRightAfterOpeningReplacesTheText) {
     EXPECT_EQ(state.Rychlost, 15);
 }
 
+// The game's shortcut keys pressed in the box: none edits it, and only Ctrl+K
+// runs its command there, ending the program with nothing stored. The box's
+// own editing keys stay.
+TEST_F(SpeedDialogTest, NoShortcutKeyEditsTheBoxAndCtrlKEnds) {
+    int ends = 0;
+    window.onEnd = [&] { ++ends; };
+    const auto press = [&](WORD vk, bool ctrl, bool shift = false) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        key(edit(), vk);
+        keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    };
+    const auto caret = [&] {
+        DWORD from = 0, to = 0;
+        SendMessageW(edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&to));
+        return std::pair<int, int>(static_cast<int>(from), static_cast<int>(to));
+    };
+    withDialog([&] {
+        // "2500" with the caret after the "2".
+        const auto reset = [&] {
+            SetWindowTextW(edit(), L"2500");
+            SendMessageW(edit(), EM_SETSEL, 1, 1);
+        };
+        const std::pair<WORD, bool> shortcuts[] = {{'N', true}, {'S', true}, {'P', true},
+                                                   {VK_F1, false}};
+        for (auto [vk, ctrl] : shortcuts) {
+            SCOPED_TRACE(vk);
+            reset();
+            press(vk, ctrl);
+            EXPECT_EQ(textOf(edit()), L"2500");
+            EXPECT_EQ(caret(), std::make_pair(1, 1));
+            EXPECT_FALSE(dialog.Closed());
+            EXPECT_FALSE(window.NativeClock().Enabled()) << "the game runs under the dialog";
+        }
+        EXPECT_EQ(ends, 0);
+
+        struct Editing {
+            const char* what;
+            std::function<void()> keys;
+            const wchar_t* text;
+        };
+        const Editing editing[] = {
+            {"Backspace", [&] { press(VK_BACK, false); }, L"500"},
+            {"Delete", [&] { press(VK_DELETE, false); }, L"200"},
+            {"Home, Delete",
+             [&] {
+                 press(VK_HOME, false);
+                 press(VK_DELETE, false);
+             },
+             L"500"},
+            {"Right, Backspace",
+             [&] {
+                 press(VK_RIGHT, false);
+                 press(VK_BACK, false);
+             },
+             L"200"},
+            {"Shift+End, a digit",
+             [&] {
+                 press(VK_END, false, true);
+                 type(L'7');
+             },
+             L"27"},
+            {"Ctrl+C, Ctrl+V",
+             [&] {
+                 SendMessageW(edit(), EM_SETSEL, 0, 2);
+                 press('C', true);
+                 SendMessageW(edit(), EM_SETSEL, 2, 4);
+                 press('V', true);
+             },
+             L"2525"},
+            {"Ctrl+X",
+             [&] {
+                 SendMessageW(edit(), EM_SETSEL, 1, 3);
+                 press('X', true);
+             },
+             L"20"},
+        };
+        for (const Editing& e : editing) {
+            SCOPED_TRACE(e.what);
+            reset();
+            e.keys();
+            EXPECT_EQ(textOf(edit()), e.text);
+        }
+        EXPECT_EQ(ends, 0);
+
+        reset();
+        press('K', true);
+        EXPECT_EQ(ends, 1) << "Ctrl+K in the box did not end the program";
+        EXPECT_EQ(textOf(edit()), L"2500");
+        // The test's end leaves the windows; the program's destroys them.
+        SendMessageW(dialog.Hwnd(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(state.Rychlost, 500) << "the end stored the dialog's speed";
+}
+
+// Type, go to another program and back, type again: the text typed so far
+// stays, and the keys go on into the box, however often the dialog hears that
+// it is active again.
+TEST_F(SpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
+    auto typeWhereTheFocusIs = [&](wchar_t c) {
+        PostMessageW(GetFocus(), WM_CHAR, c, 1);
+        pumpDialog();
+    };
+    withDialog([&] {
+        typeWhereTheFocusIs(L'2');
+        typeWhereTheFocusIs(L'5');
+        EXPECT_EQ(textOf(edit()), L"25");
+        HWND elsewhere = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                         0, 0, 200, 100, nullptr, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr);
+        SetActiveWindow(elsewhere);
+        pumpDialog();
+        EXPECT_NE(GetActiveWindow(), dialog.Hwnd());
+        SetActiveWindow(dialog.Hwnd());
+        pumpDialog();
+        SendMessageW(dialog.Hwnd(), WM_ACTIVATE, WA_ACTIVE, 0); // once more
+        DestroyWindow(elsewhere);
+        pumpDialog();
+        SetActiveWindow(dialog.Hwnd());
+        pumpDialog();
+        typeWhereTheFocusIs(L'0');
+        typeWhereTheFocusIs(L'0');
+        EXPECT_EQ(textOf(edit()), L"2500");
+        EXPECT_EQ(barValue(), 2500);
+        key(edit(), VK_RETURN);
+    });
+    EXPECT_EQ(state.Rychlost, 2500);
+}
+
 } // namespace
 } // namespace zdrhacek::win32

@@ -5,7 +5,7 @@
 
 #include <map>
 #include <queue>
-#include <thread>
+#include <optional>
 
 namespace zdrhacek::x11 {
 namespace {
@@ -45,28 +45,56 @@ protected:
         ASSERT_TRUE(x.activate(x.windowId())) << "the game's window never got the focus";
     }
 
-    // A window the prisoner has left with a bar sawn off, read with the cue at `cue`.
-    std::pair<int, int> damagedWindow(int cue) {
-        int slot = -1, bars = 0;
-        waitForScene(
-            x, pictures,
-            [&](const scene::SlotViews& v) {
-                for (int i = 0; i < N; ++i)
-                    if (!v[i].prisoner && v[i].k < 6) {
-                        slot = i;
-                        bars = v[i].k;
-                        return true;
-                    }
-                return false;
-            },
-            20s, cue);
-        return {slot, bars};
+    // Waits for a window the prisoner has left with a bar sawn off (the cue at
+    // `cue`), then pauses: the paused frame is read once the cue has moved to
+    // a window where it was not (Up Up and Home or End), which means Ctrl+P
+    // has been handled. `cursor` becomes the cursor's slot.
+    std::optional<scene::SlotViews> pauseWithASawnWindow(int cue, int& cursor) {
+        if (!waitForScene(
+                x, pictures, [](const scene::SlotViews& v) { return sawnWindow(v) >= 0; }, 30s,
+                cue))
+            return std::nullopt;
+        x.key("ctrl+p");
+        return fence(cursor);
     }
 
-    // Moves the cursor from `from` to `to` with arrow keys.
-    void go(int from, int to) {
-        for (const std::string& k : arrowsTo(from, to))
-            x.key(k);
+    // Waits until everything sent so far has been handled (see handled()):
+    // moves the cursor from `cursor` to the first window, or to the last of
+    // the top row when it stands at the first, and reads the frame with the
+    // cue there.
+    std::optional<scene::SlotViews> fence(int& cursor) {
+        const bool toFirst = cursor != 0;
+        cursor = toFirst ? 0 : 5;
+        return handled(x, pictures, {"Up", "Up", toFirst ? "Home" : "End"}, cursor);
+    }
+
+    // Moves the cursor from `cursor` to `to` with arrow keys and waits for the cue there.
+    bool go(int& cursor, int to) {
+        const std::vector<std::string> keys = arrowsTo(cursor, to);
+        if (keys.empty())
+            return true;
+        cursor = to;
+        return handled(x, pictures, keys, to).has_value();
+    }
+
+    // From a paused frame `before`: resumes, presses Space at a sawn window
+    // and pauses again, sent together. A tick that still comes in between
+    // moves the prisoner, and the frame after it is the next start. Fails the
+    // test unless one bar came back at the window the cursor stood on.
+    void spaceWhileRunning(scene::SlotViews before, int& cursor) {
+        for (int attempt = 1;; ++attempt) {
+            const int slot = sawnWindow(before);
+            ASSERT_GE(slot, 0) << "no sawn window in the paused frame";
+            ASSERT_TRUE(go(cursor, slot)) << "no cue at slot " << slot;
+            x.xdotool("key --clearmodifiers ctrl+p space ctrl+p");
+            const auto after = fence(cursor);
+            ASSERT_TRUE(after) << "no paused scene after Space";
+            if (oneBarBack(before, *after, slot))
+                return;
+            ASSERT_FALSE(*after == before) << "Space at slot " << slot << " put no bar back";
+            ASSERT_LT(attempt, 5) << "a tick came between resume and pause " << attempt << " times";
+            before = *after;
+        }
     }
 
     XSession x;
@@ -76,48 +104,43 @@ protected:
 
 TEST_F(KeyboardPlay, ArrowsToADamagedWindowAndSpacePutsABarBack) {
     // Before any key the scene is exactly the pictures: no cue anywhere.
-    ASSERT_TRUE(readScene(x.captureScene(), pictures)) << "the scene at start is not as drawn";
+    ASSERT_TRUE(waitForScene(x, pictures, [](const scene::SlotViews&) { return true; }))
+        << "the scene at start is not as drawn";
     x.key("Right");
     x.key("Left"); // back at slot 0, with the cue shown
     ASSERT_TRUE(waitForScene(
-        x, pictures, [](const scene::SlotViews&) { return true; }, 10s, 0))
+        x, pictures, [](const scene::SlotViews&) { return true; }, 30s, 0))
         << "no focus cue around slot 0 after the arrow keys";
 
-    const auto [slot, before] = damagedWindow(0);
-    ASSERT_GE(slot, 0) << "no window lost a bar";
-    go(0, slot);
-    x.key("space");
-    EXPECT_TRUE(waitForScene(
-        x, pictures, [&](const scene::SlotViews& v) { return v[slot].k == before + 1; }, 10s, slot))
-        << "slot " << slot << " never showed " << before + 1 << " bars with the cue around it";
+    int cursor = 0;
+    const auto paused = pauseWithASawnWindow(0, cursor);
+    ASSERT_TRUE(paused) << "no window lost a bar, or no paused frame";
+    spaceWhileRunning(*paused, cursor);
+    if (HasFatalFailure())
+        return;
 
     // A mouse click in the scene (on the wall) hides the cue again.
     x.click(2, 100);
     EXPECT_TRUE(waitForScene(
-        x, pictures, [](const scene::SlotViews&) { return true; }, 10s))
+        x, pictures, [](const scene::SlotViews&) { return true; }))
         << "the cue stayed after a mouse click";
 }
 
 TEST_F(KeyboardPlay, WhilePausedSpacePutsNoBarBack) {
-    const auto [slot, before] = damagedWindow(-1);
-    ASSERT_GE(slot, 0) << "no window lost a bar";
-    x.key("ctrl+p");
-    go(0, slot);
-    // Paused: the scene stands still with the cue at the damaged window.
-    const auto paused = waitForScene(
-        x, pictures, [](const scene::SlotViews&) { return true; }, 10s, slot);
-    ASSERT_TRUE(paused) << "no cue at slot " << slot;
-    const Image still = x.captureScene();
+    int cursor = 0;
+    const auto paused = pauseWithASawnWindow(-1, cursor);
+    ASSERT_TRUE(paused) << "no window lost a bar, or no paused frame";
+    const int slot = sawnWindow(*paused);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(go(cursor, slot)) << "no cue at slot " << slot;
     x.key("space");
     x.key("Return");
-    std::this_thread::sleep_for(1500ms); // three tick intervals
-    EXPECT_TRUE(x.captureScene() == still) << "a key put a bar back while paused";
-    x.key("ctrl+p");
-    x.key("space");
-    EXPECT_TRUE(waitForScene(
-        x, pictures, [&](const scene::SlotViews& v) { return v[slot].k > (*paused)[slot].k; }, 10s,
-        slot))
-        << "after resuming, Space put no bar back at slot " << slot;
+    // Both keys handled, and nothing changed.
+    const auto after = fence(cursor);
+    ASSERT_TRUE(after) << "no paused scene after Space and Return";
+    EXPECT_TRUE(*after == *paused) << "a key put a bar back while paused";
+    // Resumed, Space puts a bar back again.
+    spaceWhileRunning(*after, cursor);
 }
 
 } // namespace

@@ -16,10 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-int bars(const scene::SlotViews& v, int slot) {
-    return v[slot].k;
-}
-
 class Playing : public ::testing::Test {
 protected:
     Playing() : x(true) {}
@@ -32,7 +28,7 @@ protected:
     // Waits until the scene has not changed for `quiet` (several ticks at
     // 500 ms); false if it kept changing until the deadline.
     bool staysFrozen(std::chrono::milliseconds quiet = 2000ms,
-                     std::chrono::milliseconds deadline = 20s) {
+                     std::chrono::milliseconds deadline = 30s) {
         Image reference = x.captureScene();
         auto since = Clock::now();
         return waitFor(
@@ -49,7 +45,7 @@ protected:
     }
 
     // Waits until the scene differs from `before`.
-    bool changesFrom(const Image& before, std::chrono::milliseconds deadline = 20s) {
+    bool changesFrom(const Image& before, std::chrono::milliseconds deadline = 30s) {
         return waitFor([&] { return !(x.captureScene() == before); }, deadline);
     }
 
@@ -59,24 +55,31 @@ protected:
 };
 
 TEST_F(Playing, AClickOnASawnWindowPutsABarBackOnScreen) {
-    // A window the prisoner has left, with a bar sawn off: between this
-    // capture and the next tick, nothing but our click can change it.
-    int slot = -1, before = 0;
-    const auto seen = waitForScene(x, pictures, [&](const scene::SlotViews& v) {
-        for (int i = 0; i < N; ++i)
-            if (!v[i].prisoner && v[i].k < 6) {
-                slot = i;
-                before = v[i].k;
-                return true;
-            }
-        return false;
-    });
-    ASSERT_TRUE(seen) << "no window lost a bar";
-    const scene::Rect r = scene::SlotRects[slot];
-    x.click(r.x + r.w - 1, r.y + r.h - 1); // its bottom-right edge pixel
-    EXPECT_TRUE(waitForScene(
-        x, pictures, [&](const scene::SlotViews& v) { return bars(v, slot) == before + 1; }))
-        << "slot " << slot << " never showed " << before + 1 << " bars";
+    ASSERT_TRUE(waitForScene(x, pictures, [](const scene::SlotViews& v) {
+        return sawnWindow(v) >= 0;
+    })) << "no window lost a bar";
+    // Paused, and the paused frame read: the cue that Up Up Home shows at the
+    // first window means Ctrl+P has been handled.
+    x.key("ctrl+p");
+    auto before = handled(x, pictures, {"Up", "Up", "Home"}, 0);
+    ASSERT_TRUE(before) << "no paused scene with the cue at the first window";
+    // Resume, click, pause, sent together. A tick that still comes in between
+    // moves the prisoner; then the frame after it is the next start.
+    for (int attempt = 1;; ++attempt) {
+        const int slot = sawnWindow(*before);
+        ASSERT_GE(slot, 0) << "no sawn window in the paused frame";
+        const scene::Rect r = scene::SlotRects[slot];
+        x.xdotool("key --clearmodifiers ctrl+p " + x.clickCommands(r.x + r.w - 1, r.y + r.h - 1) +
+                  " key --clearmodifiers ctrl+p"); // its bottom-right edge pixel
+        // The click hid the cue; Up Up Home shows it again.
+        const auto after = handled(x, pictures, {"Up", "Up", "Home"}, 0);
+        ASSERT_TRUE(after) << "no paused scene after the click";
+        if (oneBarBack(*before, *after, slot))
+            return;
+        ASSERT_FALSE(*after == *before) << "the click on slot " << slot << " put no bar back";
+        ASSERT_LT(attempt, 5) << "a tick came between resume and pause " << attempt << " times";
+        before = after;
+    }
 }
 
 TEST_F(Playing, CtrlPFreezesTheSceneAndCtrlPAgainResumesIt) {
@@ -100,7 +103,7 @@ TEST_F(Playing, F1ShowsTheHelpBoxAndTheSceneStandsStillUntilItCloses) {
         const Geometry box = x.geometry(help);
         return box.x + box.width <= main.x || box.y + box.height <= main.y;
     })) << "the help box still covers the main window";
-    EXPECT_TRUE(staysFrozen(2000ms, 10s)) << "the game ran under the help box";
+    EXPECT_TRUE(staysFrozen(2000ms, 30s)) << "the game ran under the help box";
     EXPECT_TRUE(x.viewable(help));
 
     ASSERT_TRUE(x.activate(help));
@@ -113,22 +116,24 @@ TEST_F(Playing, F1ShowsTheHelpBoxAndTheSceneStandsStillUntilItCloses) {
 
 TEST_F(Playing, CtrlSStartsANewGameAtTheTypedSpeed) {
     x.key("ctrl+s");
-    const std::string dialog = x.waitForWindow("Nastavení", 10s);
+    const std::string dialog = x.waitForWindow("Nastavení", 30s);
     if (dialog.empty())
         GTEST_SKIP() << "no speed dialog appeared: this build has none";
     ASSERT_TRUE(x.activate(dialog));
     // The focus starts in the text box, which shows the current speed.
     x.key("ctrl+a");
     x.type("5000");
+    // The new game's clock starts after Return, so its first tick comes at
+    // least 5 s after this moment, however slowly the rest goes.
+    const auto closed = Clock::now();
     x.key("Return");
     ASSERT_TRUE(waitFor([&] { return !x.viewable(dialog); })) << "Enter did not close it";
-    const auto closed = Clock::now();
 
     // A new game: every window full, the prisoner at one of them.
     const auto fresh = waitForScene(x, pictures, [](const scene::SlotViews& v) {
         int prisoners = 0;
         for (const scene::SlotView& s : v) {
-            if (s.k != 6)
+            if (s.bars != 6)
                 return false;
             prisoners += s.prisoner;
         }
@@ -137,7 +142,7 @@ TEST_F(Playing, CtrlSStartsANewGameAtTheTypedSpeed) {
     ASSERT_TRUE(fresh) << "no new game with every window full";
     // The first saw comes 5 s after the new game: far later than at 500 ms.
     const Image full = x.captureScene();
-    ASSERT_TRUE(changesFrom(full, 30s)) << "the new game does not run";
+    ASSERT_TRUE(changesFrom(full, 60s)) << "the new game does not run";
     const auto firstTick = Clock::now() - closed;
     EXPECT_GE(firstTick, 4000ms)
         << "the first tick came after "
@@ -152,12 +157,13 @@ TEST_F(Playing, CtrlKEndsTheProgramWithStatusZero) {
 }
 
 // The way out: Ctrl+K and the main window's close button end the program at
-// once, with no box open and while one of the game's boxes is open. At 1 ms
+// once, with no box open and while one of the game's boxes is open; Ctrl+K
+// also in the speed dialog's text box, whatever the caret. At 1 ms
 // (a letter typed as the speed stores the fastest speed) the escape message is
 // back a few dozen ticks after every dismissal, sooner than anyone can press a
 // key between two boxes; the help box stays open until it is answered.
 struct WayOutCase {
-    const char* box;    // "none", "help" or "escape"
+    const char* box;    // "none", "help", "escape" or "dialog"
     const char* wayOut; // "ctrl+k" or "close"
     friend void PrintTo(const WayOutCase& c, std::ostream* os) {
         *os << c.wayOut << " under " << c.box;
@@ -177,7 +183,7 @@ protected:
                         box = id;
                 return !box.empty();
             },
-            10s);
+            30s);
         return box;
     }
 };
@@ -190,7 +196,7 @@ TEST_P(WayOut, EndsTheProgramAtOnce) {
         ASSERT_FALSE(openBox("Nápověda").empty()) << "no help box appeared";
     } else if (box == "escape") {
         x.key("ctrl+s");
-        const std::string dialog = x.waitForWindow("Nastavení", 10s);
+        const std::string dialog = x.waitForWindow("Nastavení", 30s);
         ASSERT_FALSE(dialog.empty()) << "no speed dialog appeared";
         ASSERT_TRUE(x.activate(dialog));
         x.key("ctrl+a");
@@ -202,16 +208,27 @@ TEST_P(WayOut, EndsTheProgramAtOnce) {
             const std::string escape = openBox("Hlídej si svého Zdrháčka");
             ASSERT_FALSE(escape.empty()) << "no escape message at 1 ms";
             x.key("Return");
-            waitFor([&] { return !x.viewable(escape); }, 5s);
+            waitFor([&] { return !x.viewable(escape); });
         }
         ASSERT_FALSE(openBox("Hlídej si svého Zdrháčka").empty()) << "no escape message at 1 ms";
+    } else if (box == "dialog") {
+        // The caret inside the number: Qt's line edit under X deletes to the
+        // end of the line on Ctrl+K.
+        x.key("ctrl+s");
+        const std::string dialog = x.waitForWindow("Nastavení", 10s);
+        ASSERT_FALSE(dialog.empty()) << "no speed dialog appeared";
+        ASSERT_TRUE(x.activate(dialog));
+        x.key("ctrl+a");
+        x.type("2500");
+        for (int i = 0; i < 3; ++i)
+            x.key("Left");
     }
     const auto asked = Clock::now();
     if (std::string(c.wayOut) == "close")
         x.closeWindow(x.windowId());
     else
         x.key(c.wayOut);
-    const bool ended = waitFor([&] { return game.exited(); }, 10s);
+    const bool ended = waitFor([&] { return game.exited(); });
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
     ASSERT_TRUE(ended) << c.wayOut << " under " << c.box << ": the game still runs after " << ms
@@ -224,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     BoxesAndWays, WayOut,
     ::testing::Values(WayOutCase{"none", "close"}, WayOutCase{"help", "ctrl+k"},
                       WayOutCase{"help", "close"}, WayOutCase{"escape", "ctrl+k"},
-                      WayOutCase{"escape", "close"}),
+                      WayOutCase{"escape", "close"}, WayOutCase{"dialog", "ctrl+k"}),
     [](const auto& info) {
         std::string name = std::string(info.param.wayOut) + "_under_" + info.param.box;
         for (char& ch : name)

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                 return false;
             int sawn = 0, prisoners = 0;
             for (const scene::SlotView& v : *views) {
-                sawn += v.k < 6;
+                sawn += v.bars < 6;
                 prisoners += v.prisoner;
             }
             return prisoners == 1 && sawn >= 3;

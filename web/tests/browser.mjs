@@ -1,14 +1,15 @@
-// Debian's chromium, headless, for the page tests and the clock measurements;
-// and a small static server on 127.0.0.1. No browser is downloaded: the one on
-// PATH is used.
+// Debian's chromium or Firefox ESR, headless, for the page tests and the
+// clock measurements; and a small static server on 127.0.0.1. No browser is
+// downloaded: the ones on PATH are used (chromium through the DevTools
+// protocol, Firefox through WebDriver BiDi).
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-export function findChromium() {
+function findOnPath(names, what) {
   for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
+    for (const name of names) {
       const file = path.join(dir, name);
       try {
         fs.accessSync(file, fs.constants.X_OK);
@@ -16,10 +17,18 @@ export function findChromium() {
       } catch {}
     }
   }
-  throw new Error("no chromium on PATH (Debian's package: chromium; scripts/deps web installs it)");
+  throw new Error(`no ${names[0]} on PATH (Debian's package: ${what}; scripts/deps web installs it)`);
 }
 
-export async function launch() {
+export function findChromium() {
+  return findOnPath(["chromium", "chromium-browser"], "chromium");
+}
+
+// `name`: "chromium" (the default) or "firefox".
+export async function launch(name = "chromium") {
+  if (name === "firefox")
+    return puppeteer.launch({ browser: "firefox", executablePath: findOnPath(["firefox-esr", "firefox"], "firefox-esr"),
+                              headless: true });
   const args = ["--disable-gpu", "--no-first-run", "--mute-audio",
                 // Timers of a page in the background are slowed; these pages are never behind anything.
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
@@ -29,10 +38,13 @@ export async function launch() {
 }
 
 // Serves `files` ({"/path": file}) on 127.0.0.1 at a free port, with the
-// headers that give a page cross-origin isolation. Resolves to {url, close}.
+// headers that give a page cross-origin isolation. Resolves to {url, close,
+// requests}: requests lists every path asked for.
 export function serve(files) {
+  const requests = [];
   const server = http.createServer((request, response) => {
     const file = files[new URL(request.url, "http://x").pathname];
+    requests.push(new URL(request.url, "http://x").pathname);
     if (!file) {
       response.writeHead(404).end();
       return;
@@ -46,7 +58,7 @@ export function serve(files) {
   });
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () =>
-      resolve({ url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() }));
+      resolve({ url: `http://127.0.0.1:${server.address().port}`, close: () => server.close(), requests }));
   });
 }
 

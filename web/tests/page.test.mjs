@@ -1,15 +1,23 @@
 // The web front end in a real browser: the built zdrhacek.html, opened from
-// disk in Debian's headless chromium, played with the mouse, the touch screen
-// and the keyboard, and read back from its canvas and its dialogs.
+// disk in Debian's headless chromium or Firefox ESR, played with the mouse,
+// the touch screen and the keyboard on screens from phones to desktops, and
+// read back from its canvas, its dialogs and its accessibility tree.
 //
 // ZDRHACEK_WEB_PAGE is the built page, ZDRHACEK_SCENE_REFERENCE the tool that
-// gives the desktop's pixels (scene_reference.cpp). ZDRHACEK_SCREENSHOT, when
+// gives the desktop's pixels (scene_reference.cpp), ZDRHACEK_BROWSER the
+// browser ("chromium", the default, or "firefox"). ZDRHACEK_SCREENSHOT, when
 // set, is where the README's picture of the page is written.
+//
+// The game's clock is held by the tests unless a test lets it run: the page's
+// timer is not armed, the game believes its clock runs (so clicks count), and
+// a test moves the game on by one tick at a time (`step`). A test that lets
+// the clock run judges exactly the frames it read and waits for states.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { launch, serve } from "./browser.mjs";
@@ -18,6 +26,11 @@ const pagePath = process.env.ZDRHACEK_WEB_PAGE;
 const referenceTool = process.env.ZDRHACEK_SCENE_REFERENCE;
 assert.ok(pagePath && referenceTool, "set ZDRHACEK_WEB_PAGE and ZDRHACEK_SCENE_REFERENCE");
 const pageUrl = pathToFileURL(pagePath).href;
+const browserName = process.env.ZDRHACEK_BROWSER || "chromium";
+const chromium = browserName === "chromium";
+// What only chromium's DevTools protocol offers: touch screens (a coarse
+// pointer, touch events) and the accessibility tree.
+const needsChromium = chromium ? {} : { skip: "needs chromium's touch emulation or accessibility tree" };
 
 const W = 481, H = 322, SlotSize = 65;
 const Wall = [207, 40, 38], Sky = [0, 255, 255];
@@ -41,6 +54,15 @@ function composedScene(views) {
   const file = path.join(referenceDir, `scene-${letters}.rgba`);
   execFileSync(process.execPath, [referenceTool, "compose", file, letters]);
   return fs.readFileSync(file);
+}
+
+// The page aligns the scene to device pixels in steps of 64ths of a CSS pixel
+// (the browsers' layout unit) that are whole device pixels: the smallest such
+// step, in CSS pixels.
+function alignmentStep(ratio) {
+  for (let m = 1; m <= 512; ++m)
+    if (Math.abs(m * ratio / 64 - Math.round(m * ratio / 64)) < 1e-6) return m / 64;
+  return 1 / ratio;
 }
 
 // --- reading the page
@@ -67,6 +89,65 @@ async function readScene(page) {
   return { rgba: Buffer.from(rgba, "base64"), k, ox, oy, width, height };
 }
 
+// Every device pixel of the canvas, in one read.
+async function readCanvas(page) {
+  const { rgba, width, height } = await page.evaluate(() => {
+    const c = document.getElementById("scene");
+    const all = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < all.length; i += 8192) s += String.fromCharCode(...all.subarray(i, i + 8192));
+    return { rgba: btoa(s), width: c.width, height: c.height };
+  });
+  return { rgba: Buffer.from(rgba, "base64"), width, height };
+}
+
+// The scene in a canvas read by readCanvas, one pixel per scene pixel, by the
+// same rule as readScene.
+function sceneOf(canvas) {
+  const k = Math.max(1, Math.floor(canvas.width / W));
+  const ox = Math.floor((canvas.width - W * k) / 2), oy = Math.floor((canvas.height - H * k) / 2);
+  const rgba = Buffer.alloc(W * H * 4);
+  for (let y = 0; y < H; ++y)
+    for (let x = 0; x < W; ++x) {
+      const from = ((oy + y * k) * canvas.width + ox + x * k) * 4;
+      canvas.rgba.copy(rgba, (y * W + x) * 4, from, from + 4);
+    }
+  return { rgba, k, ox, oy, width: canvas.width, height: canvas.height };
+}
+
+// A PNG as the browsers' screenshots make them (8-bit RGB or RGBA), as RGBA.
+function decodePng(file) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < file.length) {
+    const length = file.readUInt32BE(at), type = file.toString("latin1", at + 4, at + 8), body = file.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, "8 bits per channel");
+      channels = { 2: 3, 6: 4 }[body[9]];
+    }
+    if (type === "IDAT") data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data)), stride = width * channels, rgba = Buffer.alloc(width * height * 4);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = previous[i], c = i >= channels ? previous[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[i] = (line[i] + predicted) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      line.copy(rgba, (y * width + x) * 4, x * channels, x * channels + 3);
+      rgba[(y * width + x) * 4 + 3] = 255;
+    }
+    previous = line;
+  }
+  return { width, height, rgba };
+}
+
 // What each slot shows: {prisoner, k}, or null for a picture of none of the 14.
 function slotViews(scene) {
   return slots.map(({ x, y }) => {
@@ -88,7 +169,7 @@ async function views(page) {
 
 // Waits for `check` to hold, looking at least twice, so that one slow look on a
 // busy machine cannot use up the time.
-const until = async (what, check, ms = 5000) => {
+const until = async (what, check, ms = 30000) => {
   const end = Date.now() + ms;
   for (let looks = 1; ; ++looks) {
     const value = await check();
@@ -100,29 +181,98 @@ const until = async (what, check, ms = 5000) => {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let browser;
-before(async () => { browser = await launch(); });
+before(async () => { browser = await launch(browserName); });
 after(async () => { await browser?.close(); fs.rmSync(referenceDir, { recursive: true, force: true }); });
 
-async function openGame({ ratio = 1, touch = false, width = 800, height = 600, url = pageUrl } = {}) {
+// Before the page's script runs: when the page gives its `Page` object a
+// clock, the clock is wrapped so that arming it only records the interval
+// while the test holds it (window.testClock).
+function holdClock() {
+  let page;
+  Object.defineProperty(window, "Page", { configurable: true, get: () => page, set(value) {
+    page = value;
+    let held;
+    Object.defineProperty(value, "clock", { configurable: true, enumerable: true, get: () => held, set(clock) {
+      held = clock;
+      const arm = clock.arm.bind(clock), disarm = clock.disarm.bind(clock);
+      const state = { held: true, armed: false, interval: 0 };
+      clock.arm = (ms) => { state.armed = true; state.interval = ms; if (!state.held) arm(ms); };
+      clock.disarm = () => { state.armed = false; disarm(); };
+      window.testClock = {
+        get armed() { return state.armed; },
+        get held() { return state.held; },
+        run() { state.held = false; if (state.armed) arm(state.interval); },
+      };
+    } });
+  } });
+}
+
+// A page with its errors collected; `prepare` runs on it before it loads.
+async function newPage({ ratio = 1, touch = false, width = 800, height = 600, prepare } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.errors = errors;
   await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
   await page.bringToFront();
-  await page.goto(url);
-  await page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun);
+  if (prepare) await prepare(page);
+  return page;
+}
+// The game, its clock held unless `running`.
+async function openGame(options = {}) {
+  const page = await newPage({ ...options, prepare: (p) => p.evaluateOnNewDocument(holdClock) });
+  await page.goto(options.url || pageUrl);
+  await page.waitForFunction(() => typeof Page !== "undefined" && Page.game.started);
   await until("the first paint", async () => (await views(page)).every((v) => v));
+  if (options.running) await runClock(page);
   return page;
 }
 
-// The CSS point at the middle of scene pixel (x, y), by the placement rule.
+// Lets the game's clock run in real time from now on.
+const runClock = (page) => page.evaluate(() => window.testClock.run());
+
+// Resolves once the page has painted what the game has drawn so far: the
+// page paints in animation frames, so two frames from now every earlier
+// redraw is on the canvas.
+const painted = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// One tick of the held clock, as the page's timer gives it; then its frame.
+async function step(page) {
+  await page.evaluate(() => { if (window.testClock.armed) Page.game.tick(); });
+  await painted(page);
+}
+// Every test ends here: no page error, whatever else it checked.
+async function done(page) {
+  const errors = page.errors;
+  await page.close();
+  assert.deepEqual(errors, [], "page errors");
+}
+
+// Pauses the game (Ctrl+P), so that what the test reads next is one frame.
+async function pause(page) {
+  await pressKey(page, "KeyP", "Control");
+  await until("the pause", async () => (await pauseCaption(page)) === "Spustit");
+}
+async function tap(page, selector) {
+  const r = await page.$eval(selector, (e) => { const b = e.getBoundingClientRect(); return { x: b.x + b.width / 2, y: b.y + b.height / 2 }; });
+  await page.touchscreen.tap(r.x, r.y);
+}
+async function clickOn(page, selector) {
+  const r = await page.$eval(selector, (e) => { const b = e.getBoundingClientRect(); return { x: b.x + b.width / 2, y: b.y + b.height / 2 }; });
+  await page.mouse.click(r.x, r.y);
+}
+
+// A CSS point inside scene pixel (x, y), by the placement rule: a whole CSS
+// pixel where the pixel's block holds one (browsers round or cut a pointer's
+// position to whole CSS pixels differently), else the block's middle.
 async function pointOf(page, x, y) {
   return page.evaluate((x, y) => {
     const c = document.getElementById("scene"), r = c.getBoundingClientRect();
     const k = Math.max(1, Math.floor(c.width / 481));
     const ox = Math.floor((c.width - 481 * k) / 2), oy = Math.floor((c.height - 322 * k) / 2);
-    return { x: r.left + (ox + (x + 0.5) * k) * r.width / c.width, y: r.top + (oy + (y + 0.5) * k) * r.height / c.height };
+    const inside = (start, size) => (Math.ceil(start) < start + size ? Math.ceil(start) : start + size / 2);
+    const perDevice = r.width / c.width;
+    return { x: inside(r.left + (ox + x * k) * perDevice, k * perDevice), y: inside(r.top + (oy + y * k) * perDevice, k * perDevice) };
   }, x, y);
 }
 async function slotCentre(page, i) {
@@ -135,7 +285,7 @@ async function pressKey(page, key, modifier) {
   if (modifier) await page.keyboard.up(modifier);
 }
 
-const pauseCaption = (page) => page.$eval("#menubar", (m) => [...m.querySelectorAll(".item > span:first-child")][2].textContent);
+const pauseCaption = (page) => page.$eval("#menubar", (m) => [...m.querySelectorAll(".item-caption")][2].textContent);
 const openBox = (page) => page.evaluate(() => {
   const box = document.querySelector(".message-box");
   return box && { title: box.querySelector(".caption .title").textContent, text: box.querySelector(".box-text").textContent,
@@ -144,12 +294,28 @@ const openBox = (page) => page.evaluate(() => {
 });
 
 // A window that the prisoner has sawn and left: at most `most` bars, not his.
-async function damagedWindow(page, most = 5, ms = 5000) {
-  return until("a sawn window", async () => {
-    const v = await views(page);
+// With the clock held, the game is stepped a tick at a time until there is
+// one; with it running, the frames are read until one shows it.
+async function damagedWindow(page, most = 5) {
+  const find = (v) => {
     const i = v.findIndex((s) => s && !s.prisoner && s.k <= most && s.k > 0);
     return i >= 0 ? { i, k: v[i].k, prisonerAt: v.findIndex((s) => s.prisoner) } : null;
-  }, ms);
+  };
+  if (!(await page.evaluate(() => window.testClock.held)))
+    return until("a sawn window", async () => find(await views(page)));
+  for (let ticks = 0; ticks < 200; ++ticks) {
+    const found = find(await views(page));
+    if (found) return found;
+    await step(page);
+  }
+  throw new Error(`no window with at most ${most} bars`);
+}
+
+// A sawn window in views already read, not the prisoner's.
+function sawnIn(v) {
+  const i = v.findIndex((s) => s && !s.prisoner && s.k < 6);
+  assert.ok(i >= 0, "no sawn window in the frame read");
+  return { i, k: v[i].k };
 }
 
 // Types a speed into the dialog (Ctrl+S), closing it with Enter.
@@ -162,6 +328,18 @@ async function setSpeed(page, text) {
   await page.waitForSelector(".speed-dialog", { hidden: true });
 }
 
+// README's picture of the page: the start scene at ratio 1, the clock held,
+// written first and whatever the other tests find.
+test("the page's picture", { skip: !process.env.ZDRHACEK_SCREENSHOT || !chromium }, async () => {
+  const page = await openGame();
+  await page.screenshot({ path: process.env.ZDRHACEK_SCREENSHOT, clip: await page.$eval("#window", (w) => {
+    const r = w.getBoundingClientRect();
+    return { x: r.left - 12, y: r.top - 12, width: r.width + 24, height: r.height + 24 };
+  }) });
+  assert.ok(fs.statSync(process.env.ZDRHACEK_SCREENSHOT).size > 0);
+  await done(page);
+});
+
 describe("the window", () => {
   test("title, caption and the menu bar with its captions, access keys and shortcuts", async () => {
     const page = await openGame();
@@ -170,6 +348,9 @@ describe("the window", () => {
     const menus = await page.$$eval("#menubar .menu", (ms) => ms.map((m) => [m.textContent, m.querySelector("u")?.textContent]));
     assert.deepEqual(menus, [["Hra", "H"], ["Nápověda", "v"]]);
     const items = await page.$$eval("#menubar .item", (is) => is.map((i) => [i.firstChild.textContent, i.querySelector("u")?.textContent, i.lastChild.textContent]));
+    // For assistive technology: the shortcut is the item's key shortcut, not part of its name.
+    const aria = await page.$$eval("#menubar .item", (is) => is.map((i) => [i.getAttribute("aria-keyshortcuts"), i.lastChild.getAttribute("aria-hidden")]));
+    assert.deepEqual(aria, [["Control+N", "true"], ["Control+S", "true"], ["Control+P", "true"], ["Control+K", "true"], ["F1", "true"], [null, "true"]]);
     assert.deepEqual(items, [["Nová hra", "N", "Ctrl+N"], ["Nastavení...", "s", "Ctrl+S"], ["Pauza", "P", "Ctrl+P"],
                              ["Konec", "K", "Ctrl+K"], ["Nápověda", "N", "F1"], ["O programu...", "O", ""]]);
     // Alt with an access key opens its menu; the item's letter runs it.
@@ -179,61 +360,124 @@ describe("the window", () => {
     assert.equal((await until("the about box", () => openBox(page))).title, "O programu...");
     await page.keyboard.press("Enter");
     assert.equal(await openBox(page), null);
-    assert.deepEqual(page.errors, []);
-    await page.close();
+    await done(page);
   });
 
-  for (const ratio of [1, 1.5, 2]) {
-    test(`the start scene equals the desktop's to the pixel at device pixel ratio ${ratio}`, async () => {
-      const page = await openGame({ ratio });
-      const scene = await readScene(page);
-      assert.equal(scene.k, Math.floor(ratio));
-      assert.deepEqual([scene.width, scene.height], [Math.round(W * ratio), Math.round(H * ratio)]);
+  // Phones (touch) and desktops: the largest whole k of device pixels per
+  // picture pixel at which the window, its caption and menu bar fit.
+  const screens = [
+    { name: "412 x 915 at 2.625 (touch)", width: 412, height: 915, ratio: 2.625, touch: true, k: 2 },
+    { name: "393 x 851 at 2.75 (touch)", width: 393, height: 851, ratio: 2.75, touch: true, k: 2 },
+    { name: "360 x 800 at 3 (touch)", width: 360, height: 800, ratio: 3, touch: true, k: 2 },
+    { name: "1280 x 800 at 1.5", width: 1280, height: 800, ratio: 1.5, k: 3 },
+    { name: "1920 x 1080 at 1", width: 1920, height: 1080, ratio: 1, k: 3 },
+    { name: "1280 x 800 at 1.25", width: 1280, height: 800, ratio: 1.25, k: 2 },
+    { name: "1280 x 800 at 1.75", width: 1280, height: 800, ratio: 1.75, k: 4 },
+    { name: "800 x 600 at 1", width: 800, height: 600, ratio: 1, k: 1 },
+  ];
+  for (const screen of screens) {
+    test(`${screen.name}: the scene at ${screen.k} x ${screen.k}, crisp, the desktop's pixels, the window and every menu item on screen`,
+         screen.touch ? needsChromium : {}, async () => {
+      const page = await openGame(screen);
+      // One read of every device pixel (the clock held); the views and the comparison both come from it.
+      const canvas = await readCanvas(page);
+      const scene = sceneOf(canvas);
+      assert.equal(scene.k, screen.k);
       const v = slotViews(scene);
-      // A new game: every window fully barred, the prisoner at one of them.
       assert.equal(v.filter((s) => s.prisoner).length, 1);
-      assert.ok(v.every((s) => s.k === 6));
-      const expected = composedScene(v);
-      // Every device pixel: the scene's in k x k blocks, the margins sky
-      // beside and above the sky strip and wall elsewhere.
-      const wrong = await page.evaluate((expected, k, ox, oy, wall, sky) => {
-        const c = document.getElementById("scene");
-        const all = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-        const want = Uint8Array.from(atob(expected), (ch) => ch.charCodeAt(0));
-        let wrong = 0;
-        for (let y = 0; y < c.height; ++y)
-          for (let x = 0; x < c.width; ++x) {
-            const sx = Math.floor((x - ox) / k), sy = Math.floor((y - oy) / k);
-            const inside = x >= ox && y >= oy && sx < 481 && sy < 322;
-            const rgb = inside ? want.subarray((sy * 481 + sx) * 4, (sy * 481 + sx) * 4 + 3) : y < oy + 17 * k ? sky : wall;
-            const at = (y * c.width + x) * 4;
-            if (all[at] !== rgb[0] || all[at + 1] !== rgb[1] || all[at + 2] !== rgb[2]) ++wrong;
-          }
-        return wrong;
-      }, expected.toString("base64"), scene.k, scene.ox, scene.oy, Wall, Sky);
+      const want = composedScene(v);
+      // Every device pixel of the canvas: the scene's in k x k blocks, the
+      // margins (what the rounding to the layout's step adds) sky beside and
+      // above the sky strip and wall elsewhere.
+      const { k, ox, oy } = scene;
+      let wrong = 0;
+      for (let y = 0; y < canvas.height; ++y)
+        for (let x = 0; x < canvas.width; ++x) {
+          const sx = Math.floor((x - ox) / k), sy = Math.floor((y - oy) / k);
+          const inside = x >= ox && y >= oy && sx < W && sy < H;
+          const rgb = inside ? want.subarray((sy * W + sx) * 4, (sy * W + sx) * 4 + 3) : y < oy + 17 * k ? Sky : Wall;
+          const at = (y * canvas.width + x) * 4;
+          if (canvas.rgba[at] !== rgb[0] || canvas.rgba[at + 1] !== rgb[1] || canvas.rgba[at + 2] !== rgb[2]) ++wrong;
+        }
       assert.equal(wrong, 0);
-      // The canvas is shown one canvas pixel per device pixel, and smoothing-free.
-      const shown = await page.$eval("#scene", (c) => [c.getBoundingClientRect().width * devicePixelRatio, c.width, getComputedStyle(c).imageRendering]);
-      assert.ok(Math.abs(shown[0] - shown[1]) < 1, `canvas ${shown[1]} px shown over ${shown[0]} device px`);
-      assert.equal(shown[2], "pixelated");
-      if (ratio === 1 && process.env.ZDRHACEK_SCREENSHOT)
-        await page.screenshot({ path: process.env.ZDRHACEK_SCREENSHOT, clip: await page.$eval("#window", (w) => {
-          const r = w.getBoundingClientRect();
-          return { x: r.left - 12, y: r.top - 12, width: r.width + 24, height: r.height + 24 };
-        }) });
-      await page.close();
+      // The canvas is the scene rounded up to the page's alignment step.
+      const step = alignmentStep(screen.ratio) * screen.ratio;
+      assert.ok(scene.width - 481 * scene.k < step && scene.height - 322 * scene.k < step, `canvas ${scene.width} x ${scene.height}`);
+      // Shown one canvas pixel per device pixel, smoothing-free, on whole device pixels.
+      const shown = await page.$eval("#scene", (c) => {
+        const r = c.getBoundingClientRect();
+        return { width: r.width * devicePixelRatio, height: r.height * devicePixelRatio, left: r.left * devicePixelRatio,
+                 top: r.top * devicePixelRatio, rendering: getComputedStyle(c).imageRendering };
+      });
+      assert.ok(Math.abs(shown.width - scene.width) < 0.5 && Math.abs(shown.height - scene.height) < 0.5,
+                `canvas ${scene.width} x ${scene.height} shown over ${shown.width} x ${shown.height} device px`);
+      assert.ok(Math.abs(shown.left - Math.round(shown.left)) < 0.01 && Math.abs(shown.top - Math.round(shown.top)) < 0.01,
+                `canvas at ${shown.left}, ${shown.top} device px`);
+      assert.equal(shown.rendering, "pixelated");
+      // What reaches the screen: every device pixel of the canvas as the
+      // canvas holds it, unresampled. (Chromium takes a screenshot of a
+      // viewport that is no whole number of device pixels, 412 x 915 at
+      // 2.625, at a scale of its own; Firefox cuts it to whole pixels: there
+      // the check is Firefox's.)
+      const shot = decodePng(await page.screenshot({ type: "png" }));
+      if (shot.width === Math.floor(screen.width * screen.ratio) && shot.height === Math.floor(screen.height * screen.ratio) &&
+          (!chromium || shot.width === screen.width * screen.ratio)) {
+        const held = canvas.rgba;
+        const [left, top] = [Math.round(shown.left), Math.round(shown.top)];
+        let unlike = 0;
+        for (let y = 0; y < scene.height; ++y)
+          for (let x = 0; x < scene.width; ++x) {
+            const a = ((top + y) * shot.width + left + x) * 4, b = (y * scene.width + x) * 4;
+            if (shot.rgba[a] !== held[b] || shot.rgba[a + 1] !== held[b + 1] || shot.rgba[a + 2] !== held[b + 2]) ++unlike;
+          }
+        assert.equal(unlike, 0, "device pixels on screen unlike the canvas's");
+      } else {
+        assert.ok(!chromium || Math.round(screen.width * screen.ratio) !== screen.width * screen.ratio, `a screenshot of ${shot.width} x ${shot.height}`);
+      }
+      // Nothing a player needs lies outside the viewport: the window with its
+      // caption, close box and menu titles, and each menu's items once open.
+      const outside = (r) => r.left < -0.01 || r.top < -0.01 || r.right > screen.width + 0.01 || r.bottom > screen.height + 0.01;
+      const boxes = await page.evaluate(() => ["window", "window-close", "menu-0", "menu-1"].map((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return { id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+      }));
+      assert.deepEqual(boxes.filter(outside).map((b) => b.id), []);
+      // Every item is on screen and the topmost thing where it stands, so a tap there reaches it.
+      for (const menu of ["#menu-0", "#menu-1"]) {
+        if (screen.touch) await tap(page, menu); else await clickOn(page, menu);
+        const items = await page.$$eval(`${menu}-items .item`, (is) => is.map((i) => {
+          const r = i.getBoundingClientRect();
+          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+          return { name: i.querySelector(".item-caption").textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+                   reached: i.contains(hit) };
+        }));
+        assert.ok(items.length > 0);
+        assert.deepEqual(items.filter((i) => outside(i) || !i.reached).map((i) => i.name), []);
+        await page.keyboard.press("Escape");
+        await page.keyboard.press("Escape");
+      }
+      // And one of them run for real: the about box, whole on screen, dismissed by its OK.
+      if (screen.touch) { await tap(page, "#menu-1"); await tap(page, "#menu-1-items .item:nth-child(2)"); }
+      else { await clickOn(page, "#menu-1"); await clickOn(page, "#menu-1-items .item:nth-child(2)"); }
+      assert.equal((await until("the about box", () => openBox(page))).title, "O programu...");
+      const box = await page.$eval(".message-box", (b) => { const r = b.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; });
+      assert.ok(!outside(box), `the box at ${JSON.stringify(box)}`);
+      if (screen.touch) await tap(page, ".message-box .box-buttons button"); else await clickOn(page, ".message-box .box-buttons button");
+      assert.equal(await openBox(page), null);
+      await done(page);
     });
   }
 
-  test("a phone in portrait gets the whole scene at a smaller whole number", async () => {
-    // 390 CSS px at ratio 3 is 1170 device px: the scene at 2 x 2 fits, at 3 x 3 it would not.
-    const page = await openGame({ ratio: 3, touch: true, width: 390, height: 844 });
-    const scene = await readScene(page);
-    assert.deepEqual([scene.k, scene.width, scene.height], [2, 962, 644]);
-    const right = await page.$eval("#scene", (c) => c.getBoundingClientRect().right);
-    assert.ok(right <= 390, `the scene reaches ${right} of 390 px`);
-    assert.equal(slotViews(scene).filter((s) => s.prisoner).length, 1);
-    await page.close();
+  test("below one device pixel per picture pixel the scene is shrunk to fit, smoothly", async () => {
+    const page = await openGame({ width: 320, height: 480, ratio: 1 });
+    const shown = await page.$eval("#scene", (c) => {
+      const r = c.getBoundingClientRect(), w = document.getElementById("window").getBoundingClientRect();
+      return { width: c.width, cssWidth: r.width, right: w.right, rendering: getComputedStyle(c).imageRendering };
+    });
+    assert.equal(shown.width, 481);
+    assert.ok(shown.cssWidth < 320 && shown.right <= 320, `the window reaches ${shown.right} of 320 px`);
+    assert.equal(shown.rendering, "auto");
+    await done(page);
   });
 });
 
@@ -246,22 +490,21 @@ describe("clicks and taps", () => {
       const p = await slotCentre(page, i);
       if (options.touch) await page.touchscreen.tap(p.x, p.y);
       else await page.mouse.click(p.x, p.y);
-      await until("the repaired window", async () => (await views(page))[i].k === k + 1, 900);
-      await page.close();
+      await until("the repaired window", async () => (await views(page))[i].k === k + 1);
+      await done(page);
     });
   }
 
   test("a double click counts once", async () => {
     const page = await openGame();
-    await setSpeed(page, "300");
     // A window down to 4 bars or fewer, so that a second bar back would show.
-    const { i, k, prisonerAt } = await damagedWindow(page, 4, 15000);
+    const { i, k, prisonerAt } = await damagedWindow(page, 4);
     assert.notEqual(i, prisonerAt);
     const p = await slotCentre(page, i);
     await page.mouse.click(p.x, p.y, { count: 2 });
-    await sleep(60);
+    await painted(page);
     assert.equal((await views(page))[i].k, k + 1);
-    await page.close();
+    await done(page);
   });
 
   test("the slot's edge pixels count for it, the wall beside them does not", async () => {
@@ -272,19 +515,18 @@ describe("clicks and taps", () => {
       const p = await pointOf(page, px, py);
       await page.mouse.click(p.x, p.y);
     }
-    await sleep(60);
+    await painted(page);
     assert.equal((await views(page))[i].k, k);
     const edge = await pointOf(page, x + 64, y + 64);
     await page.mouse.click(edge.x, edge.y);
-    await until("the repaired window", async () => (await views(page))[i].k === k + 1, 900);
-    await page.close();
+    await until("the repaired window", async () => (await views(page))[i].k === k + 1);
+    await done(page);
   });
 });
 
 test("keyboard play: the arrows to a sawn window, Space puts a bar back, not while paused; a mouse press hides the cue", async () => {
   const page = await openGame();
-  await setSpeed(page, "2000");
-  const { i, k } = await damagedWindow(page, 5, 6000);
+  const { i, k } = await damagedWindow(page);
   // From the first window (Home shows the cue there): down the rows, then
   // along the row (the gate's gap is jumped).
   await page.keyboard.press("Home");
@@ -297,23 +539,23 @@ test("keyboard play: the arrows to a sawn window, Space puts a bar back, not whi
   };
   // The cue: a white ring on the wall, one pixel away from the slot.
   const ring = [slots[i].x - 2, slots[i].y + 30];
-  await until("the focus cue", async () => (await pixelAt(...ring)).join() === "255,255,255", 1500).catch(async (e) => {
-    const state = await page.evaluate(() => [document.activeElement?.tagName, Module._zdrhacek_cursor_slot()]);
+  await until("the focus cue", async () => (await pixelAt(...ring)).join() === "255,255,255").catch(async (e) => {
+    const state = await page.evaluate(() => [document.activeElement?.tagName, Page.game.cursor_slot()]);
     throw new Error(`${e.message} at window ${i} (focus on ${state[0]}, cursor at ${state[1]}, ring ${await pixelAt(...ring)})`);
   });
-  await page.keyboard.press("Space");
-  await until("the bar put back", async () => (await views(page))[i].k === k + 1, 900);
+  await page.keyboard.press(" ");
+  await until("the bar put back", async () => (await views(page))[i].k === k + 1);
   await pressKey(page, "KeyP", "Control");
-  await page.keyboard.press("Space");
-  await sleep(100);
+  await page.keyboard.press(" ");
+  await painted(page);
   assert.equal((await views(page))[i].k, k + 1);
   const wall = await pointOf(page, 4, 60);
   await page.mouse.click(wall.x, wall.y);
-  await until("the cue gone", async () => (await pixelAt(...ring)).join() === Wall.join(), 1500);
-  await page.close();
+  await until("the cue gone", async () => (await pixelAt(...ring)).join() === Wall.join());
+  await done(page);
 });
 
-test("screen readers see 16 window buttons described by their bars; their press puts a bar back", async () => {
+test("screen readers see 16 window buttons described by their bars; their press puts a bar back", needsChromium, async () => {
   const page = await openGame();
   const buttons = async () => {
     const found = [];
@@ -329,21 +571,25 @@ test("screen readers see 16 window buttons described by their bars; their press 
   assert.deepEqual(start.map(([, d]) => d).sort(), [...Array(15).fill("6 mříží"), "6 mříží, Zdrháček"]);
   const { i, k } = await damagedWindow(page);
   const noun = (n) => (n === 1 ? "mříž" : n >= 2 && n <= 4 ? "mříže" : "mříží");
-  await until("the sawn window's description", async () => (await buttons())[i][1] === `${k} ${noun(k)}`, 1500);
+  await until("the sawn window's description", async () => (await buttons())[i][1] === `${k} ${noun(k)}`);
   await page.$eval(`#slot-${i}`, (b) => b.click());
-  await until("the bar put back", async () => (await views(page))[i].k === k + 1, 900);
-  await until("its description", async () => (await buttons())[i][1].startsWith(`${k + 1} ${noun(k + 1)}`), 1500);
-  await page.close();
+  await until("the bar put back", async () => (await views(page))[i].k === k + 1);
+  await until("its description", async () => (await buttons())[i][1].startsWith(`${k + 1} ${noun(k + 1)}`));
+  await done(page);
 });
 
 describe("pause and the modal boxes", () => {
   test("Ctrl+P freezes the scene and takes no clicks; Ctrl+P again resumes", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await setSpeed(page, "100");
-    const { i, k } = await damagedWindow(page);
+    await damagedWindow(page);
     await pressKey(page, "KeyP", "Control");
     assert.equal(await pauseCaption(page), "Spustit");
-    const frozen = (await readScene(page)).rgba;
+    // The paused frame, once the last tick's redraw is on the canvas; the
+    // window to click is one this frame shows sawn.
+    await painted(page);
+    const still = await readScene(page), frozen = still.rgba;
+    const { i, k } = sawnIn(slotViews(still));
     const p = await slotCentre(page, i);
     await page.mouse.click(p.x, p.y);
     await sleep(400);
@@ -351,8 +597,8 @@ describe("pause and the modal boxes", () => {
     assert.equal((await views(page))[i].k, k);
     await pressKey(page, "KeyP", "Control");
     assert.equal(await pauseCaption(page), "Pauza");
-    await until("a tick after the resume", async () => !(await readScene(page)).rgba.equals(frozen), 1000);
-    await page.close();
+    await until("a tick after the resume", async () => !(await readScene(page)).rgba.equals(frozen));
+    await done(page);
   });
 
   for (const [box, open, title, text, icon, dismiss] of [
@@ -365,19 +611,21 @@ describe("pause and the modal boxes", () => {
      false, (p) => p.click(".message-box .box-buttons button")],
   ]) {
     test(`the ${box} box freezes the scene until it is dismissed`, async () => {
-      const page = await openGame();
+      const page = await openGame({ running: true });
       await setSpeed(page, "100");
-      const { i, k } = await damagedWindow(page);
+      await damagedWindow(page);
       await open(page);
       const shown = await until("the box with the focus on OK", async () => {
         const box = await openBox(page);
         return box?.focused === "OK" && box;
-      }, 1000);
+      });
       assert.equal(shown.title, title);
       assert.match(shown.text, text);
       assert.equal(shown.icon, icon);
       assert.equal(shown.focused, "OK");
-      const frozen = (await readScene(page)).rgba;
+      await painted(page);
+      const still = await readScene(page), frozen = still.rgba;
+      const { i, k } = sawnIn(slotViews(still));
       // Neither the scene nor the menus take anything meanwhile.
       const p = await slotCentre(page, i);
       await page.mouse.click(p.x, p.y);
@@ -388,24 +636,23 @@ describe("pause and the modal boxes", () => {
       await dismiss(page);
       assert.equal(await openBox(page), null);
       assert.equal(await pauseCaption(page), "Pauza");
-      await until("a tick after the box", async () => !(await readScene(page)).rgba.equals(frozen), 1000);
-      await page.close();
+      await until("a tick after the box", async () => !(await readScene(page)).rgba.equals(frozen));
+      await done(page);
     });
   }
 });
 
 test("another tab taking the focus changes nothing: the game runs on", async () => {
-  const page = await openGame();
+  const page = await openGame({ running: true });
   const other = await browser.newPage();
   await other.bringToFront();
   const ticks = await page.evaluate(() => Page.clock.ticks);
-  await sleep(1200);
+  await until("a tick while the other tab has the focus", () => page.evaluate((t) => Page.clock.ticks > t, ticks));
   assert.equal(await page.evaluate(() => Page.clock.armed), true);
-  assert.ok(await page.evaluate(() => Page.clock.ticks) > ticks, "no tick while the other tab had the focus");
   await other.close();
   await page.bringToFront();
   assert.equal(await pauseCaption(page), "Pauza");
-  await page.close();
+  await done(page);
 });
 
 describe("the speed dialog", () => {
@@ -417,26 +664,32 @@ describe("the speed dialog", () => {
   });
 
   test("typed speed follows on the scroll bar, Escape does nothing, Enter stores and starts a new game", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await damagedWindow(page);
     await pressKey(page, "KeyS", "Control");
     await page.waitForSelector(".speed-dialog");
     assert.deepEqual(await dialogState(page), { title: "Nastavení", text: "500", value: 500, focus: "txtRychlost" });
     // The game stands still while the dialog is open.
     assert.equal(await page.evaluate(() => Page.clock.armed), false);
+    await painted(page);
     const frozen = (await readScene(page)).rgba;
     await sleep(700);
     assert.ok((await readScene(page)).rgba.equals(frozen), "the scene changed under the dialog");
     const labels = await page.$$eval(".speed label", (ls) => ls.map((l) => l.textContent));
     assert.deepEqual(labels, ["Rychlost pohybu Zdrháčka:", "1 = rychlý", "pomalý = 5000"]);
     // What assistive technology reads: the labels name the controls they stand by.
-    const controls = [];
-    (function walk(n) {
-      if (!n) return;
-      if (["scrollbar", "textbox"].includes(n.role)) controls.push([n.role, n.name]);
-      (n.children || []).forEach(walk);
-    })(await page.accessibility.snapshot());
-    assert.deepEqual(controls, [["scrollbar", "1 = rychlý"], ["textbox", "Rychlost pohybu Zdrháčka:"]]);
+    const named = await page.evaluate(() => ["hscRychlost", "txtRychlost"].map((id) =>
+      document.getElementById(document.getElementById(id).getAttribute("aria-labelledby")).textContent));
+    assert.deepEqual(named, ["1 = rychlý", "Rychlost pohybu Zdrháčka:"]);
+    if (chromium) {
+      const controls = [];
+      (function walk(n) {
+        if (!n) return;
+        if (["scrollbar", "textbox"].includes(n.role)) controls.push([n.role, n.name]);
+        (n.children || []).forEach(walk);
+      })(await page.accessibility.snapshot());
+      assert.deepEqual(controls, [["scrollbar", "1 = rychlý"], ["textbox", "Rychlost pohybu Zdrháčka:"]]);
+    }
     await page.$eval("#txtRychlost", (t) => t.select());
     const seen = [];
     for (const ch of "2500") {
@@ -452,12 +705,12 @@ describe("the speed dialog", () => {
     await page.keyboard.press("Enter");
     assert.equal(await dialogState(page), null);
     // A new game, running, every window fully barred.
-    await until("the new game", async () => (await views(page)).every((s) => s.k === 6), 1000);
+    await until("the new game", async () => (await views(page)).every((s) => s.k === 6));
     assert.equal(await pauseCaption(page), "Pauza");
     await pressKey(page, "KeyS", "Control");
     await page.waitForSelector(".speed-dialog");
     assert.equal((await dialogState(page)).text, "2500");
-    await page.close();
+    await done(page);
   });
 
   test("the scroll bar's keys and arrows move by one; a letter puts it at 1; the close box stores", async () => {
@@ -485,37 +738,81 @@ describe("the speed dialog", () => {
     await pressKey(page, "KeyS", "Control");
     await page.waitForSelector(".speed-dialog");
     assert.equal((await dialogState(page)).text, "1234");
+    await done(page);
+  });
+});
+
+describe("the speed dialog's keys", () => {
+  const box = (page) => page.evaluate(() => {
+    const t = document.getElementById("txtRychlost");
+    return t && { text: t.value, caret: t.selectionStart, open: !!document.querySelector(".speed-dialog") };
+  });
+
+  test("no shortcut key of the game edits the box, and Ctrl+K in it ends the game", async () => {
+    const page = await openGame();
+    await pressKey(page, "KeyS", "Control");
+    await page.waitForSelector(".speed-dialog");
+    await page.$eval("#txtRychlost", (t) => t.select());
+    await page.keyboard.type("2500");
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowLeft");
+    for (const [key, modifier] of [["KeyN", "Control"], ["KeyS", "Control"], ["KeyP", "Control"], ["F1"]]) {
+      await pressKey(page, key, modifier);
+      assert.deepEqual(await box(page), { text: "2500", caret: 1, open: true }, `${modifier ?? ""} ${key}`);
+    }
+    assert.equal(await page.evaluate(() => Page.clock.armed), false, "the game runs under the dialog");
+    // The box's own keys still edit it.
+    await page.keyboard.press("Delete");
+    assert.deepEqual(await box(page), { text: "200", caret: 1, open: true });
+    // "00" is 0: the scroll bar goes to 1, which the box then shows.
+    await page.keyboard.press("Backspace");
+    assert.deepEqual(await box(page), { text: "1", caret: 1, open: true });
+    await page.keyboard.press("Home");
+    await page.keyboard.type("7");
+    assert.deepEqual(await box(page), { text: "71", caret: 1, open: true });
+    await page.keyboard.press("Home");
+    await pressKey(page, "End", "Shift");
+    await page.keyboard.type("25");
+    assert.deepEqual(await box(page), { text: "25", caret: 2, open: true });
+    await pressKey(page, "KeyA", "Control");
+    await page.keyboard.type("2500");
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowLeft");
+    assert.deepEqual(await box(page), { text: "2500", caret: 1, open: true });
+    await pressKey(page, "KeyK", "Control");
+    await until("the end", () => page.$eval("#ended", (e) => !e.hidden), 3000);
+    assert.equal(await box(page), null, "the dialog is still there");
+    assert.equal(await page.evaluate(() => Page.clock.armed), false);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 });
 
 describe("the escape and the end", () => {
   test("at 1 ms the escape message comes, over the empty window; Ctrl+K ends the game even then", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await setSpeed(page, "1");
-    const shown = await until("the escape message", () => openBox(page), 3000);
+    const shown = await until("the escape message", () => openBox(page));
     assert.deepEqual(shown, { title: "Hlídej si svého Zdrháčka", text: "Byl jsi sproštěn funkce, protože ti utekl Zdrháček.",
                               icon: true, focused: "OK" });
     // Under the box, from the next frame on: no prisoner, and the sawn-through window with no bars.
     await until("the escape's redraw under the box", async () => {
       const under = await views(page);
       return under.every((s) => !s.prisoner) && under.filter((s) => s.k === 0).length === 1;
-    }, 1000);
+    });
     assert.ok(await openBox(page));
     // Dismissed, a new game starts and at 1 ms the next escape is soon there.
     await page.keyboard.press("Enter");
-    await until("the next escape message", () => openBox(page), 3000);
+    await until("the next escape message", () => openBox(page));
     await pressKey(page, "KeyK", "Control");
     await until("the end", () => page.$eval("#ended", (e) => !e.hidden));
     assert.equal(await openBox(page), null);
     assert.equal(await page.$eval("#window", (w) => w.hidden), true);
     assert.equal(await page.evaluate(() => Page.clock.armed), false);
     assert.deepEqual(page.errors, []);
-    await page.close();
+    await done(page);
   });
 
   test("Ctrl+K ends at once, the page says so and starts again on request", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await pressKey(page, "KeyK", "Control");
     assert.equal(await page.$eval("#ended", (e) => e.textContent.trim()), "Hra skončila. Hrát znovu");
     assert.equal(await page.evaluate(() => Page.clock.armed), false);
@@ -523,28 +820,340 @@ describe("the escape and the end", () => {
     await sleep(700);
     assert.equal(await page.evaluate(() => Page.clock.ticks), ticks);
     await Promise.all([page.waitForNavigation(), page.click("#again")]);
-    await page.waitForFunction(() => Module.calledRun);
+    await page.waitForFunction(() => typeof Page !== "undefined" && Page.game.started);
     await until("the new game", async () => (await views(page)).every((v) => v && v.k === 6));
-    await page.close();
+    await done(page);
   });
 
   test("the window's close button ends it too", async () => {
-    const page = await openGame();
+    const page = await openGame({ running: true });
     await page.click("#window-close");
     assert.equal(await page.$eval("#ended", (e) => e.hidden), false);
     assert.equal(await page.evaluate(() => Page.clock.armed), false);
-    await page.close();
+    await done(page);
+  });
+});
+
+// --- every screen: resizing, touch, focus and names, loading
+
+// The viewport, the window's and every open modal window's rectangles, and
+// the scene's k, read at one moment.
+const layoutNow = (page) => page.evaluate(() => {
+  const rect = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height }; };
+  const c = document.getElementById("scene");
+  return {
+    width: document.documentElement.clientWidth, height: document.documentElement.clientHeight, ratio: devicePixelRatio,
+    window: rect(document.getElementById("window")), canvas: rect(c), k: Math.max(1, Math.floor(c.width / 481)),
+    close: rect(document.getElementById("window-close")),
+    modals: [...document.querySelectorAll(".dialog")].map((d) => ({ ...rect(d), close: rect(d.querySelector(".close")) })),
+  };
+});
+// Everything whole on screen, and k the largest whole scale at which the window fits.
+function checkLayout(l, what) {
+  const inside = (r) => r.left >= -0.01 && r.top >= -0.01 && r.right <= l.width + 0.01 && r.bottom <= l.height + 0.01;
+  assert.ok(inside(l.window) && inside(l.close), `${what}: the window at ${JSON.stringify(l.window)} in ${l.width} x ${l.height}`);
+  for (const m of l.modals) assert.ok(inside(m) && inside(m.close), `${what}: a modal window at ${JSON.stringify(m)} in ${l.width} x ${l.height}`);
+  const frameWidth = l.window.width - l.canvas.width, frameHeight = l.window.height - l.canvas.height;
+  // (The page keeps two steps of its alignment to device pixels free.)
+  const step = alignmentStep(l.ratio), room = [l.width - 2 * step, l.height - 2 * step];
+  const fits = (k) => 481 * k / l.ratio + frameWidth <= room[0] + 1e-6 && 322 * k / l.ratio + frameHeight <= room[1] + 1e-6;
+  assert.ok(fits(l.k) && !fits(l.k + 1), `${what}: k ${l.k}`);
+}
+
+describe("resizing and rotating", () => {
+  test("the window, the speed dialog and a message box are laid out again at every size and ratio, and stay whole", async () => {
+    const page = await openGame({ width: 800, height: 600, ratio: 2 });
+    const sizes = [[800, 600, 2], [600, 800, 2], [412, 915, 2.625], [915, 412, 2.625], [500, 700, 1], [1280, 800, 1.5]];
+    const visit = async (what) => {
+      for (const [width, height, ratio] of sizes) {
+        await page.setViewport({ width, height, deviceScaleFactor: ratio });
+        const name = `${what} at ${width} x ${height} @ ${ratio}`;
+        // The page lays itself out at the resize event that follows: wait for the layout that holds.
+        let last = null;
+        await until(name, async () => {
+          last = await layoutNow(page);
+          try {
+            assert.ok(last.width === width && last.ratio === ratio);
+            checkLayout(last, name);
+            return true;
+          } catch {
+            return false;
+          }
+        }).catch(() => checkLayout(last, name));
+      }
+    };
+    await visit("the game");
+    await pressKey(page, "KeyS", "Control");
+    await page.waitForSelector(".speed-dialog");
+    await visit("the speed dialog");
+    // Still the dialog it was: the focus in its box, Enter stores.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "txtRychlost");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".speed-dialog", { hidden: true });
+    await page.keyboard.press("F1");
+    await until("the help box", () => openBox(page));
+    await visit("the help box");
+    await page.keyboard.press("Enter");
+    assert.equal(await openBox(page), null);
+    await done(page);
+  });
+});
+
+describe("touch", () => {
+  const rects = (page, selectors) => page.evaluate((selectors) => selectors.map((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { s, x: r.x, y: r.y, width: r.width, height: r.height };
+  }), selectors);
+  const dialogValue = (page) => page.evaluate(() => [document.getElementById("txtRychlost").value,
+                                                     Number(document.getElementById("hscRychlost").getAttribute("aria-valuenow"))]);
+  const targets = [".speed-dialog .caption .close", "#hscRychlost .arrow:first-child", "#hscRychlost .arrow:last-child",
+                   "#hscRychlost .thumb", "#txtRychlost", "#cmdOk"];
+
+  test("a phone: the speed dialog's targets are a finger's size, its thumb follows a finger, its arrows and trough take taps",
+       needsChromium, async () => {
+    const page = await openGame({ width: 412, height: 915, ratio: 2.625, touch: true });
+    await tap(page, "#menu-0");
+    await tap(page, "#menu-0-items .item:nth-child(2)");
+    await page.waitForSelector(".speed-dialog");
+    checkLayout(await layoutNow(page), "the dialog");
+    const small = (await rects(page, targets)).filter((r) => r.width < 40 || r.height < 40);
+    assert.deepEqual(small, []);
+    assert.equal(await page.$eval("#txtRychlost", (t) => t.inputMode), "numeric");
+    // Drag the thumb to either end and to the middle of the trough.
+    const drag = async (fraction) => {
+      const [thumb, trough] = await rects(page, ["#hscRychlost .thumb", "#hscRychlost .trough"]);
+      const from = { x: thumb.x + thumb.width / 2, y: thumb.y + thumb.height / 2 };
+      const to = trough.x + thumb.width / 2 + fraction * (trough.width - thumb.width);
+      await page.touchscreen.touchStart(from.x, from.y);
+      await page.touchscreen.touchMove((from.x + to) / 2, from.y);
+      await page.touchscreen.touchMove(to, from.y);
+      await page.touchscreen.touchEnd();
+    };
+    await drag(0);
+    await until("the thumb at the left end", async () => (await dialogValue(page)).join() === "1,1");
+    await drag(1);
+    await until("the thumb at the right end", async () => (await dialogValue(page)).join() === "5000,5000");
+    await drag(0.5);
+    const [, middle] = await until("the thumb in the middle", async () => {
+      const v = await dialogValue(page);
+      return Math.abs(v[1] - 2500) < 100 && v;
+    });
+    // A tap on an arrow moves by one; one on the trough beside the thumb too (the design's large step is 1).
+    await tap(page, "#hscRychlost .arrow:last-child");
+    await until("one more", async () => (await dialogValue(page))[1] === middle + 1);
+    const [thumb, trough] = await rects(page, ["#hscRychlost .thumb", "#hscRychlost .trough"]);
+    await page.touchscreen.tap((trough.x + thumb.x) / 2, thumb.y + thumb.height / 2);
+    await until("one less", async () => (await dialogValue(page))[1] === middle);
+    await tap(page, "#cmdOk");
+    await page.waitForSelector(".speed-dialog", { hidden: true });
+    await tap(page, "#menu-0");
+    await tap(page, "#menu-0-items .item:nth-child(2)");
+    await page.waitForSelector(".speed-dialog");
+    assert.equal((await dialogValue(page))[0], String(middle));
+    await done(page);
   });
 
-  test("served from 127.0.0.1 it plays as from disk", async () => {
+  test("a mouse screen keeps the dialog's design places, and the thumb follows a mouse drag", async () => {
+    const page = await openGame();
+    await pressKey(page, "KeyS", "Control");
+    await page.waitForSelector(".speed-dialog");
+    const sizes = await rects(page, ["#hscRychlost", "#txtRychlost", "#cmdOk"]);
+    assert.deepEqual(sizes.map((r) => [r.width, r.height]), [[161, 17], [33, 19], [57, 25]]);
+    const [thumb, trough] = await rects(page, ["#hscRychlost .thumb", "#hscRychlost .trough"]);
+    await page.mouse.move(thumb.x + thumb.width / 2, thumb.y + thumb.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(trough.x, thumb.y + 2, { steps: 4 });
+    await page.mouse.up();
+    await until("the thumb at the left end", async () => (await dialogValue(page)).join() === "1,1");
+    await done(page);
+  });
+
+  for (const [how, options] of [["a tap", { touch: true, width: 412, height: 915, ratio: 2.625 }], ["a click", {}]]) {
+    test(`at 1 ms ${how} on the window's close box under the escape message ends the game; under the speed dialog it does nothing`,
+         options.touch ? needsChromium : {}, async () => {
+      const page = await openGame({ ...options, running: true });
+      const press = (selector) => (options.touch ? tap(page, selector) : clickOn(page, selector));
+      await pressKey(page, "KeyS", "Control");
+      await page.waitForSelector(".speed-dialog");
+      await press("#window-close");
+      assert.ok(await page.$(".speed-dialog"), "the close box closed the dialog");
+      assert.equal(await page.$eval("#ended", (e) => e.hidden), true);
+      await page.$eval("#txtRychlost", (t) => t.select());
+      await page.keyboard.type("1");
+      await page.keyboard.press("Enter");
+      await until("the escape message", () => openBox(page));
+      if (options.touch) {
+        // The box's targets are a finger's size too.
+        const small = (await rects(page, [".message-box .box-buttons button", ".message-box .caption .close", "#window-close"]))
+          .filter((r) => r.width < 40 || r.height < 40);
+        assert.deepEqual(small, []);
+      }
+      await press("#window-close");
+      await until("the end", () => page.$eval("#ended", (e) => !e.hidden));
+      assert.equal(await openBox(page), null);
+      assert.equal(await page.evaluate(() => Page.clock.armed), false);
+      await done(page);
+    });
+  }
+});
+
+describe("focus and names", () => {
+  // What a screen reader reads: chromium's accessibility tree (CDP).
+  async function axTree(page) {
+    const session = await page.createCDPSession();
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    await session.detach();
+    const value = (v) => (v ? v.value : undefined);
+    return nodes.filter((n) => !n.ignored).map((n) => ({
+      role: value(n.role), name: value(n.name), description: value(n.description),
+      focused: (n.properties || []).some((p) => p.name === "focused" && p.value.value),
+      keyshortcuts: value(((n.properties || []).find((p) => p.name === "keyshortcuts") || {}).value),
+      expanded: value(((n.properties || []).find((p) => p.name === "expanded") || {}).value),
+    }));
+  }
+  const focused = (page) => page.evaluate(() => {
+    const f = document.activeElement;
+    return f && (f.id || f.textContent.trim());
+  });
+  // A window's name and description as its labels give them (for both browsers).
+  const labelled = (page, selector) => page.$eval(selector, (d) => ({
+    name: document.getElementById(d.getAttribute("aria-labelledby")).textContent,
+    description: d.hasAttribute("aria-describedby") ? document.getElementById(d.getAttribute("aria-describedby")).textContent : null,
+  }));
+
+  test("Tab to the wall shows the cue at once; the boxes and the dialog are named by their titles and give the focus back", async () => {
+    const page = await openGame();
+    await pause(page);
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(page), "slots");
+    // The cue around the cursor's window (the first), from this frame on.
+    const ring = [slots[0].x - 2, slots[0].y + 30];
+    await until("the cue", async () => {
+      const scene = await readScene(page);
+      return [...scene.rgba.subarray((ring[1] * W + ring[0]) * 4, (ring[1] * W + ring[0]) * 4 + 3)].join() === "255,255,255";
+    });
+    await page.keyboard.press("F1");
+    await until("the help box with the focus on OK", async () => (await openBox(page))?.focused === "OK");
+    assert.deepEqual(await labelled(page, ".message-box"), { name: "Nápověda", description: (await openBox(page)).text });
+    if (chromium) {
+      const box = (await axTree(page)).find((n) => n.role === "alertdialog");
+      assert.equal(box.name, "Nápověda");
+      assert.match(box.description, /^Nápověda ke hře "Hlídej si svého Zdrháčka"/);
+    }
+    await page.keyboard.press("Enter");
+    assert.equal(await focused(page), "slots");
+    await pressKey(page, "KeyS", "Control");
+    await page.waitForSelector(".speed-dialog");
+    assert.equal((await labelled(page, ".speed-dialog")).name, "Nastavení");
+    if (chromium) assert.ok((await axTree(page)).some((n) => n.role === "dialog" && n.name === "Nastavení"));
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".speed-dialog", { hidden: true });
+    assert.equal(await focused(page), "slots");
+    await done(page);
+  });
+
+  test("F10 and Alt alone open the menu bar; the focus moves through titles and items and comes back", async () => {
+    const page = await openGame();
+    await page.keyboard.press("Tab");
+    const expanded = () => page.$$eval("#menubar .menu", (ms) => ms.map((m) => m.getAttribute("aria-expanded")).join());
+    assert.deepEqual(await page.$$eval("#menubar .menu", (ms) => ms.map((m) => m.getAttribute("aria-haspopup"))), ["menu", "menu"]);
+    for (const open of [() => page.keyboard.press("F10"), () => page.keyboard.press("Alt")]) {
+      await open();
+      assert.equal(await focused(page), "menu-0");
+      assert.equal(await expanded(), "false,false");
+      await page.keyboard.press("ArrowRight");
+      assert.equal(await focused(page), "menu-1");
+      await page.keyboard.press("ArrowLeft");
+      await page.keyboard.press("ArrowDown");
+      assert.equal(await expanded(), "true,false");
+      assert.match(await focused(page), /^Nová hra/);
+      await page.keyboard.press("ArrowDown");
+      assert.match(await focused(page), /^Nastavení\.\.\./);
+      if (chromium) {
+        const item = (await axTree(page)).filter((n) => n.focused && n.role !== "RootWebArea").pop();
+        assert.deepEqual([item.role, item.name, item.keyshortcuts], ["menuitem", "Nastavení...", "Control+S"]);
+        assert.ok((await axTree(page)).some((n) => n.role === "menuitem" && n.name === "Hra" && n.expanded === true));
+      }
+      await page.keyboard.press("Escape");
+      assert.equal(await focused(page), "menu-0");
+      await page.keyboard.press("Escape");
+      assert.equal(await focused(page), "slots");
+      assert.equal(await expanded(), "false,false");
+    }
+    // An item run from the keyboard: its box gives the focus back to the wall, not to the menu.
+    await page.keyboard.press("F10");
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowUp");
+    assert.match(await focused(page), /^O programu/);
+    await page.keyboard.press("Enter");
+    await until("the about box", () => openBox(page));
+    await page.keyboard.press("Enter");
+    assert.equal(await focused(page), "slots");
+    await done(page);
+  });
+});
+
+describe("loading", () => {
+  test("keys, clicks and taps before the game is ready are ignored, without errors", async () => {
+    // The wasm is held back until the test lets it go.
+    const page = await newPage({ prepare: (p) => p.evaluateOnNewDocument(() => {
+      const instantiate = WebAssembly.instantiate.bind(WebAssembly);
+      window.releaseGame = null;
+      WebAssembly.instantiate = (...args) => new Promise((resolve, reject) => {
+        window.releaseGame = () => instantiate(...args).then(resolve, reject);
+      });
+    }) });
+    await page.goto(pageUrl);
+    await page.waitForFunction(() => typeof window.releaseGame === "function");
+    for (const [key, modifier] of [["KeyS", "Control"], ["F1"], ["F10"], ["ArrowRight"], [" "], ["KeyH", "Alt"], ["Alt"], ["Enter"]])
+      await pressKey(page, key, modifier);
+    for (const [x, y] of [[400, 300], [300, 200], [100, 30], [790, 10]]) await page.mouse.click(x, y);
+    await page.evaluate(() => {
+      for (const id of ["scene", "window-close", "menubar", "slots"]) document.getElementById(id).click();
+    });
+    assert.equal(await page.evaluate(() => Page.game.started), false);
+    await page.evaluate(() => window.releaseGame());
+    await page.waitForFunction(() => Page.game.started);
+    await until("the first paint", async () => (await views(page)).every((v) => v && v.k === 6));
+    // Nothing of it reached the game: no box, no dialog, the game running.
+    assert.equal(await openBox(page), null);
+    assert.equal(await page.$(".speed-dialog"), null);
+    assert.equal(await pauseCaption(page), "Pauza");
+    await done(page);
+  });
+
+  test("a browser without WebAssembly gets one Czech line", async () => {
+    const page = await newPage({ prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }) });
+    await page.goto(pageUrl);
+    // The line, on screen; nothing of the window.
+    const shown = await page.evaluate(() => {
+      const line = document.getElementById("no-wasm"), r = line.getBoundingClientRect();
+      return { text: line.textContent, onScreen: r.height > 0 && r.top >= 0 && r.bottom <= innerHeight,
+               window: getComputedStyle(document.getElementById("desktop")).display };
+    });
+    assert.deepEqual(shown, { text: "Hra potřebuje WebAssembly, které tento prohlížeč nemá nebo má vypnuté.", onScreen: true,
+                              window: "none" });
+    await done(page);
+  });
+
+  test("served over http the page asks for nothing but itself: its icon, the program's 32 px one, is inside", async () => {
     const server = await serve({ "/zdrhacek.html": pagePath });
     try {
       const page = await openGame({ url: `${server.url}/zdrhacek.html` });
+      const icon = await page.evaluate(() => new Promise((resolve) => {
+        const link = document.querySelector("link[rel=icon]"), image = new Image();
+        image.onload = () => resolve([link.href.slice(0, 22), image.naturalWidth, image.naturalHeight]);
+        image.onerror = () => resolve([link.href.slice(0, 22)]);
+        image.src = link.href;
+      }));
+      assert.deepEqual(icon, ["data:image/png;base64,", 32, 32]);
+      // It plays as from disk.
       const { i, k } = await damagedWindow(page);
       const p = await slotCentre(page, i);
       await page.mouse.click(p.x, p.y);
-      await until("the repaired window", async () => (await views(page))[i].k === k + 1, 900);
-      await page.close();
+      await until("the repaired window", async () => (await views(page))[i].k === k + 1);
+      assert.deepEqual(server.requests, ["/zdrhacek.html"]);
+      await done(page);
     } finally {
       server.close();
     }

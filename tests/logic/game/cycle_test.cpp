@@ -125,7 +125,7 @@ TEST(Escape, StepsInOrderThenANewGameAndTheTicksOwnChoice) {
     Rig r;
     r.host.drawWindows({5});
     r.game.Form_Load();
-    r.state.Mrize.set(5, 1);
+    r.state.Mrize.Set(5, 1);
     r.host.calls.clear();
     r.host.drawWindows({12, 12, 2});
     r.host.tick(r.game);
@@ -172,7 +172,7 @@ TEST(Escape, CarriesOnPastAFailureOfAnyOfItsSteps) {
         Rig r;
         r.host.drawWindows({5});
         r.game.Form_Load();
-        r.state.Mrize.set(5, 1);
+        r.state.Mrize.Set(5, 1);
         r.host.calls.clear();
         // Fail only inside the escape, while no window is active.
         if (cs.redrawThrows)
@@ -210,7 +210,7 @@ TEST(Click, PutsABarBackOnlyBelowSixAndWhileTheClockRuns) {
         r.host.drawWindows({7});
         r.game.Form_Load();
         const int slot = c.onPrisoner ? 7 : 2;
-        r.state.Mrize.set(slot, static_cast<std::int16_t>(c.bars));
+        r.state.Mrize.Set(slot, static_cast<std::int16_t>(c.bars));
         if (!c.running)
             r.game.mnuHraPauza_Click();
         r.host.calls.clear();
@@ -224,7 +224,7 @@ TEST(Click, PutsABarBackOnlyBelowSixAndWhileTheClockRuns) {
 TEST(Click, OutsideTheTableIsAnOutOfRangeErrorAndChangesNothing) {
     Rig r;
     r.game.Form_Load();
-    r.state.Mrize.set(0, 4);
+    r.state.Mrize.Set(0, 4);
     r.host.calls.clear();
     for (std::int16_t bad : {std::int16_t(-1), std::int16_t(17), std::int16_t(-32768)})
         EXPECT_THROW(r.game.Okna_Click(bad), IndexOutOfRange) << bad;

@@ -72,7 +72,7 @@ void fire(Rig& r, Ev e) {
     case Ev::NewGame:
         return r.game.Form_Load();
     case Ev::Escape:
-        r.state.Mrize.set(r.state.AktivniOkno, 1);
+        r.state.Mrize.Set(r.state.AktivniOkno, 1);
         return r.host.tick(r.game);
     }
 }
@@ -132,7 +132,7 @@ TEST(Pause, ResumeRestartsTheCountAndKeepsTheInterval) {
 TEST(Pause, NothingMovesAndNoClickRepairsWhilePaused) {
     Rig r;
     r.game.Form_Load();
-    r.state.Mrize.set(3, 2);
+    r.state.Mrize.Set(3, 2);
     r.game.mnuHraPauza_Click();
     r.host.calls.clear();
     r.host.advance(60'000, r.game);

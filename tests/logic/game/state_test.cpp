@@ -19,10 +19,10 @@ TEST(State, ProgramStartHasNoBarsNoPrisonerAndNoSpeed) {
 TEST(State, EveryIndexOutsideZeroToSixteenIsRejectedAndChangesNothing) {
     GameState state;
     for (int i = 0; i < BarTable::Size; ++i)
-        state.Mrize.set(i, static_cast<std::int16_t>(i));
+        state.Mrize.Set(i, static_cast<std::int16_t>(i));
     for (int bad : {-1, 17, -32768, 32767, std::numeric_limits<int>::min()}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(state.Mrize.set(bad, 3), IndexOutOfRange);
+        EXPECT_THROW(state.Mrize.Set(bad, 3), IndexOutOfRange);
         try {
             (void)state.Mrize(bad);
             ADD_FAILURE() << "read did not throw";

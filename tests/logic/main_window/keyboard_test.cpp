@@ -110,6 +110,13 @@ TEST(KeyboardCursor, CueHiddenUntilASceneKeyAndAgainAfterAMousePress) {
     o = c.Key(K::Press);
     EXPECT_TRUE(o.cueChanged);
     EXPECT_EQ(o.click, 14);
+
+    // Tabbing to the scene shows the cue at once, where the cursor stands.
+    c.MousePressed(-1);
+    EXPECT_TRUE(c.KeyboardFocused());
+    EXPECT_TRUE(c.CueShown());
+    EXPECT_EQ(c.Slot(), 14);
+    EXPECT_FALSE(c.KeyboardFocused());
 }
 
 TEST(KeyboardCursor, KeysWithCtrlOrAltBelongToTheMenus) {

@@ -1,4 +1,5 @@
 // The menu tree, the help and about texts, and the command handlers with the pause-around rule.
+#include "support/fake_controls.h"
 #include "support/fake_host.h"
 #include "logic/main_window/menu.h"
 
@@ -143,7 +144,7 @@ TEST(Menu, SettingsAlwaysStartsANewGameAtTheStoredSpeed) {
                          << "paused " << pausedBefore << " activation " << activation);
             MenuRig r;
             r.game.Form_Load();
-            r.state.Mrize.set(4, 2);
+            r.state.Mrize.Set(4, 2);
             if (pausedBefore)
                 r.game.mnuHraPauza_Click();
             r.dialog.activationAround = activation;
@@ -180,6 +181,68 @@ TEST(Menu, PauseTogglesAndEndEndsInAnyState) {
     r.host.calls.clear();
     r.menu.Run(Command::End);
     EXPECT_EQ(r.host.kinds(), (std::vector<K>{K::End}));
+}
+
+// The real dialog logic over fake controls, opened and closed as a front end does.
+class RealDialog : public SpeedDialogOpener {
+public:
+    explicit RealDialog(GameState& state) : state_(state) {}
+    void Load() override {
+        controls = std::make_unique<FakeSpeedDialog>(state_);
+        controls->form.Form_Load();
+    }
+    void ShowModal() override {
+        if (whileOpen)
+            whileOpen(*controls);
+    }
+    void Hide() override {
+        if (controls)
+            controls->form.Form_Unload();
+        controls.reset();
+    }
+    void Abandon() override {
+        if (controls)
+            controls->form.Discard();
+    }
+    std::function<void(FakeSpeedDialog&)> whileOpen;
+    std::unique_ptr<FakeSpeedDialog> controls;
+
+private:
+    GameState& state_;
+};
+
+// Konec while the speed dialog is open (its shortcut key works there) ends the
+// program and stores nothing, as on every other end; any other command waits.
+TEST(Menu, EndWhileTheSpeedDialogIsOpenStoresNothing) {
+    EXPECT_TRUE(RunsWhileModalOpen(Command::End));
+    for (Command other : {Command::NewGame, Command::Settings, Command::Pause, Command::Help,
+                          Command::About})
+        EXPECT_FALSE(RunsWhileModalOpen(other));
+
+    Rig r;
+    RealDialog dialog(r.state);
+    MenuCommands menu(r.game, dialog);
+    r.game.Form_Load();
+    dialog.whileOpen = [&](FakeSpeedDialog& d) {
+        d.selectAll();
+        d.type(u"2500");
+        ASSERT_EQ(d.value, 2500);
+        r.host.calls.clear();
+        menu.Run(Command::End);
+        EXPECT_EQ(r.host.kinds(), (std::vector<K>{K::End}));
+        d.closeBox(); // the platform may still close it on the way out
+    };
+    menu.Run(Command::Settings);
+    EXPECT_EQ(r.state.Rychlost, 500) << "the end stored the dialog's speed";
+
+    // Closed the ordinary way, the same dialog stores as always.
+    dialog.whileOpen = [](FakeSpeedDialog& d) {
+        d.selectAll();
+        d.type(u"2500");
+        d.closeBox();
+    };
+    menu.Run(Command::Settings);
+    EXPECT_EQ(r.state.Rychlost, 2500);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST(Scene, HitTestCountsEdgePixelsAndNothingElse) {
 TEST(Scene, RedrawRuleShowsThePrisonerOnlyAtHisWindowWhateverItsBars) {
     GameState state;
     for (int i = 0; i < N; ++i)
-        state.Mrize.set(i, static_cast<std::int16_t>(i % 7));
+        state.Mrize.Set(i, static_cast<std::int16_t>(i % 7));
     for (int aktivni : {-1, 0, 6, 15}) {
         state.AktivniOkno = aktivni;
         const SlotViews v = slotViews(state);
@@ -90,18 +90,18 @@ TEST(Scene, TheSceneImageReportsExactlyTheChangedSlotsAndComposesLikeTheWholeSce
     SlotViews views{};
     for (SlotView& v : views)
         v = {false, 6};
-    EXPECT_TRUE(shown.show(views).none()) << "it starts with every window full";
-    EXPECT_EQ(shown.image(), compose(pictures, views));
+    EXPECT_TRUE(shown.Show(views).none()) << "it starts with every window full";
+    EXPECT_EQ(shown.Composed(), compose(pictures, views));
 
     // Two changes before the image is read, one of them undone: only the other counts.
     views[3] = {true, 5};
     views[9] = {false, 2};
-    EXPECT_EQ(shown.show(views), SlotSet().set(3).set(9));
+    EXPECT_EQ(shown.Show(views), SlotSet().set(3).set(9));
     views[9] = {false, 6};
-    EXPECT_EQ(shown.show(views), SlotSet().set(9));
-    EXPECT_TRUE(shown.show(views).none()) << "the same views again change nothing";
-    EXPECT_EQ(shown.views(), views);
-    EXPECT_EQ(shown.image(), compose(pictures, views));
+    EXPECT_EQ(shown.Show(views), SlotSet().set(9));
+    EXPECT_TRUE(shown.Show(views).none()) << "the same views again change nothing";
+    EXPECT_EQ(shown.Views(), views);
+    EXPECT_EQ(shown.Composed(), compose(pictures, views));
 }
 
 TEST(Clicks, APressAndItsReleaseOverTheSameSlotCountOnceADoubleClickOnce) {

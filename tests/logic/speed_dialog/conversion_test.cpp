@@ -17,7 +17,7 @@ struct Case {
     std::optional<std::int16_t> value;
 };
 
-TEST(textToNumber, AcceptsSignedAsciiDecimalWithSurroundingSpaces) {
+TEST(textToNumber, AcceptsSignedAsciiDecimalWithSurroundingWhiteSpace) {
     const Case cases[] = {
         {u"0", 0},
         {u"7", 7},
@@ -32,6 +32,15 @@ TEST(textToNumber, AcceptsSignedAsciiDecimalWithSurroundingSpaces) {
         {u" 12", 12},
         {u"12 ", 12},
         {u"   -3  ", -3},
+        // A line copied from a terminal or a document: any white space around the number.
+        {u"500\n", 500},
+        {u"500\r\n", 500},
+        {u"\t500", 500},
+        {u"\u00A0" u"500", 500}, // no-break space
+        {u"500\u202F", 500},     // narrow no-break space
+        {u"\u3000-7\u2003", -7},  // ideographic space, em space
+        {u"\v\f12\u2028", 12},
+        {u"\u0085" u"1\u2029", 1},
         // Leading zeros do not count towards the range, however many there are.
         {u"0000000000000000000000000000042", 42},
         {u"-00000000000000000000000032768", -32768},
@@ -65,9 +74,16 @@ TEST(textToNumber, EverythingElseFails) {
         u"12a",
         u"a12",
         u"x",
-        u"\t5", // only U+0020 counts as a space
-        u"5\n",
-        u"\u00A05",                // no-break space
+        u"\t\n\r \u00A0",              // white space alone
+        u"5\t0",                       // white space among the digits
+        u"5\n0",
+        u"-\u00A0" u"5",                 // or between the sign and the digits
+        u"1\u00A0" u"000",               // so no grouping with a no-break space either
+        u"1\u202F" u"000",
+        u"\u200B" u"5",                  // a zero-width space is no white space
+        u"\uFEFF" u"5",                  // nor a byte-order mark
+        u"\x01" u"5",                    // other control characters fail
+        u"5\x1F",
         u"\uFF11\uFF12",           // full-width digits
         u"\u0663",                 // Arabic-Indic three
         u"\u00B2",                 // superscript two

@@ -227,6 +227,27 @@ TEST(SpeedDialog, LoadRunsTheChainOnceAndActivationFocusesTheBox) {
     EXPECT_EQ(d.focus, "hscRychlost");
     d.form.Form_Activate();
     EXPECT_EQ(d.focus, "txtRychlost");
+    EXPECT_EQ(d.selection, 3u) << "the whole text selected, so that typing replaces it";
+}
+
+// Only the activation that comes with showing the dialog places the focus and
+// selects: one that follows a return from another application (or any other
+// the platform reports) leaves what the player typed, and the caret, alone.
+TEST(SpeedDialog, OnlyTheFirstActivationSelectsTheText) {
+    GameState state;
+    state.Rychlost = 10;
+    FakeSpeedDialog d(state);
+    d.form.Form_Load();
+    d.form.Form_Activate();
+    d.type(u"25");
+    d.focus = "elsewhere";
+    d.form.Form_Activate();
+    EXPECT_EQ(d.focus, "elsewhere");
+    d.type(u"00");
+    EXPECT_EQ(d.text, u"2500");
+    EXPECT_EQ(d.value, 2500);
+    d.form.cmdOk_Click();
+    EXPECT_EQ(state.Rychlost, 2500);
 }
 
 TEST(SpeedDialog, ClampsToTheBarsOwnBoundsReadAtTheTime) {

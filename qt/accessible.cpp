@@ -1,8 +1,8 @@
 // The scene's accessible interface and its 16 slot children.
-#include "qt/scene_accessible.h"
+#include "qt/accessible.h"
 
 #include "logic/main_window/accessible_scene.h"
-#include "qt/scene_widget.h"
+#include "qt/scene.h"
 
 #include <QWindow>
 

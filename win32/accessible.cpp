@@ -1,5 +1,5 @@
 // The scene's IAccessible: 16 simple push-button children over the main window's client.
-#include "win32/scene_accessible.h"
+#include "win32/accessible.h"
 
 #include "logic/main_window/accessible_scene.h"
 #include "win32/main_window.h"

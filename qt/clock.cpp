@@ -1,5 +1,5 @@
 // The platform's game clock.
-#include "qt/game_clock.h"
+#include "qt/clock.h"
 
 #ifdef __linux__
 #include "qt/timerfd_clock.h"

@@ -1,0 +1,204 @@
+// The main window's core: events in, the game's handlers, and what the front end repaints.
+#include "logic/main_window/core.h"
+
+namespace zdrhacek {
+
+MainWindowCore::MainWindowCore(GameState& state, FrontEnd& frontEnd, const PictureSet& pictures)
+    : state_(state), frontEnd_(frontEnd), host_(*this), opener_(*this), game_(state_, host_),
+      activation_(game_), menus_(game_, opener_), image_(pictures),
+      placement_(scene::place(1.0, scene::Width, scene::Height)) {}
+
+void MainWindowCore::Start() {
+    game_.Form_Load();
+}
+
+void MainWindowCore::Tick() {
+    // A tick the platform had queued before the clock stopped is no tick.
+    const GameClock& clock = frontEnd_.Clock();
+    if (!clock.Enabled() || clock.Interval() <= 0)
+        return;
+    // The game restarts the clock's count halfway through its tick handler:
+    // the scene's repaint requests wait until the handler is done, so that
+    // the count restarts as soon after the wake-up as it can.
+    holdRedraw_ = true;
+    game_.Presun_Timer();
+    flushHeldRedraw();
+}
+
+void MainWindowCore::flushHeldRedraw() {
+    holdRedraw_ = false;
+    if (redrawHeld_) {
+        redrawHeld_ = false;
+        redraw();
+    }
+}
+
+void MainWindowCore::redraw() {
+    if (holdRedraw_) {
+        redrawHeld_ = true;
+        return;
+    }
+    const scene::SlotSet changed = image_.Show(scene::slotViews(state_));
+    if (changed.none())
+        return;
+    for (int i = 0; i < N; ++i)
+        if (changed.test(static_cast<std::size_t>(i)))
+            invalidateScene(scene::SlotRects[static_cast<std::size_t>(i)]);
+    // The announcements go out paced, once the handler that made the change
+    // has returned: the saw and the move of one tick make one.
+    announcer_.Changed(changed);
+    if (!announceAsked_)
+        announceAsked_ = frontEnd_.AnnounceSoon();
+}
+
+void MainWindowCore::AnnounceDue(std::int64_t nowMs) {
+    announceAsked_ = false;
+    const scene::SlotSet due = announcer_.Due(nowMs);
+    if (due.any())
+        frontEnd_.DescriptionsChanged(due);
+    const std::int64_t next = announcer_.NextDueIn(nowMs);
+    if (next >= 0)
+        frontEnd_.AnnounceIn(next);
+}
+
+void MainWindowCore::Host::MsgBox(std::string_view text, MsgBoxStyle style,
+                                  std::string_view title) {
+    // The box shows over the scene as it stands.
+    core_.flushHeldRedraw();
+    // A press under way when the box opened is lost with it.
+    core_.clicks_.Cancel();
+    ++core_.messageBoxes_;
+    core_.frontEnd_.MsgBox(text, style, title);
+    --core_.messageBoxes_;
+}
+
+void MainWindowCore::Opener::ShowModal() {
+    core_.clicks_.Cancel();
+    core_.speedDialogOpen_ = true;
+    core_.frontEnd_.DialogOpener().ShowModal();
+    core_.speedDialogOpen_ = false;
+}
+
+void MainWindowCore::Layout(double ratio, int deviceWidth, int deviceHeight) {
+    const scene::Placement placed = scene::place(ratio, deviceWidth, deviceHeight);
+    const bool same = placed.k == placement_.k && placed.offsetX == placement_.offsetX &&
+                      placed.offsetY == placement_.offsetY && deviceWidth == deviceWidth_ &&
+                      deviceHeight == deviceHeight_;
+    placement_ = placed;
+    deviceWidth_ = deviceWidth;
+    deviceHeight_ = deviceHeight;
+    if (!same)
+        frontEnd_.Invalidate({0, 0, deviceWidth, deviceHeight});
+}
+
+void MainWindowCore::invalidateScene(const scene::Rect& sceneRect) {
+    frontEnd_.Invalidate(placement_.toDevice(sceneRect));
+}
+
+void MainWindowCore::showCue() {
+    image_.SetCue(cursor_.CueShown() ? cursor_.Slot() : -1);
+}
+
+void MainWindowCore::cursorMoved(int from) {
+    if (cursor_.CueShown()) {
+        invalidateScene(scene::cueBounds(from));
+        invalidateScene(scene::cueBounds(cursor_.Slot()));
+        showCue();
+    }
+    frontEnd_.FocusSlot(cursor_.Slot());
+}
+
+void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, bool doubleClick) {
+    if (ModalOpen())
+        return;
+    const int slot = SlotAt(deviceX, deviceY);
+    // The mouse in use: the focus cue hides, and the cursor goes on from the slot pressed.
+    const int from = cursor_.Slot();
+    if (cursor_.MousePressed(slot)) {
+        invalidateScene(scene::cueBounds(from));
+        showCue();
+    }
+    if (cursor_.Slot() != from)
+        frontEnd_.FocusSlot(cursor_.Slot());
+    if (button != MouseButton::Left)
+        return;
+    if (doubleClick)
+        clicks_.DoubleClick();
+    else
+        clicks_.Press(slot);
+}
+
+void MainWindowCore::Release(int deviceX, int deviceY) {
+    if (ModalOpen()) {
+        clicks_.Cancel();
+        return;
+    }
+    const int slot = clicks_.Release(SlotAt(deviceX, deviceY));
+    if (slot >= 0)
+        game_.Okna_Click(static_cast<std::int16_t>(slot));
+}
+
+void MainWindowCore::CancelPress() {
+    clicks_.Cancel();
+}
+
+bool MainWindowCore::Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat) {
+    if (ModalOpen())
+        return false;
+    const int from = cursor_.Slot();
+    const KeyOutcome outcome = cursor_.Key(key, ctrlOrAlt, autoRepeat);
+    if (!outcome.handled)
+        return false;
+    if (outcome.cueChanged) {
+        invalidateScene(scene::cueBounds(cursor_.Slot()));
+        showCue();
+    }
+    if (outcome.moved)
+        cursorMoved(from);
+    if (outcome.click >= 0)
+        game_.Okna_Click(static_cast<std::int16_t>(outcome.click));
+    return true;
+}
+
+void MainWindowCore::RunCommand(Command command) {
+    if (ModalOpen() && !RunsWhileModalOpen(command))
+        return;
+    menus_.Run(command);
+}
+
+void MainWindowCore::CloseRequested() {
+    // Under the speed dialog the close does nothing: closing the dialog is the
+    // way on. Under a message box it ends the program, as the end command does.
+    if (speedDialogOpen_)
+        return;
+    menus_.mnuHraKonec_Click();
+}
+
+void MainWindowCore::Activated(ActivationTracker::Window window) {
+    activation_.Activated(window);
+}
+
+void MainWindowCore::Hidden(ActivationTracker::Window window) {
+    activation_.Hidden(window);
+}
+
+void MainWindowCore::AccessiblePress(int slot) {
+    if (ModalOpen() || slot < 0 || slot >= N)
+        return;
+    game_.Okna_Click(static_cast<std::int16_t>(slot));
+}
+
+void MainWindowCore::KeyboardFocused() {
+    if (ModalOpen() || !cursor_.KeyboardFocused())
+        return;
+    invalidateScene(scene::cueBounds(cursor_.Slot()));
+    showCue();
+}
+
+void MainWindowCore::AccessibleFocus(int slot) {
+    const int from = cursor_.Slot();
+    if (cursor_.MoveTo(slot))
+        cursorMoved(from);
+}
+
+} // namespace zdrhacek

@@ -1,0 +1,155 @@
+// The main window's core: everything the main window does between the
+// platform's events and the game, once for every front end.
+//
+// A front end builds one MainWindowCore over its FrontEnd (the contract,
+// logic/main_window/front_end.h), delivers its events to it and paints
+// Frame(). The core runs the game's handlers (Game), the redraw into the scene
+// image, the placement of the scene on the device and its hit test, the click
+// rule, the keyboard cursor and its cue, activation, the menu commands and the
+// paced announcements to assistive technology.
+//
+// While a modal window of the game is open (a message box, the speed dialog)
+// the main window takes no input: presses, keys and the accessible press do
+// nothing, and of the commands only the end command gets through
+// (RunsWhileModalOpen), and stores nothing. A close of the main window
+// ends the program, also under a message box, except while the speed dialog
+// is open: then it does nothing, and closing the dialog is the way on.
+#pragma once
+
+#include "logic/game/game.h"
+#include "logic/main_window/accessible_scene.h"
+#include "logic/main_window/activation.h"
+#include "logic/main_window/front_end.h"
+#include "logic/main_window/keyboard_cursor.h"
+#include "logic/main_window/menu.h"
+#include "logic/main_window/placement.h"
+#include "logic/main_window/scene_image.h"
+#include "logic/main_window/slot_clicks.h"
+
+#include <cstdint>
+
+namespace zdrhacek {
+
+enum class MouseButton { Left, Other };
+
+class MainWindowCore {
+public:
+    MainWindowCore(GameState& state, FrontEnd& frontEnd, const PictureSet& pictures);
+    MainWindowCore(const MainWindowCore&) = delete;
+    MainWindowCore& operator=(const MainWindowCore&) = delete;
+
+    // --- events
+
+    // The main window is loaded: the first game, before the window is shown.
+    void Start();
+    // The game clock fired.
+    void Tick();
+    // The client area has `deviceWidth` x `deviceHeight` device pixels at this
+    // device pixel ratio; everything is repainted when the placement changes.
+    void Layout(double ratio, int deviceWidth, int deviceHeight);
+    // A mouse button went down at a device pixel of the client area; the
+    // second press of a double click says so (it counts for nothing).
+    void Press(int deviceX, int deviceY, MouseButton button, bool doubleClick = false);
+    // The left button went up at a device pixel.
+    void Release(int deviceX, int deviceY);
+    // The platform took the press away (capture lost, window hidden).
+    void CancelPress();
+    // A key of the scene; true when it was the scene's (the platform must not
+    // act on it too).
+    bool Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat);
+    // A menu item or its shortcut key.
+    void RunCommand(Command command);
+    // The main window's close button, or the system's close command.
+    void CloseRequested();
+    // Activation among the program's own windows (ActivationTracker).
+    void Activated(ActivationTracker::Window window);
+    void Hidden(ActivationTracker::Window window);
+    // Assistive technology: the slot's press action, its focus on a slot.
+    void AccessiblePress(int slot);
+    void AccessibleFocus(int slot);
+    // The keyboard brought the focus to the scene (Tab): the cue shows at
+    // once, where the cursor stands.
+    void KeyboardFocused();
+    // The time the front end was asked for (AnnounceSoon, AnnounceIn) has come;
+    // `nowMs` from any steady clock.
+    void AnnounceDue(std::int64_t nowMs);
+
+    // --- what the front end shows
+
+    // The scene with the cue, one pixel per scene pixel; a front end paints
+    // it at Placement() (and the margins around it, scene::margins).
+    const Image& Frame() const { return image_.Composed(); }
+    const scene::Placement& Placement() const { return placement_; }
+    const scene::SlotViews& Views() const { return image_.Views(); }
+    // The slot under a device pixel, or -1.
+    int SlotAt(int deviceX, int deviceY) const { return placement_.slotAt(deviceX, deviceY); }
+    const KeyboardCursor& Cursor() const { return cursor_; }
+    // Milliseconds until AnnounceDue has something to do again, or -1.
+    std::int64_t NextAnnouncementIn(std::int64_t nowMs) const {
+        return announcer_.NextDueIn(nowMs);
+    }
+    bool ModalOpen() const { return messageBoxes_ > 0 || speedDialogOpen_; }
+    bool SpeedDialogOpen() const { return speedDialogOpen_; }
+
+    Game& GameLogic() { return game_; }
+    MenuCommands& Menus() { return menus_; }
+    GameState& State() { return state_; }
+
+private:
+    // The game's host: the front end's operations, with the redraw done here.
+    class Host final : public GameHost {
+    public:
+        explicit Host(MainWindowCore& core) : core_(core) {}
+        GameClock& Clock() override { return core_.frontEnd_.Clock(); }
+        void Prekreslit() override { core_.redraw(); }
+        void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
+        void SetPauseCaption(std::string_view caption) override {
+            core_.frontEnd_.SetPauseCaption(caption);
+        }
+        double Random() override { return core_.frontEnd_.Random(); }
+        void Reseed() override { core_.frontEnd_.Reseed(); }
+        void End() override { core_.frontEnd_.End(); }
+
+    private:
+        MainWindowCore& core_;
+    };
+    // The front end's opener, with the knowledge that the dialog is open.
+    class Opener final : public SpeedDialogOpener {
+    public:
+        explicit Opener(MainWindowCore& core) : core_(core) {}
+        void Load() override { core_.frontEnd_.DialogOpener().Load(); }
+        void ShowModal() override;
+        void Hide() override { core_.frontEnd_.DialogOpener().Hide(); }
+        void Abandon() override { core_.frontEnd_.DialogOpener().Abandon(); }
+
+    private:
+        MainWindowCore& core_;
+    };
+
+    void redraw();
+    void flushHeldRedraw();
+    void invalidateScene(const scene::Rect& sceneRect);
+    void showCue();
+    void cursorMoved(int from);
+
+    GameState& state_;
+    FrontEnd& frontEnd_;
+    Host host_;
+    Opener opener_;
+    Game game_;
+    ActivationTracker activation_;
+    MenuCommands menus_;
+    scene::SceneImage image_;
+    scene::Placement placement_;
+    int deviceWidth_ = scene::Width, deviceHeight_ = scene::Height;
+    SlotClicks clicks_;
+    KeyboardCursor cursor_;
+    accessible::Announcer announcer_;
+    bool announceAsked_ = false;
+    bool holdRedraw_ = false; // within a tick, until it is done or a box opens
+    bool redrawHeld_ = false;
+    int messageBoxes_ = 0;
+    bool speedDialogOpen_ = false;
+};
+
+} // namespace zdrhacek

@@ -1,0 +1,228 @@
+// Painting the core's frame crisply at any device pixel ratio, the mouse and the keys, and
+// the scene's announcements to assistive technology.
+#include "qt/scene.h"
+
+#include "qt/accessible.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace zdrhacek::qt {
+
+namespace {
+
+SceneKey sceneKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return SceneKey::Left;
+    case Qt::Key_Right:
+        return SceneKey::Right;
+    case Qt::Key_Up:
+        return SceneKey::Up;
+    case Qt::Key_Down:
+        return SceneKey::Down;
+    case Qt::Key_Home:
+        return SceneKey::Home;
+    case Qt::Key_End:
+        return SceneKey::End;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return SceneKey::Press;
+    default:
+        return SceneKey::None;
+    }
+}
+
+} // namespace
+
+SceneWidget::SceneWidget(MainWindowCore& core, QWidget* parent) : QWidget(parent), core_(core) {
+    const Image& image = core_.Frame();
+    frame_ = QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                    image.width * 4, QImage::Format_RGB32);
+    setFixedSize(scene::Width, scene::Height);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
+    setPalette(p);
+    setAutoFillBackground(false);
+    // The only control of the main window: it has the focus for the keyboard cursor.
+    setFocusPolicy(Qt::StrongFocus);
+    SceneAccessible::installFactory();
+    since_.start();
+    announceTimer_.setSingleShot(true);
+    connect(&announceTimer_, &QTimer::timeout, this, [this] { announceDue(); });
+}
+
+QSize SceneWidget::deviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {static_cast<int>(std::lround(width() * ratio)),
+            static_cast<int>(std::lround(height() * ratio))};
+}
+
+void SceneWidget::syncLayout() const {
+    const QSize device = deviceSize();
+    core_.Layout(devicePixelRatioF(), device.width(), device.height());
+}
+
+scene::Placement SceneWidget::placement() const {
+    syncLayout();
+    return core_.Placement();
+}
+
+QRect SceneWidget::logicalOf(const scene::Rect& r) const {
+    const qreal ratio = devicePixelRatioF();
+    // The device rectangle, widened to whole logical pixels.
+    const qreal x0 = r.x / ratio, y0 = r.y / ratio;
+    const qreal x1 = (r.x + r.w) / ratio, y1 = (r.y + r.h) / ratio;
+    // QRect's corner points are inclusive: the last pixel is one before x1, y1.
+    return QRect(QPoint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
+                 QPoint(static_cast<int>(std::ceil(x1)) - 1, static_cast<int>(std::ceil(y1)) - 1));
+}
+
+QRect SceneWidget::logicalRect(const scene::Rect& sceneRect) const {
+    return logicalOf(placement().toDevice(sceneRect));
+}
+
+void SceneWidget::invalidate(const scene::Rect& r) {
+    // A paint that finds a new layout paints all of it already.
+    if (!painting_)
+        update(logicalOf(r));
+}
+
+QPoint SceneWidget::devicePixel(QPointF position) const {
+    // The platform delivers device pixel d as d / ratio, which times ratio can
+    // come back a hair below d (7 / 1.75 * 1.75 < 7): nudge before rounding down.
+    const QPointF device = position * devicePixelRatioF() + QPointF(1e-6, 1e-6);
+    return {static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y()))};
+}
+
+int SceneWidget::slotAt(QPointF position) const {
+    syncLayout();
+    const QPoint d = devicePixel(position);
+    return core_.SlotAt(d.x(), d.y());
+}
+
+// Announced only while assistive technology listens, and paced by the core.
+// They go out once the handler that made the change has returned (a posted
+// call, which a busy event loop still runs, unlike a timer); the timer covers
+// the changes that must wait.
+bool SceneWidget::announceSoon() {
+    if (!QAccessible::isActive())
+        return false;
+    if (!announceQueued_) {
+        announceQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { announceDue(); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void SceneWidget::announceIn(std::int64_t ms) {
+    announceTimer_.start(static_cast<int>(ms));
+}
+
+void SceneWidget::announceDue() {
+    announceQueued_ = false;
+    core_.AnnounceDue(since_.elapsed());
+}
+
+void SceneWidget::descriptionsChanged(const scene::SlotSet& changed) {
+    auto* sceneInterface =
+        dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (!sceneInterface)
+        return;
+    for (int i = 0; i < N; ++i) {
+        if (!changed.test(static_cast<std::size_t>(i)))
+            continue;
+        QAccessibleEvent event(sceneInterface->child(i), QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void SceneWidget::focusSlot(int slot) {
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    auto* sceneInterface =
+        dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (!sceneInterface)
+        return;
+    QAccessibleEvent event(sceneInterface->child(slot), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SceneWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    focusSlot(core_.Cursor().Slot());
+}
+
+void SceneWidget::keyPressEvent(QKeyEvent* event) {
+    const bool menuModifier =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!core_.Key(sceneKey(event->key()), menuModifier, event->isAutoRepeat())) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SceneWidget::paintEvent(QPaintEvent* event) {
+    painting_ = true;
+    syncLayout();
+    painting_ = false;
+    core_.Frame(); // brings the slots and the cue changed since the last paint into frame_
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const scene::Placement pl = core_.Placement();
+    if (pl.k == ratio && pl.offsetX == 0 && pl.offsetY == 0) {
+        // Whole ratio: Qt's plain image drawing repeats each pixel k x k times.
+        // A tick repaints two slots: one rectangle at a time Qt copies their
+        // pixels straight; clipped to both at once it would blend them span by
+        // span, spread over its thread pool.
+        const QRegion& region = event->region();
+        for (const QRect& r : region) {
+            if (region.rectCount() > 1)
+                painter.setClipRect(r);
+            painter.drawImage(r, frame_, r);
+        }
+        return;
+    }
+    // Other ratios: paint in device pixels, k per picture pixel, centred, and
+    // the margin in the colours that carry the scene on to the edges.
+    painter.scale(1 / ratio, 1 / ratio);
+    const QSize device = deviceSize();
+    for (const scene::Fill& f : scene::margins(pl, device.width(), device.height()))
+        painter.fillRect(QRect(f.rect.x, f.rect.y, f.rect.w, f.rect.h),
+                         QColor(red(f.colour), green(f.colour), blue(f.colour)));
+    painter.drawImage(QRect(pl.offsetX, pl.offsetY, scene::Width * pl.k, scene::Height * pl.k),
+                      frame_);
+}
+
+void SceneWidget::mousePressEvent(QMouseEvent* event) {
+    syncLayout();
+    const QPoint d = devicePixel(event->position());
+    core_.Press(d.x(), d.y(),
+                event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Other);
+}
+
+void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    syncLayout();
+    const QPoint d = devicePixel(event->position());
+    core_.Press(d.x(), d.y(),
+                event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Other, true);
+}
+
+void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    syncLayout();
+    const QPoint d = devicePixel(event->position());
+    core_.Release(d.x(), d.y());
+}
+
+} // namespace zdrhacek::qt

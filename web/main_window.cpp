@@ -1,0 +1,192 @@
+// The web page's main window: the page's events to the core, the frame to the page.
+#include "web/main_window.h"
+
+#include "logic/game/texts.h"
+#include "logic/pictures/embedded.h"
+#include "web/page_bridge.h"
+
+#include <algorithm>
+
+namespace zdrhacek::web {
+
+namespace {
+
+// Rgb (0xffRRGGBB) as the bytes R, G, B, A that a canvas takes.
+void toPageBytes(Rgb c, std::uint8_t* out) {
+    out[0] = static_cast<std::uint8_t>(red(c));
+    out[1] = static_cast<std::uint8_t>(green(c));
+    out[2] = static_cast<std::uint8_t>(blue(c));
+    out[3] = 255;
+}
+
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+} // namespace
+
+MainWindow::MainWindow(GameState& state)
+    : pictures_(embeddedPictures()), core_(state, *this, pictures_), opener_(state, core_),
+      rgba_(static_cast<std::size_t>(scene::Width) * scene::Height * 4) {}
+
+void MainWindow::Start() {
+    page::setTitle(std::string(texts::Title).c_str());
+    const Image icon = pictures_.icon16.toRgb();
+    std::vector<std::uint8_t> bytes(icon.pixels.size() * 4);
+    for (std::size_t i = 0; i < icon.pixels.size(); ++i)
+        toPageBytes(icon.pixels[i], &bytes[i * 4]);
+    page::setIcon(reinterpret_cast<const std::uint32_t*>(bytes.data()), icon.width, icon.height);
+    for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
+        const MenuItem& item = kMenuTree[i];
+        page::addMenuItem(static_cast<int>(i), std::string(item.caption).c_str(),
+                          std::string(item.shortcut).c_str(), static_cast<int>(item.command),
+                          item.menu);
+    }
+    core_.Start();
+}
+
+void MainWindow::Tick() {
+    if (!Ended())
+        core_.Tick();
+}
+
+void MainWindow::Layout(double ratio, int deviceWidth, int deviceHeight) {
+    core_.Layout(ratio, deviceWidth, deviceHeight);
+    const auto fills = scene::margins(core_.Placement(), deviceWidth, deviceHeight);
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        const auto& [r, colour] = fills[i];
+        const int values[5] = {r.x, r.y, r.w, r.h, static_cast<int>(colour & 0xffffffu)};
+        std::copy(values, values + 5, margins_.begin() + static_cast<std::ptrdiff_t>(5 * i));
+    }
+    // The page's canvas has been resized, which clears it: all of it again.
+    whole_ = true;
+    page::requestPaint();
+}
+
+void MainWindow::MouseDown(int deviceX, int deviceY, int clickCount) {
+    if (!Ended())
+        core_.Press(deviceX, deviceY, MouseButton::Left, clickCount >= 2 && clickCount % 2 == 0);
+}
+
+void MainWindow::MouseUp(int deviceX, int deviceY) {
+    if (Ended())
+        core_.CancelPress();
+    else
+        core_.Release(deviceX, deviceY);
+}
+
+bool MainWindow::SceneKeyPressed(int key, bool ctrlOrAlt, bool autoRepeat) {
+    if (Ended() || key < 0 || key > static_cast<int>(SceneKey::Press))
+        return false;
+    return core_.Key(static_cast<SceneKey>(key), ctrlOrAlt, autoRepeat);
+}
+
+void MainWindow::RunCommand(int command) {
+    if (!Ended())
+        core_.RunCommand(static_cast<Command>(command));
+}
+
+void MainWindow::CloseWindow() {
+    if (!Ended())
+        core_.CloseRequested();
+}
+
+std::string MainWindow::SlotDescription(int slot) const {
+    return accessible::SlotDescription(core_.Views().at(static_cast<std::size_t>(slot)));
+}
+
+int MainWindow::AccessibleDue(double nowMs) {
+    described_.reset();
+    core_.AnnounceDue(static_cast<std::int64_t>(nowMs));
+    return static_cast<int>(described_.to_ulong());
+}
+
+int MainWindow::AccessibleNextDueIn(double nowMs) const {
+    return static_cast<int>(core_.NextAnnouncementIn(static_cast<std::int64_t>(nowMs)));
+}
+
+void MainWindow::SlotPressed(int slot) {
+    if (!Ended())
+        core_.AccessiblePress(slot);
+}
+
+void MainWindow::SlotFocused(int slot) {
+    if (!Ended())
+        core_.AccessibleFocus(slot);
+}
+
+bool MainWindow::AnnounceSoon() {
+    page::requestPaint();
+    return true;
+}
+
+void MainWindow::Invalidate(const scene::Rect& r) {
+    if (Ended())
+        return;
+    // The page paints in scene pixels, k device pixels each, at the placement's offset.
+    const scene::Placement& p = core_.Placement();
+    const int x0 = std::clamp(floorDiv(r.x - p.offsetX, p.k), 0, scene::Width);
+    const int y0 = std::clamp(floorDiv(r.y - p.offsetY, p.k), 0, scene::Height);
+    const int x1 = std::clamp(-floorDiv(-(r.x + r.w - p.offsetX), p.k), 0, scene::Width);
+    const int y1 = std::clamp(-floorDiv(-(r.y + r.h - p.offsetY), p.k), 0, scene::Height);
+    const scene::Rect sceneRect{x0, y0, x1 - x0, y1 - y0};
+    if (sceneRect.w <= 0 || sceneRect.h <= 0)
+        return;
+    if (sceneRect == scene::Rect{0, 0, scene::Width, scene::Height} ||
+        pending_.size() >= dirty_.size() / 4)
+        whole_ = true;
+    else if (std::find(pending_.begin(), pending_.end(), sceneRect) == pending_.end())
+        pending_.push_back(sceneRect);
+    page::requestPaint();
+}
+
+void MainWindow::copyOut(const scene::Rect& r) {
+    const Image& image = core_.Frame();
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * scene::Width + x;
+            toPageBytes(image.pixels[at], &rgba_[at * 4]);
+        }
+}
+
+int MainWindow::Paint() {
+    int n = 0;
+    const auto add = [&](const scene::Rect& r) {
+        copyOut(r);
+        dirty_[4 * n] = r.x, dirty_[4 * n + 1] = r.y, dirty_[4 * n + 2] = r.w,
+                   dirty_[4 * n + 3] = r.h;
+        ++n;
+    };
+    if (whole_)
+        add({0, 0, scene::Width, scene::Height});
+    else
+        for (const scene::Rect& r : pending_)
+            add(r);
+    whole_ = false;
+    pending_.clear();
+    return n;
+}
+
+void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
+    if (Ended())
+        return;
+    page::messageBox(std::string(text).c_str(), static_cast<int>(style),
+                     std::string(title).c_str());
+}
+
+void MainWindow::SetPauseCaption(std::string_view caption) {
+    for (std::size_t i = 0; i < kMenuTree.size(); ++i)
+        if (kMenuTree[i].command == Command::Pause)
+            page::setMenuCaption(static_cast<int>(i), std::string(caption).c_str());
+}
+
+void MainWindow::End() {
+    if (Ended())
+        return;
+    clock_.ended = true;
+    clock_.SetEnabled(false);
+    page::disarmClock();
+    page::showEnded();
+}
+
+} // namespace zdrhacek::web

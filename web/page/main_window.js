@@ -1,0 +1,163 @@
+// The main window: its caption and icon, its layout on every screen (the
+// game chooses the scale, see fit_window), the keys that reach it, the start
+// once the game is ready, and the end.
+(() => {
+  "use strict";
+  const { $ } = Page.util;
+  const game = Page.game;
+
+  let ended = false;
+  const win = $("window");
+
+  function setTitle(title) {
+    document.title = title;
+    $("window-title").textContent = title;
+  }
+  // The caption's icon. The page's own icon (the 32 px one) is in the page from the start.
+  function setIcon(rgba, width, height) {
+    const icon = $("window-icon");
+    icon.width = width; icon.height = height;
+    icon.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+  }
+
+  // --- layout: the whole window inside the viewport, the scene at the
+  // largest whole scale at which it fits; again at every resize, rotation and
+  // change of the device pixel ratio, with the menus and any open box.
+  function layout() {
+    if (!game.started || ended) return;
+    const ratio = window.devicePixelRatio || 1;
+    const view = document.documentElement, desktop = getComputedStyle($("desktop"));
+    const outer = win.getBoundingClientRect(), inner = Page.scene.canvas.getBoundingClientRect();
+    // Everything of the window beside its client area, and the page's margin around it.
+    const frameWidth = outer.width - inner.width + parseFloat(desktop.paddingLeft) + parseFloat(desktop.paddingRight);
+    const frameHeight = outer.height - inner.height + parseFloat(desktop.paddingTop) + parseFloat(desktop.paddingBottom);
+    // The viewport less two steps of the alignment to device pixels (below):
+    // the room that the canvas's rounding up and its shift may take.
+    const step = alignmentStep(ratio), room = 2 * (step || 1 / ratio);
+    const at = game.fit_window(ratio, view.clientWidth - room, view.clientHeight - room, frameWidth, frameHeight) >> 3;
+    const [k, clientWidth, clientHeight, crisp] = HEAPF64.subarray(at, at + 4);
+    Page.scene.setSize({ k, clientWidth, clientHeight, crisp: crisp === 1 }, ratio, step);
+    alignToDevicePixels(ratio);
+    Page.accessibility.place();
+    Page.menuBar.place();
+    Page.modalWindows.placeAll();
+    document.body.classList.remove("loading");
+  }
+  // A canvas whose corner falls between two device pixels is resampled by the
+  // browser, so the window is moved by a fraction to put the canvas's corner on
+  // one. Layout places boxes in 64ths of a CSS pixel: a corner lies exactly on
+  // a device pixel only at the multiples of the smallest step of 64ths that
+  // is a whole number of device pixels (at ratio 1.5, 2 CSS pixels; at 2.625, 8).
+  function alignmentStep(ratio) {
+    for (let m = 1; m <= 512; ++m) {
+      const device = m * ratio / 64;
+      if (Math.abs(device - Math.round(device)) < 1e-6) return m / 64;
+    }
+    return 0; // no such step (an odd zoom): the nearest device pixel
+  }
+  function alignToDevicePixels(ratio) {
+    win.style.left = win.style.top = "0px";
+    const r = Page.scene.canvas.getBoundingClientRect(), step = alignmentStep(ratio);
+    const snap = (v) => (step ? Math.round(v / step) * step : Math.round(v * ratio) / ratio);
+    win.style.left = snap(r.left) - r.left + "px";
+    win.style.top = snap(r.top) - r.top + "px";
+  }
+  window.addEventListener("resize", layout);
+  // A change of the ratio alone (zoom, another screen) fires no resize everywhere.
+  let ratioQuery = null;
+  function watchRatio() {
+    if (ratioQuery) ratioQuery.removeEventListener("change", onRatio);
+    ratioQuery = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    ratioQuery.addEventListener("change", onRatio);
+  }
+  function onRatio() { watchRatio(); layout(); }
+  watchRatio();
+  // A touch screen's frame is larger.
+  Page.util.touchQuery.addEventListener("change", layout);
+
+  // A command of the menu tree; the game itself refuses what a modal window forbids.
+  function run(command) {
+    if (!ended) game.command(command);
+  }
+
+  // --- keys for the main window: shortcuts (taken from the browser where it
+  // lets the page have them), the menu bar's keys (F10 or Alt alone, Alt with
+  // an access key, and the open menu's), and keyboard play on the scene.
+  let altAlone = false;
+  window.addEventListener("keydown", (e) => {
+    const alt = altAlone;
+    altAlone = e.key === "Alt" && !e.ctrlKey && !e.shiftKey && !e.metaKey;
+    if (ended || !game.started || alt && e.key === "Alt") return;
+    const command = Page.menuBar.shortcutOf(e);
+    if (command !== undefined) {
+      e.preventDefault();
+      e.stopPropagation();
+      Page.menuBar.close();
+      run(command);
+      return;
+    }
+    const box = Page.messageBoxes.open;
+    if (box) {
+      // The box is the active window: its keys reach it wherever the focus went.
+      if (e.key === "Enter" || e.key === "Escape") { e.preventDefault(); box.dismiss(); }
+      else if (!box.node.contains(document.activeElement)) box.ok.focus();
+      return;
+    }
+    if (Page.modalWindows.open) return;
+    if (e.key === "F10" && !e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey) {
+      e.preventDefault();
+      Page.menuBar.toggle();
+      return;
+    }
+    if (Page.menuBar.key(e) || Page.menuBar.accessKey(e)) { e.preventDefault(); return; }
+    // Keyboard play: the cursor over the windows, moved by the arrows, Home
+    // and End; Space or Enter puts a bar back where it stands (a held key's
+    // repeats move the cursor on but put no bar back: the game sees the flag).
+    const focus = document.activeElement;
+    if (focus && focus !== document.body && focus !== Page.scene.canvas && !Page.accessibility.owns(focus)) return;
+    const key = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, Home: 5, End: 6, " ": 7, Enter: 7 }[e.key];
+    if (key && !e.metaKey && !e.shiftKey && game.scene_key(key, e.ctrlKey || e.altKey ? 1 : 0, e.repeat ? 1 : 0)) {
+      e.preventDefault();
+      Page.accessibility.followCursor();
+    }
+  }, true);
+  window.addEventListener("keyup", (e) => {
+    if (e.key !== "Alt" || !altAlone) return;
+    altAlone = false;
+    // Alt pressed and released alone, as on the desktop; the browser's own menu bar stays shut.
+    e.preventDefault();
+    if (!ended && game.started && !Page.modalWindows.open) Page.menuBar.toggle();
+  }, true);
+  window.addEventListener("mousedown", () => { altAlone = false; }, true);
+
+  // --- the end: a page cannot close its tab, so the game goes and one line stays.
+  function showEnded() {
+    ended = true;
+    Page.clock.disarm();
+    Page.menuBar.close();
+    const box = Page.messageBoxes.open;
+    if (box) box.dismiss();
+    Page.speedDialog.close();
+    win.hidden = true;
+    $("ended").hidden = false;
+    $("again").focus();
+  }
+  $("again").addEventListener("click", () => location.reload());
+  // The main window's close button ends the game, as Konec does; also under a message box.
+  $("window-close").addEventListener("click", () => { if (!ended) game.close(); });
+
+  // The game has run its start (main): from now on the page's events reach it.
+  Module.postRun = [() => {
+    game.start();
+    Page.accessibility.build();
+    layout();
+  }];
+
+  Page.mainWindow = {
+    setTitle, setIcon, layout, run, showEnded,
+    get ended() { return ended; },
+  };
+  // What the tests and the clock measurements read.
+  Object.defineProperty(Page, "modal", { get: () => Page.modalWindows.open });
+  Object.defineProperty(Page, "ended", { get: () => ended });
+})();
