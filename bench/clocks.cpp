@@ -5,6 +5,9 @@
 //       the same interval in every tick, as the game's handler does
 //   zdrhacek-bench-clocks sleep MS SECONDS: clock_nanosleep to an absolute due
 //       time in a loop, no event loop: what any sleeping clock can reach here
+//   zdrhacek-bench-clocks spin MS SECONDS: the same loop sleeping to the due
+//       time less the game clock's own margin (TimerFdClock::spinMargin), then
+//       spinning to the due time: what the game's own technique can reach here
 //
 // The floor runs with a timer slack of 1 ns, as QtClock sets it for itself.
 #include "bench/bare_window.h"
@@ -58,20 +61,22 @@ private:
     C clock_{[this] { tick(); }};
 };
 
-void runSleep(int ms, double seconds) {
+void runSleep(int ms, double seconds, std::chrono::nanoseconds margin) {
     zb::TickRecord record;
     const auto warm = zb::Clock::now() + zb::warmUp(seconds);
     const auto end = warm + std::chrono::duration_cast<zb::Clock::duration>(
                                 std::chrono::duration<double>(seconds));
     for (;;) {
         const auto due = zb::Clock::now() + std::chrono::milliseconds(ms);
-        const auto ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch());
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            (due - margin).time_since_epoch());
         const timespec t{static_cast<time_t>(ns.count() / 1'000'000'000),
                          static_cast<long>(ns.count() % 1'000'000'000)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {
         }
-        const auto at = zb::Clock::now();
+        auto at = zb::Clock::now();
+        while (at < due)
+            at = zb::Clock::now();
         if (at >= warm)
             record.tick(at, due);
         if (at >= end)
@@ -84,9 +89,13 @@ void runSleep(int ms, double seconds) {
 
 int main(int argc, char** argv) {
     const std::string which = argc > 1 ? argv[1] : "";
-    if (which == "sleep" && argc > 3) {
+    if ((which == "sleep" || which == "spin") && argc > 3) {
         prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-        runSleep(std::atoi(argv[2]), std::atof(argv[3]));
+        const int ms = std::atoi(argv[2]);
+        runSleep(ms, std::atof(argv[3]),
+                 which == "spin"
+                     ? zdrhacek::qt::TimerFdClock::spinMargin(std::chrono::milliseconds(ms))
+                     : std::chrono::nanoseconds(0));
         return 0;
     }
     QApplication app(argc, argv);

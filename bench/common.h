@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,20 @@ inline double xServerCpuMs() {
     std::ifstream in(std::string("/proc/") + pid + "/schedstat");
     long long ns = -1;
     return in >> ns ? static_cast<double>(ns) / 1e6 : -1;
+}
+
+// How often the process's threads have gone to sleep and been woken so far:
+// the kernel's count of voluntary context switches, summed over every thread.
+inline long long wakeUps() {
+    long long n = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                n += std::atoll(line.c_str() + 24);
+    }
+    return n;
 }
 
 // Peak resident memory so far (VmHWM), in MB.
@@ -96,9 +111,20 @@ public:
         if (ticks_.empty()) {
             cpuAtFirst_ = cpuMs();
             xCpuAtFirst_ = xServerCpuMs();
+            wakeUpsAtFirst_ = wakeUps();
         }
         ticks_.push_back(at);
         lateMs_.push_back(toMs(at - due));
+        if (afterEscape_)
+            afterEscapeLateMs_.push_back(lateMs_.back());
+        afterEscape_ = false;
+    }
+    // An escape's message box was shown (before the next tick).
+    void escape() {
+        if (!ticks_.empty()) {
+            ++escapes_;
+            afterEscape_ = true;
+        }
     }
     // How long after the tick's start the count restarted.
     void restart(double us) {
@@ -127,12 +153,21 @@ public:
         figure("late_p99_ms", percentile(lateMs_, 0.99));
         figure("cpu_ms_per_s", cpu * perSecond);
         figure("cpu_us_per_tick", cpu * perTick);
+        const double woken = static_cast<double>(wakeUps() - wakeUpsAtFirst_);
+        figure("wakeups_per_s", woken * perSecond);
+        figure("wakeups_per_tick", woken * perTick / 1000);
+        figure("peak_rss_mb", peakRssMb());
         if (xCpu >= 0) {
             // The X server's work for this program, and the two together.
             figure("x_cpu_ms_per_s", xCpu * perSecond);
             figure("x_cpu_us_per_tick", xCpu * perTick);
             figure("total_cpu_ms_per_s", (cpu + xCpu) * perSecond);
             figure("total_cpu_us_per_tick", (cpu + xCpu) * perTick);
+        }
+        if (escapes_ > 0) {
+            figure("escapes_per_s", escapes_ * perSecond);
+            // How late the new game's first tick came, against its due time.
+            figure("after_escape_late_ms", percentile(afterEscapeLateMs_, 0.5));
         }
         if (!restartUs_.empty())
             figure("restart_us", percentile(restartUs_, 0.5));
@@ -146,7 +181,11 @@ private:
     std::vector<double> lateMs_;
     std::vector<double> paintUs_;
     std::vector<double> restartUs_;
+    std::vector<double> afterEscapeLateMs_;
+    bool afterEscape_ = false;
+    std::size_t escapes_ = 0;
     double cpuAtFirst_ = 0, xCpuAtFirst_ = -1;
+    long long wakeUpsAtFirst_ = 0;
 };
 
 } // namespace zdrhacek::bench

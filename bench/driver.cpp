@@ -5,6 +5,7 @@
 // alike. Every figure is the median over the runs, its least and greatest
 // beside it; a goal is judged on medians. Xvfb figures run on a
 // private Xvfb. Exits non-zero when a program fails or a figure is missing.
+#include "bench/arm_records.h"
 #include "bench/common.h"
 #include "support/child.h"
 #include "support/x_session.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -36,11 +39,17 @@ struct Settings {
     int clockRuns = 5;
     double clockSeconds = 0.5; // per run at 1, 2 and 10 ms
     double slowSeconds = 1.0;  // per run at 100 ms
+    double escapeSeconds = 1.0; // per run with escapes at 10 ms, where they are rarer
+    // The player with escapes rests after this many ticks (at 1 ms, at 10 ms).
+    int rest1 = 100, rest10 = 10;
+    double idleSeconds = 4.0;   // per run at 500 ms: 8 ticks
+    int idleRuns = 3;
     int startupRuns = 31;      // a start-up varies by a quarter from one to the next here
+    int coldRuns = 7;
     int paintRuns = 3;
     int paintCount = 200;
     int pictureRuns = 9; // some cores of this machine draw half as fast again as others
-    std::vector<int> intervals{1, 2, 10, 100};
+    std::vector<int> intervals{1, 10, 500};
     std::string only;     // one group: pictures, startup, paint or clock
     std::string platform; // offscreen or xvfb
     bool wants(const char* group) const { return only.empty() || only == group; }
@@ -52,7 +61,11 @@ struct Programs {
     std::string bare = ZDRHACEK_BENCH_BARE;
     std::string clocks = ZDRHACEK_BENCH_CLOCKS;
     std::string pictures = ZDRHACEK_BENCH_PICTURES;
+    std::string arms = ZDRHACEK_BENCH_ARMS; // the LD_PRELOAD library that counts the clock
 };
+
+// Where the runs write their files (the arm records, the lists of mapped files).
+std::string workDir;
 
 bool failed = false;
 
@@ -207,6 +220,68 @@ std::vector<std::string> with(std::vector<std::string> env, const std::string& v
     return env;
 }
 
+// Runs the game with its clock counted from outside (bench/arm_counter.cpp)
+// and adds the ticks read from its timer calls as outside_* figures.
+Figures runCounted(const std::vector<std::string>& argv, std::vector<std::string> env,
+                   const std::string& armsLibrary, int ms, double seconds) {
+    const std::string file = workDir + "/arms";
+    constexpr std::size_t bytes = sizeof(std::uint64_t) + (1U << 16) * sizeof(zb::ArmRecord);
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ftruncate(fd, bytes) != 0) {
+        std::cerr << "zdrhacek-bench: cannot make " << file << "\n";
+        failed = true;
+        return {};
+    }
+    env.push_back("LD_PRELOAD=" + armsLibrary);
+    env.push_back("ZDRHACEK_BENCH_ARMS=" + file);
+    // In a sanitizer build the sanitizer's runtime would refuse to come after
+    // a preloaded library.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::erase_if(env, [](const std::string& e) { return e.rfind("ASAN_OPTIONS=", 0) == 0; });
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                  "verify_asan_link_order=0");
+    Figures f = run(argv, env);
+    std::vector<char> data(bytes);
+    const bool read = pread(fd, data.data(), bytes, 0) == static_cast<ssize_t>(bytes);
+    close(fd);
+    unlink(file.c_str());
+    std::uint64_t count = 0;
+    std::memcpy(&count, data.data(), sizeof count);
+    count = std::min<std::uint64_t>(count, zb::armCapacity(bytes));
+    if (!read || count < 2) {
+        if (!f.empty()) {
+            std::cerr << "zdrhacek-bench: no timer calls recorded for " << argv[0] << "\n";
+            failed = true;
+        }
+        return f;
+    }
+    std::vector<zb::ArmRecord> calls(count);
+    std::memcpy(calls.data(), data.data() + sizeof(std::uint64_t), count * sizeof(zb::ArmRecord));
+    const zb::OutsideTicks t = zb::outsideTicks(calls, ms, seconds);
+    f["outside_ticks_of_ideal"] = t.ticksOfIdeal;
+    f["outside_ticks_per_s"] = t.ticksOfIdeal * 1000 / ms;
+    f["outside_other_tick_ms"] = t.otherMs;
+    if (t.escapes > 0) {
+        f["outside_escapes"] = static_cast<double>(t.escapes);
+        f["outside_after_escape_ms"] = t.afterEscapeMs;
+        f["outside_escape_tick_ms"] = t.escapeTickMs;
+    }
+    return f;
+}
+
+// Drops the page cache of every file listed (one a line) in `list`, for a cold
+// start: pages that running processes have mapped stay.
+void dropFromCache(const std::string& list) {
+    std::ifstream in(list);
+    for (std::string path; std::getline(in, path);) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+    }
+}
+
 std::string clockMode(int ms, double seconds, const char* extra = "") {
     std::ostringstream s;
     s << "ZDRHACEK_BENCH=clock:" << ms << ":" << seconds << extra;
@@ -216,18 +291,39 @@ std::string clockMode(int ms, double seconds, const char* extra = "") {
 void measurePlatform(const Platform& p, const Settings& s, const Programs& prog) {
     Samples x;
     const std::string P = p.name;
+    const bool xServer = std::any_of(p.env.begin(), p.env.end(), [](const std::string& e) {
+        return e.rfind("ZDRHACEK_BENCH_XSERVER=", 0) == 0;
+    });
 
     if (s.wants("startup")) {
+        // Warm: the files the programs read stay cached from the run before.
+        // Cold: before each start every file either program mapped in its
+        // warm starts (program, libraries, fonts, translations) leaves the
+        // page cache, unless another running process has it mapped.
+        const std::string files = workDir + "/mapped-files";
+        const auto startup = with(with(p.env, "ZDRHACEK_BENCH=startup"),
+                                  "ZDRHACEK_BENCH_FILES=" + files);
         for (int r = 0; r < s.startupRuns; ++r) {
-            x.add("bare.", run({prog.bare}, with(p.env, "ZDRHACEK_BENCH=startup")));
-            x.add("game.", run({prog.game}, with(p.env, "ZDRHACEK_BENCH=startup")));
+            x.add("bare.", run({prog.bare}, startup));
+            x.add("game.", run({prog.game}, startup));
         }
-        line("startup." + P + ".first_paint_ms", x("game.first_paint_ms"), x("bare.first_paint_ms"),
+        for (int r = 0; r < s.coldRuns; ++r) {
+            dropFromCache(files);
+            x.add("bare.cold.", run({prog.bare}, startup));
+            dropFromCache(files);
+            x.add("game.cold.", run({prog.game}, startup));
+        }
+        unlink(files.c_str());
+        const std::string su = "startup." + P + ".";
+        line(su + "first_frame_ms", x("game.first_frame_ms"), x("bare.first_frame_ms"),
              ratioAtMost(1.05));
-        line("startup." + P + ".peak_rss_mb", x("game.peak_rss_mb"), x("bare.peak_rss_mb"),
+        line(su + "cold.first_frame_ms", x("game.cold.first_frame_ms"),
+             x("bare.cold.first_frame_ms"), ratioAtMost(1.05));
+        line(su + "first_paint_ms", x("game.first_paint_ms"), x("bare.first_paint_ms"));
+        line(su + "peak_rss_mb", x("game.peak_rss_mb"), x("bare.peak_rss_mb"),
              ratioAtMost(1.05));
         // Steadier than the wall time, which the machine's other work shakes.
-        line("startup." + P + ".cpu_ms", x("game.cpu_ms"), x("bare.cpu_ms"));
+        line(su + "cpu_ms", x("game.cpu_ms"), x("bare.cpu_ms"));
     }
 
     if (s.wants("paint")) {
@@ -241,83 +337,140 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
     if (!s.wants("clock"))
         return;
 
-    const bool xServer = std::any_of(p.env.begin(), p.env.end(), [](const std::string& e) {
-        return e.rfind("ZDRHACEK_BENCH_XSERVER=", 0) == 0;
-    });
+    // The bare window on the game's paint path: Qt's X11 backend without
+    // MIT-SHM, as the game sets it for itself, repainting in each tick the
+    // same two slots the game's tick repaints.
+    const auto barePainting = [&](int ms, double seconds) {
+        return with(with(p.env, clockMode(ms, seconds, ":1")), "QT_XCB_NO_MITSHM=1");
+    };
     for (int ms : s.intervals) {
-        const double seconds = ms >= 100 ? s.slowSeconds : s.clockSeconds;
+        const bool idle = ms >= 100;
+        const double seconds = idle ? s.idleSeconds : s.clockSeconds;
         const std::string I = std::to_string(ms) + "ms";
         const std::string mode = clockMode(ms, seconds);
-        // At the fast speeds the kernel's floor between the game's runs, and
-        // the game on the QTimer clock; at 1 ms also the clocks alone (the
-        // busy-wait check) and the bare window painting the same slots.
-        const bool fast = ms == 1 || ms == 10;
+        // With escapes: the player rests after every `rest` ticks until the
+        // prisoner escapes (several escapes a second at 1 ms).
+        const int rest = ms == 1 ? s.rest1 : s.rest10;
+        const double escapeSeconds = ms == 1 ? seconds : s.escapeSeconds;
+        const std::string escapeMode =
+            clockMode(ms, escapeSeconds, (":" + std::to_string(rest)).c_str());
         const bool alone = ms == 1;
-        for (int r = 0; r < s.clockRuns; ++r) {
-            if (fast)
-                x.add("floor." + I + ".",
-                      run({prog.clocks, "sleep", std::to_string(ms), std::to_string(seconds)},
+        const int runs = idle ? s.idleRuns : s.clockRuns;
+        for (int r = 0; r < runs; ++r) {
+            if (idle) {
+                x.add("game." + I + ".",
+                      runCounted({prog.game}, with(p.env, mode), prog.arms, ms, seconds));
+                x.add("barepaint." + I + ".", run({prog.bare}, barePainting(ms, seconds)));
+                continue;
+            }
+            // The floors between the game's runs: the plain sleeping loop and
+            // the sleep-then-spin loop with the game clock's own margin.
+            for (const char* floor : {"sleep", "spin"})
+                x.add(std::string(floor) + "." + I + ".",
+                      run({prog.clocks, floor, std::to_string(ms), std::to_string(seconds)},
                           p.env));
-            x.add("game." + I + ".", run({prog.game}, with(p.env, mode)));
+            x.add("game." + I + ".",
+                  runCounted({prog.game}, with(p.env, mode), prog.arms, ms, seconds));
+            x.add("escapes." + I + ".", runCounted({prog.game}, with(p.env, escapeMode),
+                                                   prog.arms, ms, escapeSeconds));
             x.add("bare." + I + ".", run({prog.bare}, with(p.env, mode)));
-            if (fast)
-                x.add("gameqt." + I + ".", run({prog.game, "qtclock"}, with(p.env, mode)));
+            x.add("gameqt." + I + ".", run({prog.game, "qtclock"}, with(p.env, mode)));
             if (alone) {
-                // On the game's paint path: Qt's X11 backend without MIT-SHM,
-                // as the game sets it for itself.
-                x.add("barepaint." + I + ".",
-                      run({prog.bare},
-                          with(with(p.env, clockMode(ms, seconds, ":1")), "QT_XCB_NO_MITSHM=1")));
+                x.add("barepaint." + I + ".", run({prog.bare}, barePainting(ms, seconds)));
                 x.add("timerfd." + I + ".", run({prog.clocks, "timerfd"}, with(p.env, mode)));
                 x.add("qtclock." + I + ".", run({prog.clocks, "qtclock"}, with(p.env, mode)));
             }
         }
         const std::string c = "clock." + P + "." + I + ".";
         const auto game = [&](const char* f) { return x("game." + I + "." + f); };
+        const auto esc = [&](const char* f) { return x("escapes." + I + "." + f); };
         const auto bare = [&](const char* f) { return x("bare." + I + "." + f); };
-        if (fast) {
-            // The goal: the game's clock against the machine's floor, measured
-            // between the game's runs.
-            line(c + "ticks_of_ideal", game("ticks_of_ideal"), x("floor." + I + ".ticks_of_ideal"),
-                 ratioAtLeast(ms == 1 ? 0.98 : 0.995));
-            line(c + "kernel_floor.late_median_ms", x("floor." + I + ".late_median_ms"),
-                 std::nullopt);
+        const auto painted = [&](const char* f) { return x("barepaint." + I + "." + f); };
+        // The whole work of a tick: the game's and, under X, the server's.
+        const char* cpu = xServer ? "total_cpu_ms_per_s" : "cpu_ms_per_s";
+        if (idle) {
+            // At 500 ms: the game against the bare window repainting the same
+            // slots; no busy waiting, one wake-up a tick.
+            line(c + "outside.ticks_of_ideal", game("outside_ticks_of_ideal"),
+                 game("ticks_of_ideal"));
+            line(c + "wakeups_per_tick", game("wakeups_per_tick"), painted("wakeups_per_tick"),
+                 atMost(1));
+            line(c + "wakeups_per_s", game("wakeups_per_s"), painted("wakeups_per_s"));
+            line(c + cpu, game(cpu), painted(cpu), ratioAtMost(1.1));
+            if (xServer)
+                line(c + "cpu_ms_per_s", game("cpu_ms_per_s"), painted("cpu_ms_per_s"));
+            continue;
         }
+        const std::string spinFloor = "spin." + I + ".ticks_of_ideal";
+        const double goal = ms == 1 ? 0.98 : 0.995;
+        // Counted from outside, against the sleep-then-spin floor; with and
+        // without escapes. The goal is judged on the run with escapes.
+        line(c + "escapes.outside.ticks_of_ideal", esc("outside_ticks_of_ideal"), x(spinFloor),
+             ratioAtLeast(goal));
+        line(c + "outside.ticks_of_ideal", game("outside_ticks_of_ideal"), x(spinFloor),
+             ratioAtLeast(goal));
+        // The probe's own count, beside the count from outside.
+        line(c + "ticks_of_ideal", game("ticks_of_ideal"), x(spinFloor));
+        line(c + "escapes.ticks_of_ideal", esc("ticks_of_ideal"), x(spinFloor));
+        line(c + "ticks_of_ideal_against_plain_sleep", game("outside_ticks_of_ideal"),
+             x("sleep." + I + ".ticks_of_ideal"));
+        line(c + "spin_floor_over_plain_sleep", x(spinFloor), x("sleep." + I + ".ticks_of_ideal"));
+        for (const char* floor : {"sleep", "spin"})
+            line(c + floor + "_floor.late_median_ms",
+                 x(std::string(floor) + "." + I + ".late_median_ms"), std::nullopt);
+        // Escapes: how many, and what the new game's first tick takes, from
+        // the last restart of the escape's tick to the next tick (outside),
+        // against any other tick's; inside, how late it comes.
+        line(c + "escapes.escapes_per_s", esc("escapes_per_s"), std::nullopt);
+        line(c + "escapes.after_escape_ms", esc("outside_after_escape_ms"),
+             esc("outside_other_tick_ms"), ratioAtMost(1.1));
+        line(c + "escapes.escape_tick_ms", esc("outside_escape_tick_ms"),
+             esc("outside_other_tick_ms"));
+        line(c + "escapes.after_escape_late_ms", esc("after_escape_late_ms"),
+             esc("late_median_ms"));
+        // The escape's tick step by step, inside: until the box is shown,
+        // until the event loop dismisses it, hiding it, and the new game.
+        for (const char* f : {"escape_to_box_shown_ms", "escape_box_open_ms", "escape_box_hide_ms",
+                              "escape_after_box_ms"})
+            line(c + "escapes." + f, esc(f), std::nullopt);
         line(c + "ticks_of_ideal_against_bare_qtimer", game("ticks_of_ideal"),
              bare("ticks_of_ideal"));
         for (const char* f : {"late_median_ms", "late_p99_ms", "cpu_ms_per_s"})
             line(c + f, game(f), bare(f));
         line(c + "restart_us", game("restart_us"), std::nullopt);
-        if (fast) {
-            for (const char* f : {"ticks_of_ideal", "late_median_ms"})
-                line(c + "game_on_qtclock." + f, x("gameqt." + I + "." + f), bare(f));
+        for (const char* f : {"ticks_of_ideal", "late_median_ms"})
+            line(c + "game_on_qtclock." + f, x("gameqt." + I + "." + f), bare(f));
+        if (!alone)
+            continue;
+        for (const char* alt : {"timerfd", "qtclock"}) {
+            const std::string a = std::string(alt) + "." + I + ".";
+            const std::string name = c + alt + "_alone.";
+            for (const char* f :
+                 {"ticks_of_ideal", "late_median_ms", "cpu_ms_per_s", "cpu_us_per_tick"})
+                line(name + f, x(a + f), bare(f));
         }
-        if (alone) {
-            for (const char* alt : {"timerfd", "qtclock"}) {
-                const std::string a = std::string(alt) + "." + I + ".";
-                const std::string name = c + alt + "_alone.";
-                for (const char* f :
-                     {"ticks_of_ideal", "late_median_ms", "cpu_ms_per_s", "cpu_us_per_tick"})
-                    line(name + f, x(a + f), bare(f));
-            }
-            // The CPU of the whole paint path, against a bare window painting
-            // the same two slots per tick; under X with the server's share.
-            const std::string q = "paint." + P + ".1ms.";
-            const auto painted = [&](const char* f) {
-                return x("barepaint.1ms." + std::string(f));
-            };
-            line(q + "paints_per_s", game("paints_per_s"), painted("paints_per_s"));
-            line(q + "tick_paint_us", game("paint_us"), painted("paint_us"));
-            // Per tick: the game's clock ticks more often than the bare QTimer,
-            // so its CPU per second is for more work.
-            line(q + "cpu_ms_per_s", game("cpu_ms_per_s"), painted("cpu_ms_per_s"));
-            line(q + "cpu_us_per_tick", game("cpu_us_per_tick"), painted("cpu_us_per_tick"));
-            if (xServer) {
-                for (const char* f : {"x_cpu_ms_per_s", "x_cpu_us_per_tick", "total_cpu_ms_per_s"})
-                    line(q + f, game(f), painted(f));
-                line(q + "total_cpu_us_per_tick", game("total_cpu_us_per_tick"),
-                     painted("total_cpu_us_per_tick"), ratioAtMost(1.1));
-            }
+        // The CPU of the whole paint path, against a bare window painting
+        // the same two slots per tick; under X with the server's share. The
+        // goal for the game as played is absolute: the escapes' run.
+        if (xServer)
+            line(c + "escapes.total_cpu_ms_per_s", esc("total_cpu_ms_per_s"),
+                 painted("total_cpu_ms_per_s"), atMost(80));
+        else
+            line(c + "escapes.cpu_ms_per_s", esc("cpu_ms_per_s"), painted("cpu_ms_per_s"));
+        // In play, with the message box made (the bare window shows none).
+        line(c + "escapes.peak_rss_mb", esc("peak_rss_mb"), painted("peak_rss_mb"));
+        const std::string q = "paint." + P + ".1ms.";
+        line(q + "paints_per_s", game("paints_per_s"), painted("paints_per_s"));
+        line(q + "tick_paint_us", game("paint_us"), painted("paint_us"));
+        // Per tick: the game's clock ticks more often than the bare QTimer,
+        // so its CPU per second is for more work.
+        line(q + "cpu_ms_per_s", game("cpu_ms_per_s"), painted("cpu_ms_per_s"));
+        line(q + "cpu_us_per_tick", game("cpu_us_per_tick"), painted("cpu_us_per_tick"));
+        if (xServer) {
+            for (const char* f : {"x_cpu_ms_per_s", "x_cpu_us_per_tick", "total_cpu_ms_per_s"})
+                line(q + f, game(f), painted(f));
+            line(q + "total_cpu_us_per_tick", game("total_cpu_us_per_tick"),
+                 painted("total_cpu_us_per_tick"), ratioAtMost(1.1));
         }
     }
 }
@@ -331,11 +484,16 @@ int main(int argc, char** argv) {
             s.clockRuns = 1;
             s.clockSeconds = 0.1;
             s.slowSeconds = 0.25;
+            s.escapeSeconds = 0.6;
+            s.rest1 = 10;
+            s.rest10 = 3;
+            s.idleSeconds = 1.1;
+            s.idleRuns = 1;
             s.startupRuns = 1;
+            s.coldRuns = 1;
             s.paintRuns = 1;
             s.paintCount = 20;
             s.pictureRuns = 1;
-            s.intervals = {1, 10}; // every program and mode still runs
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             s.only = argv[++i];
         } else if (std::strcmp(argv[i], "--platform") == 0 && i + 1 < argc) {
@@ -343,6 +501,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             s.clockRuns = s.paintRuns = s.pictureRuns = std::max(1, std::atoi(argv[++i]));
             s.startupRuns = std::max(1, 6 * s.clockRuns + 1);
+            s.coldRuns = std::max(1, s.clockRuns + 2);
+            s.idleRuns = std::max(1, s.clockRuns - 2);
         } else {
             std::cerr << "usage: zdrhacek-bench [--quick] [--runs N] [--only pictures|startup|"
                          "paint|clock] [--platform offscreen|xvfb]\n";
@@ -357,13 +517,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto env = baseEnvironment(runtimeDir);
+    workDir = runtimeDir;
 
     if (s.wants("pictures")) {
         Samples pics;
-        for (int r = 0; r < s.pictureRuns; ++r)
+        // Each first call in a process of its own, the baseline's (a plain
+        // copy of the same bytes into the same images) between them.
+        for (int r = 0; r < s.pictureRuns; ++r) {
+            pics.add("copy.", run({prog.pictures, "copy"}, env));
             pics.add("", run({prog.pictures}, env));
-        line("pictures.first_call_ms", pics("first_ms"), std::nullopt, atMost(0.3));
-        line("pictures.later_call_ms", pics("median_ms"), std::nullopt);
+        }
+        line("pictures.first_call_ms", pics("first_ms"), pics("copy.first_ms"), ratioAtMost(2));
+        line("pictures.later_call_ms", pics("median_ms"), pics("copy.median_ms"));
         line("pictures.drawing.first_call_ms", pics("draw_first_ms"), std::nullopt);
         line("pictures.drawing.later_call_ms", pics("draw_median_ms"), std::nullopt);
     }

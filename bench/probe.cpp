@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -44,6 +47,24 @@ private:
     std::function<void(QMainWindow&)> then_;
 };
 
+// For a cold start: the files this process has mapped (its program, the
+// libraries, fonts and translations), one a line, into ZDRHACEK_BENCH_FILES.
+void listMappedFiles() {
+    const char* out = std::getenv("ZDRHACEK_BENCH_FILES");
+    if (!out)
+        return;
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash != std::string::npos)
+            files.insert(line.substr(slash));
+    }
+    std::ofstream list(out, std::ios::app);
+    for (const auto& f : files)
+        list << f << "\n";
+}
+
 void measureFullRepaints(QMainWindow& window, int count) {
     QWidget* scene = window.centralWidget();
     std::vector<double> us;
@@ -77,10 +98,21 @@ void installProbe(std::function<void(QMainWindow&, const Mode&)> then) {
     new FirstPaint([m, then](QMainWindow& window) {
         if (m.name == "startup") {
             const char* t0 = std::getenv("ZDRHACEK_BENCH_T0");
-            figure("first_paint_ms", t0 ? (monotonicNs() - std::atoll(t0)) / 1e6 : -1);
-            figure("peak_rss_mb", peakRssMb());
-            figure("cpu_ms", cpuMs());
-            finish();
+            const long long start = t0 ? std::atoll(t0) : -1;
+            figure("first_paint_ms", start >= 0 ? (monotonicNs() - start) / 1e6 : -1);
+            // The frame goes to the window system after the last widget's
+            // paint, in the same pass; a round trip after that returns when
+            // the X server has handled every request before it, the frame's
+            // pixels among them (offscreen: at once).
+            QTimer::singleShot(0, &window, [start] {
+                QGuiApplication::sync();
+                figure("first_frame_ms", start >= 0 ? (monotonicNs() - start) / 1e6 : -1);
+                figure("peak_rss_mb", peakRssMb());
+                figure("cpu_ms", cpuMs());
+                listMappedFiles();
+                finish();
+            });
+            return;
         }
         if (m.name == "paint") {
             // Let the first frame settle (the window system's expose) first.

@@ -4,7 +4,10 @@
 //   startup     right after the first paint of the main window's scene, prints
 //               first_paint_ms, the time since ZDRHACEK_BENCH_T0 (CLOCK_MONOTONIC
 //               ns, taken by the driver just before it started the process),
-//               peak_rss_mb and cpu_ms (all threads so far); then exits
+//               then first_frame_ms, once the frame has reached the window
+//               system (under X: a round trip after its flush), peak_rss_mb and
+//               cpu_ms (all threads so far); lists the files it has mapped into
+//               ZDRHACEK_BENCH_FILES (for a cold start) and exits
 //   paint:N     after the first paint, repaints the whole scene N times and
 //               prints full_paint_us, the median of one repaint
 //   other       handed to the program once the scene has been painted

@@ -190,7 +190,11 @@ void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_vi
         inner = makeBox();
         box = inner.get();
     }
-    box->setIcon(icon);
+    // Setting the icon fetches the style's picture again, even the same one,
+    // from the icon theme: where the theme's cache is missing or stale, about
+    // 1 ms under X, at every escape.
+    if (box->icon() != icon)
+        box->setIcon(icon);
     box->setWindowTitle(fromUtf8(title));
     box->setText(fromUtf8Lines(text));
     // Closing the blocked main window ends the program, as it does unblocked.

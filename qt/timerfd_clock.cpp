@@ -23,20 +23,16 @@
 
 namespace zdrhacek::qt {
 
-namespace {
-
 // How long before the due time the timer wakes the loop, chosen by measuring
 // the game under Xvfb against the kernel's own floor in the same minutes
 // (margins 0, 30, 50, 80 and 120 µs at 1 ms; 0, 60, 120 and 200 µs at 10 ms).
 // At 1 ms, 50 µs brought the game from 0.95-1.0 of the floor to 1.0-1.1;
 // 120 µs cost 30 ms/s more CPU for no steadier gain. At 10 ms the wake-up
 // comes later: 120 µs brought 0.99 to 1.0 of the floor, 200 µs no more.
-std::chrono::nanoseconds spinMargin(std::chrono::milliseconds period) {
+std::chrono::nanoseconds TimerFdClock::spinMargin(std::chrono::milliseconds period) {
     using namespace std::chrono_literals;
     return period < 5ms ? 50us : 120us;
 }
-
-} // namespace
 
 TimerFdClock::TimerFdClock(std::function<void()> onTick, QObject* parent)
     : QObject(parent), onTick_(std::move(onTick)) {

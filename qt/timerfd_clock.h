@@ -28,6 +28,9 @@ public:
     // empty while disarmed.
     std::optional<std::chrono::steady_clock::time_point> due() const;
 
+    // How long before the due time the timer wakes the loop, which spins the rest.
+    static std::chrono::nanoseconds spinMargin(std::chrono::milliseconds period);
+
 protected:
     void arm(int ms) override;
     void disarm() override;

@@ -62,26 +62,65 @@ export function serve(files) {
   });
 }
 
-// CPU seconds used so far by the browser and all its processes (Linux /proc).
-export function browserCpuSeconds(browser) {
+// The browser's process and all its children: pid -> /proc/PID/stat's fields after the name.
+function browserProcesses(browser) {
   const root = browser.process().pid;
-  const tick = 100; // USER_HZ on Linux
-  const parents = new Map(), cpu = new Map();
+  const parents = new Map(), stats = new Map();
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       parents.set(Number(entry), Number(fields[1]));
-      cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / tick);
+      stats.set(Number(entry), fields);
     } catch {}
   }
-  let total = 0;
-  for (const [pid, seconds] of cpu) {
+  const ours = new Map();
+  for (const [pid, fields] of stats) {
     for (let p = pid; p > 1; p = parents.get(p)) {
-      if (p === root) { total += seconds; break; }
+      if (p === root) { ours.set(pid, fields); break; }
       if (!parents.has(p)) break;
     }
   }
+  return ours;
+}
+
+// CPU seconds used so far by the browser and all its processes (Linux /proc):
+// every thread's scheduler account, in nanoseconds.
+export function browserCpuSeconds(browser) {
+  let total = 0;
+  for (const pid of browserProcesses(browser).keys()) {
+    try {
+      for (const task of fs.readdirSync(`/proc/${pid}/task`))
+        total += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]) / 1e9;
+    } catch {}
+  }
   return total;
+}
+
+// How often the browser's threads, in all its processes, have gone to sleep
+// and been woken so far: the kernel's count of voluntary context switches.
+export function browserWakeUps(browser) {
+  let total = 0;
+  for (const pid of browserProcesses(browser).keys()) {
+    try {
+      for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+        const m = /^voluntary_ctxt_switches:\s*(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/task/${task}/status`, "utf8"));
+        if (m) total += Number(m[1]);
+      }
+    } catch {}
+  }
+  return total;
+}
+
+// The browser's processes now, with each one's peak resident memory (VmHWM, MB).
+export function browserPeakMemory(browser) {
+  const peaks = new Map();
+  for (const pid of browserProcesses(browser).keys()) {
+    try {
+      const m = /VmHWM:\s*(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, "utf8"));
+      if (m) peaks.set(pid, Number(m[1]) / 1024);
+    } catch {}
+  }
+  return peaks;
 }
