@@ -180,20 +180,26 @@ xdotool key ctrl+k
 expect_ended "$pid" "Ctrl+K"
 pid=
 
+# open_speed_dialog WHICH: starts the game again and opens its speed dialog
+# (Ctrl+S after a click on the wall). The keys sent next reach the dialog in
+# order after the Ctrl+S that opens it; its box has the focus and its text
+# selected.
+open_speed_dialog() {
+  wine "$exe" &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
+  [[ -n "$wid" ]] || { echo "main window not found ($1)" >&2; exit 1; }
+  until_state "the first paint ($1)" any
+  xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
+  xdotool key ctrl+s
+  dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
+  [[ -n "$dialog" ]] || { echo "no speed dialog ($1)" >&2; exit 1; }
+}
+
 # At the fastest speed, reached by a letter typed as the speed, the escape
 # message is back a few dozen ticks after each dismissal: Ctrl+K pressed while
 # one is open still ends the program at once.
-wine "$exe" &
-pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
-[[ -n "$wid" ]] || { echo "main window not found (second run)" >&2; exit 1; }
-until_state "the start scene (second run)" any
-xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
-# The keys reach the dialog in order after the Ctrl+S that opens it; its box
-# has the focus and its text selected.
-xdotool key ctrl+s
-dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
-[[ -n "$dialog" ]] || { echo "no speed dialog" >&2; exit 1; }
+open_speed_dialog "second run"
 xdotool key ctrl+a type x
 xdotool key Return
 boxes=0 end=$((SECONDS + 60))
@@ -210,16 +216,7 @@ pid=
 echo "Ctrl+K under the escape message at 1 ms: ended after $((($(date +%s%N) - start) / 1000000)) ms"
 
 # Ctrl+K in the speed dialog's box, with the caret inside the number: the end.
-wine "$exe" &
-pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Hlídej si svého Zdrháčka$' | head -n1)
-[[ -n "$wid" ]] || { echo "main window not found (third run)" >&2; exit 1; }
-until_state "the first paint (third run)" any
-xdotool mousemove --window "$wid" $((dx + 4)) $((dy + 60)) click 1
-# As in the second run, the keys reach the dialog in order after Ctrl+S.
-xdotool key ctrl+s
-dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nastavení$' | head -n1)
-[[ -n "$dialog" ]] || { echo "no speed dialog (third run)" >&2; exit 1; }
+open_speed_dialog "third run"
 xdotool key ctrl+a type 2500
 xdotool key Left Left Left ctrl+k
 expect_ended "$pid" "Ctrl+K in the speed dialog"
