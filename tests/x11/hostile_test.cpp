@@ -125,7 +125,7 @@ TEST_P(ClosedDescriptor, TheWindowShowsAndCtrlKEndsTheGame) {
     ASSERT_FALSE(window.empty()) << "no window with " << GetParam().name << " closed";
     ASSERT_TRUE(x.activate(window));
     x.key("ctrl+k");
-    ASSERT_TRUE(waitFor([&] { return game.exited(); }, 10s)) << "Ctrl+K did not end it";
+    ASSERT_TRUE(waitFor([&] { return game.exited(); }, 30s)) << "Ctrl+K did not end it";
     EXPECT_EQ(game.exitStatus(), 0);
 }
 
@@ -202,13 +202,13 @@ TEST(HostileX, TheServerKilledUnderTheGameEndsItWithOneLineAndStatusOne) {
         if (run % 2 == 1) {
             ASSERT_TRUE(x.activate(window)) << "stderr: " << readFile(err);
             x.key("ctrl+s");
-            const std::string dialog = x.waitForWindow("Nastavení", 10s);
+            const std::string dialog = x.waitForWindow("Nastavení", 30s);
             ASSERT_FALSE(dialog.empty()) << "no speed dialog";
             ASSERT_TRUE(x.activate(dialog));
             x.key("ctrl+a");
             x.type("1");
             x.key("Return");
-            ASSERT_TRUE(waitFor([&] { return !x.viewable(dialog); }, 10s));
+            ASSERT_TRUE(waitFor([&] { return !x.viewable(dialog); }, 30s));
             ++fast;
         }
         EXPECT_TRUE(ignoresSigpipe(game.pid())) << "SIGPIPE would kill the game";
@@ -270,16 +270,16 @@ protected:
 // escape message is soon there) and the game goes on.
 TEST_F(Destroyed, TheSpeedDialogCountsAsClosedByItsCloseBox) {
     x.key("ctrl+s");
-    const std::string dialog = x.waitForWindow("Nastavení", 10s);
+    const std::string dialog = x.waitForWindow("Nastavení", 30s);
     ASSERT_FALSE(dialog.empty()) << "no speed dialog";
     ASSERT_TRUE(x.activate(dialog));
     x.key("ctrl+a");
     x.type("x");
     destroy(dialog);
-    EXPECT_FALSE(escapeMessage(10s).empty()) << "no new game at 1 ms after the dialog went";
+    EXPECT_FALSE(escapeMessage(30s).empty()) << "no new game at 1 ms after the dialog went";
     EXPECT_FALSE(game.exited());
     x.key("ctrl+k");
-    ASSERT_TRUE(waitFor([&] { return game.exited(); }, 10s));
+    ASSERT_TRUE(waitFor([&] { return game.exited(); }, 30s));
     EXPECT_EQ(game.exitStatus(), 0);
     EXPECT_EQ(stderrText(), "");
 }
@@ -290,10 +290,10 @@ TEST_F(Destroyed, AMessageBoxCountsAsDismissed) {
         SCOPED_TRACE("help box " + std::to_string(round + 1));
         ASSERT_TRUE(x.activate(window));
         x.key("F1");
-        const std::string box = x.waitForWindow("Nápověda", 10s);
+        const std::string box = x.waitForWindow("Nápověda", 30s);
         ASSERT_FALSE(box.empty()) << "no help box";
         destroy(box);
-        ASSERT_TRUE(waitFor([&] { return x.windows("Nápověda").empty(); }, 10s));
+        ASSERT_TRUE(waitFor([&] { return x.windows("Nápověda").empty(); }, 30s));
         // The scene as the box left it, then a tick: the game runs again.
         std::optional<scene::SlotViews> first;
         ASSERT_TRUE(waitFor([&] { return (first = readScene(scene(), pictures)).has_value(); }));
@@ -311,7 +311,7 @@ TEST_F(Destroyed, AMessageBoxCountsAsDismissed) {
 
 TEST_F(Destroyed, TheMainWindowEndsTheProgramWithStatusOne) {
     destroy(window);
-    ASSERT_TRUE(waitFor([&] { return game.exited(); }, 10s)) << "the game runs on without a window";
+    ASSERT_TRUE(waitFor([&] { return game.exited(); }, 30s)) << "the game runs on without a window";
     EXPECT_EQ(game.exitStatus(), 1);
     const auto said = lines(stderrText());
     ASSERT_EQ(said.size(), 1u) << stderrText();

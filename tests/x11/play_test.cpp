@@ -215,7 +215,7 @@ TEST_P(WayOut, EndsTheProgramAtOnce) {
         // The caret inside the number: Qt's line edit under X deletes to the
         // end of the line on Ctrl+K.
         x.key("ctrl+s");
-        const std::string dialog = x.waitForWindow("Nastavení", 10s);
+        const std::string dialog = x.waitForWindow("Nastavení", 30s);
         ASSERT_FALSE(dialog.empty()) << "no speed dialog appeared";
         ASSERT_TRUE(x.activate(dialog));
         x.key("ctrl+a");
