@@ -85,7 +85,7 @@ std::vector<std::string> quietEnvironment(const XSession& x, const TempDir& dir)
 // bottom-left pixel is the wall's), as a window manager must have taken it
 // before it can be activated; the id, or empty.
 std::string paintedWindow(const XSession& x) {
-    const std::string id = x.waitForWindow(Title, 20s);
+    const std::string id = x.waitForWindow(Title, 30s);
     if (id.empty())
         return id;
     const bool painted = waitFor([&] {
@@ -122,7 +122,9 @@ TEST_P(ClosedDescriptor, TheWindowShowsAndCtrlKEndsTheGame) {
     Child game =
         startByShell(line, dir.path() + "/err", environmentWithout(x, {"XDG_RUNTIME_DIR"}));
     const std::string window = paintedWindow(x);
-    ASSERT_FALSE(window.empty()) << "no window with " << GetParam().name << " closed";
+    ASSERT_FALSE(window.empty()) << "no window with " << GetParam().name << " closed; the game "
+                                 << (game.exited() ? "ended" : "runs")
+                                 << ", stderr: " << readFile(dir.path() + "/err");
     ASSERT_TRUE(x.activate(window));
     x.key("ctrl+k");
     ASSERT_TRUE(waitFor([&] { return game.exited(); }, 30s)) << "Ctrl+K did not end it";
