@@ -8,7 +8,8 @@
 // the sawn bar back, so every tick repaints two slots. With REST > 0 the
 // player rests after every REST ticks until the prisoner escapes, and the
 // escape message box is dismissed as soon as it has been shown; the
-// measurement then starts at the first escape. Without it nobody escapes.
+// measurement then starts at the first escape and lasts at least SECONDS and
+// until it has seen another escape. Without it nobody escapes.
 // The ticks are seen on their way from the clock to the game.
 #include "bench/common.h"
 #include "bench/probe.h"
@@ -78,8 +79,12 @@ public:
         const bool resting = rest_ > 0 && played_ >= rest_;
         if (!resting && before >= 0 && state_.Mrize(before) < zdrhacek::FullBars)
             window_.game().Okna_Click(static_cast<std::int16_t>(before));
-        if (at >= end_) {
+        // With escapes the run ends once its time is up and it has measured
+        // an escape: on a starved machine that takes longer, not fewer escapes.
+        if (at >= end_ && (rest_ == 0 || record_.escapes() > 0)) {
             record_.print(ms_);
+            // The span the figures cover, for the count from outside.
+            zb::figure("measured_s", std::chrono::duration<double>(at - warm_).count());
             if (!boxShownMs_.empty()) {
                 // The escape's tick, step by step (medians): from the tick's
                 // start until the box is shown, until the event loop dismisses
