@@ -21,10 +21,11 @@ export const contentSecurityPolicy =
   "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' data:";
 
 // Serves the folder `root` (index.html for "/"), or the one file `root` at
-// "/" and under its own name. `headers` are added to every answer. Resolves
+// "/" and under its own name. `headers` are added to every answer; `types`
+// replaces some of the types (a host that sends others). Resolves
 // to {url, close, requests, setRoot}: requests lists every path asked for;
 // setRoot serves another folder from now on (a new version, in the tests).
-export function serveStatic(root, { headers = {}, port = 0 } = {}) {
+export function serveStatic(root, { headers = {}, types = {}, port = 0 } = {}) {
   root = path.resolve(root);
   const requests = [];
   const fileFor = (pathname) => {
@@ -48,7 +49,7 @@ export function serveStatic(root, { headers = {}, port = 0 } = {}) {
       return;
     }
     response.writeHead(200, {
-      "Content-Type": mimeTypes[path.extname(file)] || "application/octet-stream",
+      "Content-Type": { ...mimeTypes, ...types }[path.extname(file)] || "application/octet-stream",
       "Cache-Control": "no-cache",
       ...headers,
     });

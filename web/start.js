@@ -23,6 +23,22 @@
   } else {
     script.src = "zdrhacek.js";
     script.addEventListener("error", cannotRun);
+    // The wasm beside it, compiled while it downloads (the host sends it as
+    // application/wasm), else once it is in. Emscripten's own fetch reports
+    // no failure to the page (chromium refuses it for a folder opened from
+    // disk); here every failure shows the line.
+    window.Module.instantiateWasm = (imports, receive) => {
+      fetch("zdrhacek.wasm", { credentials: "same-origin" })
+        .then((response) => {
+          if (!response.ok) throw new Error(`zdrhacek.wasm: ${response.status}`);
+          const whole = () => response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+          if (typeof WebAssembly.instantiateStreaming !== "function") return whole();
+          const copy = response.clone();
+          return WebAssembly.instantiateStreaming(copy, imports).catch(whole);
+        })
+        .then((result) => receive(result.instance, result.module), cannotRun);
+      return {};
+    };
     // After one visit the game plays offline, from the service worker's copy.
     if ("serviceWorker" in navigator)
       window.addEventListener("load", () =>

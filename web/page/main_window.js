@@ -151,6 +151,7 @@
     game.start();
     Page.accessibility.build();
     layout();
+    Page.scene.paintNow();
   }];
 
   Page.mainWindow = {

@@ -109,5 +109,11 @@
     game.mouse_up(x, y);
   });
 
-  Page.scene = { canvas, setSize, requestPaint };
+  // A paint asked for, now rather than at the next animation frame (the
+  // start's first paint, so that the first frame the browser shows holds the scene).
+  function paintNow() {
+    if (paintPending) paint();
+  }
+
+  Page.scene = { canvas, setSize, requestPaint, paintNow };
 })();

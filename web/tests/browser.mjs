@@ -24,14 +24,15 @@ export function findChromium() {
   return findOnPath(["chromium", "chromium-browser"], "chromium");
 }
 
-// `name`: "chromium" (the default) or "firefox".
-export async function launch(name = "chromium") {
+// `name`: "chromium" (the default) or "firefox". `background`: chromium
+// slows the timers of hidden tabs as it does for a player (the page tests and
+// the clock measurements turn that off: their pages are never behind anything).
+export async function launch(name = "chromium", { background = false } = {}) {
   if (name === "firefox")
     return puppeteer.launch({ browser: "firefox", executablePath: findOnPath(["firefox-esr", "firefox"], "firefox-esr"),
                               headless: true });
-  const args = ["--disable-gpu", "--no-first-run", "--mute-audio",
-                // Timers of a page in the background are slowed; these pages are never behind anything.
-                "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
+  const args = ["--disable-gpu", "--no-first-run", "--mute-audio"];
+  if (!background) args.push("--disable-background-timer-throttling", "--disable-renderer-backgrounding");
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: findChromium(), headless: true, args });

@@ -1217,20 +1217,54 @@ describe("the hosted folder", () => {
     return dir;
   }
 
-  test("plays under the policy with no violation, its wasm compiled while it downloads", async () => {
-    const server = await serveHosted();
-    try {
-      const page = await openGame({ url: server.url, prepare: watchPage });
-      await plays(page);
-      assert.deepEqual(await page.evaluate(() => ({ violations: window.violations, streamed: window.streamed,
-                                                    title: document.title, line: getComputedStyle(document.getElementById("needs")).display })),
-                       { violations: [], streamed: 1, title: "Hlídej si svého Zdrháčka", line: "none" });
-      for (const file of ["/", "/page.css", "/start.js", "/zdrhacek.js", "/zdrhacek.wasm"])
-        assert.ok(server.requests.includes(file), `${file} asked for`);
-      await done(page);
-    } finally {
-      server.close();
+  // The wasm is compiled while it downloads where the host sends its type,
+  // else once it is in; a policy that refuses WebAssembly leaves the line.
+  const hosts = [
+    { name: "under the policy it plays with no violation, its wasm compiled while it downloads", streamed: 1 },
+    { name: "with the wasm sent as application/octet-stream it plays, compiled once it is in", streamed: 0,
+      types: { ".wasm": "application/octet-stream" } },
+    { name: "under a policy that refuses WebAssembly it shows the Czech line",
+      policy: "default-src 'self'; style-src 'self'; img-src 'self' data:" },
+  ];
+  for (const host of hosts)
+    test(host.name, async () => {
+      const server = await serveStatic(hostedDir, { types: host.types,
+                                                    headers: { "Content-Security-Policy": host.policy || contentSecurityPolicy } });
+      try {
+        if (host.policy) {
+          const page = await newPage();
+          await page.goto(server.url);
+          await until("the line", () => page.evaluate(() => !document.getElementById("needs").hidden));
+          assert.equal(await page.$eval("#desktop", (e) => getComputedStyle(e).display), "none");
+          page.errors.length = 0; // the refusal
+          await done(page);
+          return;
+        }
+        const page = await openGame({ url: server.url, prepare: watchPage });
+        await plays(page);
+        assert.deepEqual(await page.evaluate(() => ({ violations: window.violations, streamed: window.streamed,
+                                                      title: document.title, line: getComputedStyle(document.getElementById("needs")).display })),
+                         { violations: [], streamed: host.streamed, title: "Hlídej si svého Zdrháčka", line: "none" });
+        for (const file of ["/", "/page.css", "/start.js", "/zdrhacek.js", "/zdrhacek.wasm"])
+          assert.ok(server.requests.includes(file), `${file} asked for`);
+        await done(page);
+      } finally {
+        server.close();
+      }
+    });
+
+  // Opened from disk it needs a browser that lets a page read the files beside it.
+  test(`opened from disk it ${chromium ? "shows the Czech line (chromium refuses the wasm's fetch)" : "plays"}`, async () => {
+    const page = await newPage();
+    await page.goto(pathToFileURL(path.join(hostedDir, "index.html")).href);
+    if (chromium) {
+      await until("the line", () => page.evaluate(() => !document.getElementById("needs").hidden));
+      assert.equal(await page.$eval("#desktop", (e) => getComputedStyle(e).display), "none");
+      page.errors.length = 0; // the refused fetch
+    } else {
+      await page.waitForFunction(() => typeof Page !== "undefined" && Page.game.started);
     }
+    await done(page);
   });
 
   test("can be installed: the manifest and its icons, the program's own picture at 192, 512 and maskable", needsChromium, async () => {
