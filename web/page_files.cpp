@@ -242,7 +242,11 @@ int hosted(const char* shellPath, const std::string& dir) {
         return 1;
     const std::string head = iconLink() + "\n<link rel=\"manifest\" href=\"manifest.webmanifest\">\n" +
                              "<meta name=\"theme-color\" content=\"" + std::string(CaptionColour) + "\">\n" +
-                             "<link rel=\"stylesheet\" href=\"page.css\">";
+                             "<link rel=\"stylesheet\" href=\"page.css\">\n" +
+                             // The game's script and wasm are asked for one after the other (start.js,
+                             // zdrhacek.js, the wasm); fetched while the page is read, they are there sooner.
+                             "<link rel=\"preload\" href=\"zdrhacek.js\" as=\"script\">\n" +
+                             "<link rel=\"preload\" href=\"zdrhacek.wasm\" as=\"fetch\" crossorigin>";
     if (!fill(shell, "@PAGE_TITLE@", texts::Title) || !fill(shell, "@PAGE_HEAD@", head) ||
         !fill(shell, "@PAGE_START@", "<script src=\"start.js\"></script>"))
         return 1;

@@ -12,8 +12,9 @@
 //   - the single file (zdrhacek.html);
 //   - the hosted folder (index.html, zdrhacek.js, zdrhacek.wasm streamed);
 //   - a bare page of the single file's size: bare_window.html (a menu bar and
-//     a 481 x 322 canvas painted in the first frame) carrying a blob of
-//     base64 text in a <template>, as the single file carries its script.
+//     a 481 x 322 canvas painted as soon as its script runs, as the game
+//     paints at its start) carrying a blob of base64 text in a <template>
+//     before its script, as the single file carries its game script.
 // The rounds interleave the three (bare, single, hosted, bare, ...), so that
 // a machine shared with other work slows all of them alike; each figure is
 // the median over the rounds (least..greatest). Figures only; nothing fails
@@ -57,11 +58,12 @@ function line(name, ours, baseline, goal) {
 // The bare page of the single file's size: its blob fills the difference.
 const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), "zdrhacek-startup-"));
 const bareShell = fs.readFileSync(path.join(here, "bare_window.html"), "utf8");
-const wrap = (blob) => `<template><script>${blob}</script></template>\n</body>`;
-const missing = fs.statSync(game).size - Buffer.byteLength(bareShell.replace("</body>", wrap("")));
+// The blob comes before the page's script, as the single file's template comes before its start script.
+const wrap = (blob) => `<template><script>${blob}</script></template>\n<script>`;
+const missing = fs.statSync(game).size - Buffer.byteLength(bareShell.replace("<script>", wrap("")));
 const blob = crypto.randomBytes(Math.ceil(Math.max(0, missing) * 3 / 4)).toString("base64").slice(0, Math.max(0, missing));
 const barePage = path.join(bareDir, "bare_window.html");
-fs.writeFileSync(barePage, bareShell.replace("</body>", wrap(blob)));
+fs.writeFileSync(barePage, bareShell.replace("<script>", wrap(blob)));
 
 const pages = {
   bare: { server: await serveStatic(barePage) },
