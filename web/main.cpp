@@ -123,12 +123,15 @@ EMSCRIPTEN_KEEPALIVE const int* zdrhacek_slot_rects() {
     return rects.data();
 }
 // How large the window's scene is drawn in a page area of areaWidth x
-// areaHeight CSS pixels, the window's frame taking frameWidth x frameHeight:
-// k, the client area's CSS width and height, and 1 when crisp (window_fit.h).
+// areaHeight CSS pixels, the window's frame taking frameWidth x frameHeight,
+// its window slots at least smallestSlot CSS pixels (0: any size): k, the
+// client area's CSS width and height, and 1 when crisp (window_fit.h).
 EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double areaWidth, double areaHeight,
-                                                       double frameWidth, double frameHeight) {
+                                                       double frameWidth, double frameHeight,
+                                                       double smallestSlot) {
     static double fit[4];
-    const auto f = zdrhacek::scene::fitWindow(ratio, areaWidth, areaHeight, frameWidth, frameHeight);
+    const auto f = zdrhacek::scene::fitWindow(ratio, areaWidth, areaHeight, frameWidth, frameHeight,
+                                              smallestSlot);
     fit[0] = f.k, fit[1] = f.clientWidth, fit[2] = f.clientHeight, fit[3] = f.crisp ? 1 : 0;
     return fit;
 }

@@ -14,21 +14,27 @@
   // unscaled: its size in CSS pixels is the scene's at k, rounded up to the
   // step at which the browser's layout lands on whole device pixels
   // (main_window.js), and it holds exactly the device pixels it covers; the
-  // margin takes what the rounding adds. When not even k = 1 fits, the canvas
-  // holds the scene at 1 and the browser shrinks it (smoothly: the bars would
-  // drop out otherwise), which is no longer crisp.
+  // margin takes what the rounding adds. Not crisp (fit.crisp false), the
+  // canvas holds the scene at k, the next whole factor above the fraction
+  // that fits, and the browser shrinks it smoothly to its size in CSS pixels
+  // (the fraction's, cut to whole steps): at k = 1 where not even one device
+  // pixel per picture pixel fits, larger where a touch screen's windows would
+  // be too small at a whole factor.
   function setSize(fit, ratio, step) {
     const w = game.scene.width, h = game.scene.height;
     const up = (css) => (step ? Math.ceil(css / step - 1e-9) * step : css);
-    const cssWidth = fit.crisp ? up(fit.clientWidth) : fit.clientWidth;
-    const cssHeight = fit.crisp ? up(fit.clientHeight) : fit.clientHeight;
-    const width = fit.crisp ? Math.round(cssWidth * ratio) : w, height = fit.crisp ? Math.round(cssHeight * ratio) : h;
+    const down = (css) => (step ? Math.max(step, Math.floor(css / step + 1e-9) * step)
+                                : Math.floor(css * ratio + 1e-9) / ratio);
+    const cssWidth = fit.crisp ? up(fit.clientWidth) : down(fit.clientWidth);
+    const cssHeight = fit.crisp ? up(fit.clientHeight) : down(fit.clientHeight);
+    const width = fit.crisp ? Math.round(cssWidth * ratio) : w * fit.k;
+    const height = fit.crisp ? Math.round(cssHeight * ratio) : h * fit.k;
     canvas.classList.toggle("squeezed", !fit.crisp);
     canvas.style.width = cssWidth + "px";
     canvas.style.height = cssHeight + "px";
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
-    game.layout(fit.crisp ? fit.k : 1, width, height);
+    game.layout(fit.k, width, height);
   }
 
   function requestPaint() {

@@ -198,8 +198,10 @@ function holdClock() {
 }
 
 // A page with its errors collected; `prepare` runs on it before it loads.
-async function newPage({ ratio = 1, touch = false, width = 800, height = 600, prepare } = {}) {
-  const page = await browser.newPage();
+// `on`: another browser than the tests' own (one with a real ratio, whose
+// pages are given ratio 0: the screen's own).
+async function newPage({ ratio = 1, touch = false, width = 800, height = 600, prepare, on = browser } = {}) {
+  const page = await on.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.errors = errors;
@@ -469,6 +471,66 @@ describe("the window", () => {
     assert.equal(shown.rendering, "auto");
     await done(page);
   });
+});
+
+// Phones at ratio 2 in a browser whose screen really has that ratio: the
+// whole factor (1) would give windows of 32.5 CSS px, so the scene fills the
+// width at a fraction, drawn at 2 and shrunk smoothly.
+describe("phones at ratio 2", () => {
+  let phone;
+  before(async () => { if (chromium) phone = await launch("chromium", { ratio: 2 }); });
+  after(async () => { await phone?.close(); });
+
+  for (const [width, height] of [[375, 667], [414, 896], [667, 375]]) {
+    test(`${width} x ${height} @ 2 with touch: every window a finger's size, the window inside the viewport, the scene sharp`,
+         needsChromium, async () => {
+      const page = await openGame({ on: phone, width, height, ratio: 0, touch: true });
+      const shown = await page.evaluate(() => {
+        const rect = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+        return { ratio: devicePixelRatio, width: innerWidth, height: innerHeight, window: rect(document.getElementById("window")),
+                 canvas: rect(document.getElementById("scene")),
+                 slots: [...document.querySelectorAll("#slots > div")].map((b) => [b.offsetWidth, b.offsetHeight]) };
+      });
+      assert.equal(shown.ratio, 2);
+      const w = shown.window;
+      assert.ok(w.left >= 0 && w.top >= 0 && w.right <= width && w.bottom <= height, `the window at ${JSON.stringify(w)}`);
+      assert.equal(shown.slots.length, 16);
+      assert.deepEqual(shown.slots.filter(([sw, sh]) => sw < 40 || sh < 40), []);
+      // The canvas's own pixels: the scene at 2, nothing else.
+      const canvas = await readCanvas(page);
+      const scene = sceneOf(canvas);
+      assert.deepEqual([scene.k, canvas.width, canvas.height], [2, 2 * W, 2 * H]);
+      // On the screen: the canvas's box on whole device pixels, and each device
+      // pixel inside one scene pixel exactly that pixel's colour; one that an
+      // edge between scene pixels crosses a blend of the two sides (so blends
+      // are one device pixel wide at most).
+      const [left, top, right, bottom] = ["left", "top", "right", "bottom"].map((side) => shown.canvas[side] * 2);
+      assert.ok([left, top, right, bottom].every((v) => Number.isInteger(v)), `the canvas at ${[left, top, right, bottom]} device px`);
+      const shot = decodePng(await page.screenshot({ type: "png" }));
+      assert.deepEqual([shot.width, shot.height], [width * 2, height * 2]);
+      const fx = (right - left) / W, fy = (bottom - top) / H;
+      const colour = (sx, sy) => scene.rgba.subarray((sy * W + sx) * 4, (sy * W + sx) * 4 + 3);
+      let wrong = 0, blends = 0;
+      const examples = [];
+      for (let dy = 0; dy < bottom - top; ++dy) {
+        const sy0 = Math.floor(dy / fy), sy1 = Math.min(H - 1, Math.floor((dy + 1) / fy - 1e-9));
+        for (let dx = 0; dx < right - left; ++dx) {
+          const sx0 = Math.floor(dx / fx), sx1 = Math.min(W - 1, Math.floor((dx + 1) / fx - 1e-9));
+          const at = ((top + dy) * shot.width + left + dx) * 4, got = shot.rgba.subarray(at, at + 3);
+          const sides = [colour(sx0, sy0), colour(sx1, sy0), colour(sx0, sy1), colour(sx1, sy1)];
+          const ok = [0, 1, 2].every((c) => {
+            const low = Math.min(...sides.map((p) => p[c])), high = Math.max(...sides.map((p) => p[c]));
+            return got[c] >= low - 1 && got[c] <= high + 1;
+          });
+          if (sx0 !== sx1 || sy0 !== sy1) ++blends;
+          if (!ok && ++wrong <= 5) examples.push(`${dx},${dy}: ${[...got]} for ${sides.map((p) => [...p].join("/")).join(" ")}`);
+        }
+      }
+      assert.equal(wrong, 0, `device pixels unlike the scene's: ${examples.join("; ")}`);
+      assert.ok(blends > 0);
+      await done(page);
+    });
+  }
 });
 
 describe("clicks and taps", () => {
