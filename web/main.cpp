@@ -28,11 +28,16 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_tick() {
 EMSCRIPTEN_KEEPALIVE void zdrhacek_layout(int factor, int deviceWidth, int deviceHeight) {
     game->Layout(factor, deviceWidth, deviceHeight);
 }
-EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount) {
-    game->MouseDown(deviceX, deviceY, clickCount);
+// A press and its release at a device pixel of the canvas, by one pointer
+// (the mouse 0, a finger its id); a finger's touch cancelled.
+EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount, int pointer) {
+    game->MouseDown(deviceX, deviceY, clickCount, pointer);
 }
-EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY) {
-    game->MouseUp(deviceX, deviceY);
+EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY, int pointer) {
+    game->MouseUp(deviceX, deviceY, pointer);
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_pointer_cancel(int pointer) {
+    game->PointerCancelled(pointer);
 }
 // A key for the scene: SceneKey's number (1 Left ... 6 End, 7 Space or Enter),
 // with Ctrl or Alt, and the browser's auto-repeat flag.

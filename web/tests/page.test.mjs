@@ -547,6 +547,64 @@ describe("clicks and taps", () => {
     });
   }
 
+  // Fingers as a touch screen reports them (CDP's touch events): each touch
+  // point with its id, several at once.
+  const touch = async (page) => {
+    const session = await page.createCDPSession();
+    return (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  };
+  // Steps the held clock until `n` windows, none the prisoner's, have at most `most` bars.
+  async function sawnWindows(page, n, most = 5) {
+    for (let ticks = 0; ticks < 400; ++ticks) {
+      const v = await views(page);
+      const sawn = v.map((s, i) => (s && !s.prisoner && s.k <= most ? { i, k: s.k } : null)).filter((s) => s);
+      if (sawn.length >= n) return sawn.slice(0, n);
+      await step(page);
+    }
+    throw new Error(`no ${n} sawn windows`);
+  }
+  // The next animation frame: what the page painted for the events before it.
+  const nextFrame = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+
+  test("two fingers down together on two sawn windows put two bars back, each within a frame of its finger's lift", needsChromium,
+       async () => {
+    const page = await openGame({ width: 375, height: 667, ratio: 2, touch: true });
+    const send = await touch(page);
+    const [a, b] = await sawnWindows(page, 2);
+    const [pa, pb] = [await slotCentre(page, a.i), await slotCentre(page, b.i)];
+    const finger = (p, id) => ({ x: p.x, y: p.y, id });
+    await send("touchStart", [finger(pa, 1), finger(pb, 2)]);
+    await send("touchEnd", [finger(pa, 1)]);
+    await nextFrame(page);
+    assert.deepEqual([(await views(page))[a.i].k, (await views(page))[b.i].k], [a.k + 1, b.k], "the first finger's lift");
+    await send("touchEnd", [finger(pb, 2)]);
+    await nextFrame(page);
+    assert.deepEqual([(await views(page))[a.i].k, (await views(page))[b.i].k], [a.k + 1, b.k + 1], "the second finger's lift");
+    // A second finger landing while the first rests; the first lifted last.
+    await send("touchStart", [finger(pa, 3)]);
+    await send("touchStart", [finger(pb, 4)]);
+    await send("touchEnd", [finger(pb, 4)]);
+    await send("touchEnd", [finger(pa, 3)]);
+    await nextFrame(page);
+    const v = await views(page);
+    assert.deepEqual([v[a.i].k, v[b.i].k], [Math.min(6, a.k + 2), Math.min(6, b.k + 2)]);
+    await done(page);
+  });
+
+  test("a double tap counts once; two taps far apart count twice", needsChromium, async () => {
+    const page = await openGame({ touch: true });
+    // Down to 4 bars or fewer, so that a second bar back would show.
+    const [a, b] = await sawnWindows(page, 2, 4);
+    const pa = await slotCentre(page, a.i), pb = await slotCentre(page, b.i);
+    await page.touchscreen.tap(pa.x, pa.y);
+    await page.touchscreen.tap(pa.x, pa.y);
+    await page.touchscreen.tap(pb.x, pb.y);
+    await painted(page);
+    const v = await views(page);
+    assert.deepEqual([v[a.i].k, v[b.i].k], [a.k + 1, b.k + 1]);
+    await done(page);
+  });
+
   test("a double click counts once", async () => {
     const page = await openGame();
     // A window down to 4 bars or fewer, so that a second bar back would show.
