@@ -1063,6 +1063,60 @@ describe("touch", () => {
     await done(page);
   });
 
+  // The dialog on a ratio-2 phone, fingers on its scroll bar (CDP's touch
+  // points, several at once), and the scroll bar's value as it moves.
+  async function fingersOnTheBar(width, height) {
+    const page = await openGame({ width, height, ratio: 2, touch: true });
+    await pressKey(page, "KeyS", "Control");
+    await page.waitForSelector(".speed-dialog");
+    const session = await page.createCDPSession();
+    const send = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const value = async () => (await dialogValue(page))[1];
+    // Waits for `count` more steps of the value in `direction`, failing on any step the other way.
+    const moves = async (direction, count, what) => {
+      let last = await value();
+      const goal = last + direction * count;
+      await until(what, async () => {
+        const now = await value();
+        assert.ok((now - last) * direction >= 0, `${what}: ${last} to ${now}`);
+        last = now;
+        return (goal - now) * direction <= 0;
+      });
+    };
+    return { page, send, value, moves };
+  }
+
+  test("a held trough keeps its direction across a rotation", needsChromium, async () => {
+    const { page, send, moves } = await fingersOnTheBar(375, 667);
+    const [thumb, trough] = await rects(page, ["#hscRychlost .thumb", "#hscRychlost .trough"]);
+    // Held right of the thumb, at two thirds of the trough: paging up.
+    const finger = { x: trough.x + trough.width * 2 / 3, y: thumb.y + thumb.height / 2, id: 1 };
+    assert.ok(finger.x > thumb.x + thumb.width);
+    await send("touchStart", [finger]);
+    await moves(1, 3, "the trough's paging up");
+    const before = (await rects(page, [".speed-dialog"]))[0];
+    await page.setViewport({ width: 667, height: 375, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await until("the dialog laid out again", async () => (await rects(page, [".speed-dialog"]))[0].x !== before.x);
+    await moves(1, 3, "the trough's paging after the rotation");
+    await send("touchEnd", [finger]);
+    await done(page);
+  });
+
+  test("two arrows held by two fingers each repeat; lifting one leaves the other's", needsChromium, async () => {
+    const { page, send, moves } = await fingersOnTheBar(414, 896);
+    const [left, right] = await rects(page, ["#hscRychlost .arrow:first-child", "#hscRychlost .arrow:last-child"]);
+    const on = (r, id) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2, id });
+    await send("touchStart", [on(left, 1), on(right, 2)]);
+    await send("touchEnd", [on(right, 2)]);
+    await moves(-1, 3, "the left arrow's repeat");
+    // The right one pressed again while the left one rests, and the left one lifted.
+    await send("touchStart", [on(right, 3)]);
+    await send("touchEnd", [on(left, 1)]);
+    await moves(1, 3, "the right arrow's repeat");
+    await send("touchEnd", [on(right, 3)]);
+    await done(page);
+  });
+
   test("a mouse screen keeps the dialog's design places, and the thumb follows a mouse drag", async () => {
     const page = await openGame();
     await pressKey(page, "KeyS", "Control");
