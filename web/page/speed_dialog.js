@@ -102,6 +102,7 @@
       const span = trough.clientWidth - thumb.offsetWidth;
       thumb.style.left = (max > min ? (value - min) / (max - min) * span : 0) + "px";
       b.setAttribute("aria-valuenow", value);
+      b.setAttribute("aria-valuetext", value + " ms");
     };
     return b;
   }
@@ -156,10 +157,12 @@
     okButton.type = "button";
     area.append(label(d.lblRychlost, "lblRychlost"), bar, input, okButton,
                 label(d.lblMin, "lblMin"), label(d.lblMax, "lblMax"));
-    // Each label names the control the design ties it to; the first one a control gets is its name.
+    // Each label names the control the design ties it to; the first one a
+    // control gets is its name, the others describe it (the scroll bar's two ends).
     for (const id of ["lblRychlost", "lblMin", "lblMax"]) {
       const named = { hscRychlost: bar, txtRychlost: input }[d[id].names];
-      if (!named.hasAttribute("aria-labelledby")) named.setAttribute("aria-labelledby", id);
+      const tie = named.hasAttribute("aria-labelledby") ? "aria-describedby" : "aria-labelledby";
+      named.setAttribute(tie, ((named.getAttribute(tie) || "") + " " + id).trim());
     }
     node.append(area);
 

@@ -688,6 +688,43 @@ test("screen readers see 16 window buttons described by their bars; their press 
   await done(page);
 });
 
+test("a polite live region speaks each change on the wall by the window's name and bars, paced per window, the latest state never lost", async () => {
+  const page = await openGame();
+  const voice = () => page.$eval("#voice", (v) => ({ role: v.getAttribute("role"), live: v.getAttribute("aria-live"),
+                                                    lines: [...v.children].map((p) => p.textContent) }));
+  // The wall as first shown is read by whoever looks, not spoken.
+  assert.deepEqual(await voice(), { role: "status", live: "polite", lines: [] });
+  // Every line spoken from now on, with when.
+  await page.evaluate(() => {
+    const node = document.getElementById("voice");
+    window.spoken = [];
+    new MutationObserver(() => window.spoken.push(...[...node.children].map((p) => ({ line: p.textContent, at: performance.now() }))))
+      .observe(node, { childList: true });
+  });
+  const spokenAt = async (line) => (await page.evaluate(() => window.spoken)).find((s) => s.line === line)?.at;
+  const noun = (n) => (n === 1 ? "mříž" : n >= 2 && n <= 4 ? "mříže" : "mříží");
+  const said = (i, view) => `Okno ${i + 1}: ${view.k} ${noun(view.k)}${view.prisoner ? ", Zdrháček" : ""}`;
+  // One tick: the saw at the prisoner's window and his move to another.
+  const from = (await views(page)).findIndex((s) => s.prisoner);
+  const tickAt = await page.evaluate(() => performance.now());
+  await step(page);
+  const v = await views(page);
+  const to = v.findIndex((s) => s.prisoner);
+  assert.notEqual(from, to);
+  const [sawn, moved] = await until("the tick spoken", async () => {
+    const both = [await spokenAt(said(from, v[from])), await spokenAt(said(to, v[to]))];
+    return both.every((at) => at !== undefined) && both;
+  });
+  console.log(`# the tick's two windows spoken ${(sawn - tickAt).toFixed(1)} and ${(moved - tickAt).toFixed(1)} ms after it`);
+  // A bar put back at once: that window has just spoken, so its line waits
+  // for its quarter of a second, and then says what it shows then.
+  const p = await slotCentre(page, from);
+  await page.mouse.click(p.x, p.y);
+  const repaired = await until("the repaired window spoken", () => spokenAt(said(from, { k: v[from].k + 1, prisoner: false })));
+  assert.ok(repaired - sawn >= 249, `the window spoke again ${repaired - sawn} ms after it last spoke`);
+  await done(page);
+});
+
 describe("pause and the modal boxes", () => {
   test("Ctrl+P freezes the scene and takes no clicks; Ctrl+P again resumes", async () => {
     const page = await openGame({ running: true });
@@ -791,6 +828,10 @@ describe("the speed dialog", () => {
     const named = await page.evaluate(() => ["hscRychlost", "txtRychlost"].map((id) =>
       document.getElementById(document.getElementById(id).getAttribute("aria-labelledby")).textContent));
     assert.deepEqual(named, ["1 = rychlý", "Rychlost pohybu Zdrháčka:"]);
+    // The scroll bar's other end describes it, and its value is read in milliseconds.
+    const bar = await page.$eval("#hscRychlost", (b) => [document.getElementById(b.getAttribute("aria-describedby")).textContent,
+                                                        b.getAttribute("aria-valuetext")]);
+    assert.deepEqual(bar, ["pomalý = 5000", "500 ms"]);
     if (chromium) {
       const controls = [];
       (function walk(n) {
@@ -799,6 +840,11 @@ describe("the speed dialog", () => {
         (n.children || []).forEach(walk);
       })(await page.accessibility.snapshot());
       assert.deepEqual(controls, [["scrollbar", "1 = rychlý"], ["textbox", "Rychlost pohybu Zdrháčka:"]]);
+      // (Chromium's tree gives a scroll bar no value text, whatever the page says: the page's attribute is checked above.)
+      const session = await page.createCDPSession();
+      const { nodes } = await session.send("Accessibility.getFullAXTree");
+      await session.detach();
+      assert.equal(nodes.find((n) => n.role?.value === "scrollbar").description?.value, "pomalý = 5000");
     }
     await page.$eval("#txtRychlost", (t) => t.select());
     const seen = [];
@@ -830,6 +876,7 @@ describe("the speed dialog", () => {
     await page.focus("#hscRychlost");
     for (const key of ["ArrowRight", "ArrowRight", "PageDown", "ArrowLeft"]) await page.keyboard.press(key);
     assert.deepEqual(await dialogState(page), { title: "Nastavení", text: "502", value: 502, focus: "hscRychlost" });
+    assert.equal(await page.$eval("#hscRychlost", (b) => b.getAttribute("aria-valuetext")), "502 ms");
     // Enter on the scroll bar does nothing.
     await page.keyboard.press("Enter");
     assert.ok(await dialogState(page));
