@@ -31,7 +31,10 @@
     area.addEventListener("focus", () => { if (area.matches(":focus-visible")) game.scene_focused(); });
   }
   function followCursor() {
-    area.setAttribute("aria-activedescendant", "slot-" + game.cursor_slot());
+    const at = game.cursor_slot();
+    area.setAttribute("aria-activedescendant", "slot-" + at);
+    // Where forced colours hide the scene's own cue, the page outlines this one.
+    buttons.forEach((b, i) => b.classList.toggle("cursor", i === at));
   }
 
   // The buttons over the windows' places, from the scene's placement on the canvas.

@@ -6,7 +6,9 @@
 // ZDRHACEK_WEB_PAGE is the built page, ZDRHACEK_SCENE_REFERENCE the tool that
 // gives the desktop's pixels (scene_reference.cpp), ZDRHACEK_BROWSER the
 // browser ("chromium", the default, or "firefox"). ZDRHACEK_SCREENSHOT, when
-// set, is where the README's picture of the page is written.
+// set, is where the README's picture of the page is written; ZDRHACEK_SHOTS,
+// when set, the folder for the pictures of forced colours and zoom that
+// docs/web.md shows (copied there by hand once looked at).
 //
 // The game's clock is held by the tests unless a test lets it run: the page's
 // timer is not armed, the game believes its clock runs (so clicks count), and
@@ -1302,6 +1304,124 @@ describe("focus and names", () => {
     assert.equal(await focused(page), "slots");
     await done(page);
   });
+});
+
+// Pictures of the page that docs/ keeps, written where ZDRHACEK_SHOTS says (chromium only).
+const shotsDir = process.env.ZDRHACEK_SHOTS;
+async function keepShot(page, name, element) {
+  if (!shotsDir || !chromium) return;
+  const clip = element && await page.$eval(element, (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: Math.max(0, r.left - 8), y: Math.max(0, r.top - 8), width: r.width + 16, height: r.height + 16 };
+  });
+  await page.screenshot({ path: path.join(shotsDir, name), ...(clip ? { clip } : {}) });
+}
+
+describe("forced colours and zoom", () => {
+  // A system colour as the browser resolves it now.
+  const system = (page, name) => page.evaluate((name) => {
+    const probe = document.createElement("div");
+    probe.style.color = name;
+    document.body.append(probe);
+    const value = getComputedStyle(probe).color;
+    probe.remove();
+    return value;
+  }, name);
+  const styleOf = (page, selector) => page.$eval(selector, (e) => {
+    const c = getComputedStyle(e);
+    return { background: c.backgroundColor, color: c.color, outline: c.outlineStyle, outlineColor: c.outlineColor,
+             outlineWidth: parseFloat(c.outlineWidth), border: c.borderTopStyle, borderColor: c.borderTopColor };
+  });
+  const focusedStyle = (page) => page.evaluate(() => {
+    const c = getComputedStyle(document.activeElement);
+    return { id: document.activeElement.id || document.activeElement.textContent, outline: c.outlineStyle, outlineColor: c.outlineColor };
+  });
+
+  test("forced colours: the menus' focus and highlight, the dialog's focus, trough and thumb, a box's OK and the wall's cue in system colours",
+       async (t) => {
+    // Chromium emulates them on the page (puppeteer's own call knows no
+    // forced-colors; the protocol does); Firefox is started in them.
+    const contrast = chromium ? null : await launch("firefox", { forcedColours: true });
+    t.after(() => contrast?.close());
+    const page = await openGame({ width: 640, height: 480, on: contrast || browser });
+    if (chromium) {
+      const session = await page.createCDPSession();
+      await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+    }
+    assert.equal(await page.evaluate(() => matchMedia("(forced-colors: active)").matches), true);
+    const colours = {};
+    for (const name of ["Highlight", "HighlightText", "CanvasText", "ButtonText", "Canvas"]) colours[name] = await system(page, name);
+    // The menu: the focused title and the focused item highlighted, and outlined.
+    await page.keyboard.press("F10");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    for (const selector of ["#menu-0", "#menu-0-items .item:nth-child(2)"]) {
+      const st = await styleOf(page, selector);
+      assert.deepEqual([st.background, st.color], [colours.Highlight, colours.HighlightText], selector);
+    }
+    assert.deepEqual(await focusedStyle(page), { id: "Nastavení...Ctrl+S", outline: "solid", outlineColor: colours.HighlightText });
+    await keepShot(page, "web-forced-colours-menu.png", "#window");
+    // The speed dialog: the focus outlined on each of its controls; the trough outlined, the thumb filled.
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".speed-dialog");
+    for (let i = 0; i < 3; ++i) {
+      const f = await focusedStyle(page);
+      assert.deepEqual([f.outline, f.outlineColor], ["solid", colours.Highlight], f.id);
+      await page.keyboard.press("Tab");
+    }
+    const trough = await styleOf(page, "#hscRychlost .trough"), thumb = await styleOf(page, "#hscRychlost .thumb");
+    assert.deepEqual([trough.border, trough.borderColor], ["solid", colours.CanvasText]);
+    assert.equal(thumb.background, colours.ButtonText);
+    assert.notEqual(thumb.background, colours.Canvas);
+    await page.focus("#hscRychlost");
+    await keepShot(page, "web-forced-colours-dialog.png", ".speed-dialog");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".speed-dialog", { hidden: true });
+    // A box: its OK outlined.
+    await page.keyboard.press("F1");
+    await until("the help box with the focus on OK", async () => (await openBox(page))?.focused === "OK");
+    assert.deepEqual(await focusedStyle(page), { id: "OK", outline: "solid", outlineColor: colours.Highlight });
+    await keepShot(page, "web-forced-colours-box.png", ".message-box");
+    await page.keyboard.press("Enter");
+    // The wall's cue: the cursor's window outlined once the keyboard brings the focus there.
+    await page.focus("#menubar .menu");
+    await page.keyboard.press("Escape");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("ArrowRight");
+    const cue = await styleOf(page, "#slot-1");
+    assert.deepEqual([cue.outline, cue.outlineColor], ["solid", colours.Highlight]);
+    assert.equal((await styleOf(page, "#slot-0")).outline, "none");
+    await done(page);
+  });
+
+  for (const [width, height, ratio] of [[640, 400, 2], [320, 200, 4]]) {
+    test(`zoom ${ratio * 100} % (${width} x ${height} CSS px): the window no wider than its scene, a box's caption and OK in view`, async () => {
+      const page = await openGame({ width, height, ratio });
+      const l = await layoutNow(page);
+      assert.ok(l.window.width <= l.canvas.width + 2 + 0.01, `the window ${l.window.width} px wide about a scene of ${l.canvas.width}`);
+      checkLayout(l, "the game");
+      if (ratio === 4) await keepShot(page, "web-zoom-400.png");
+      await page.keyboard.press("F1");
+      await until("the help box", () => openBox(page));
+      const box = await page.evaluate(() => ["caption", "box-buttons button"].map((part) => {
+        const r = document.querySelector(`.message-box .${part}`).getBoundingClientRect();
+        return { part, top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+      }));
+      const outside = box.filter((r) => r.top < -0.01 || r.left < -0.01 || r.bottom > height + 0.01 || r.right > width + 0.01);
+      assert.deepEqual(outside, []);
+      // The text is what scrolls, when it must.
+      const text = await page.$eval(".message-box .box-body", (b) => ({ scrolls: b.scrollHeight > b.clientHeight, overflow: getComputedStyle(b).overflowY }));
+      assert.equal(text.overflow, "auto");
+      if (ratio === 4) {
+        assert.ok(text.scrolls);
+        await keepShot(page, "web-zoom-400-box.png");
+      }
+      await page.keyboard.press("Enter");
+      await done(page);
+    });
+  }
 });
 
 describe("loading", () => {
