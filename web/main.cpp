@@ -30,7 +30,8 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_layout(int factor, int deviceWidth, int devic
 }
 // A press and its release at a device pixel of the canvas, by one pointer
 // (the mouse 0, a finger its id); a finger's touch cancelled.
-EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount, int pointer) {
+EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount,
+                                              int pointer) {
     game->MouseDown(deviceX, deviceY, clickCount, pointer);
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY, int pointer) {
@@ -131,9 +132,9 @@ EMSCRIPTEN_KEEPALIVE const int* zdrhacek_slot_rects() {
 // areaHeight CSS pixels, the window's frame taking frameWidth x frameHeight,
 // its window slots at least smallestSlot CSS pixels (0: any size): k, the
 // client area's CSS width and height, and 1 when crisp (window_fit.h).
-EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double areaWidth, double areaHeight,
-                                                       double frameWidth, double frameHeight,
-                                                       double smallestSlot) {
+EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double areaWidth,
+                                                       double areaHeight, double frameWidth,
+                                                       double frameHeight, double smallestSlot) {
     static double fit[4];
     const auto f = zdrhacek::scene::fitWindow(ratio, areaWidth, areaHeight, frameWidth, frameHeight,
                                               smallestSlot);

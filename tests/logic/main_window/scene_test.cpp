@@ -137,7 +137,8 @@ TEST(Clicks, APressAndItsReleaseOverTheSameSlotCountOnceADoubleClickOnce) {
         for (std::string e; in >> e;) {
             const std::size_t dot = e.find('.');
             const int pointer = dot == std::string::npos ? 0 : std::stoi(e.substr(dot + 1));
-            const std::string slotText = e.substr(1, dot == std::string::npos ? std::string::npos : dot - 1);
+            const std::string slotText =
+                e.substr(1, dot == std::string::npos ? std::string::npos : dot - 1);
             const int slot = slotText.empty() ? -1 : std::stoi(slotText);
             if (e[0] == 'p')
                 clicks.Press(slot, pointer);

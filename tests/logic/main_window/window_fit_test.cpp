@@ -76,8 +76,8 @@ TEST(WindowFit, OnATouchScreenWindowsTooSmallForAFingerTakeTheFractionThatFillsT
         const char* screen;
         double ratio, width, height;
         bool crisp;
-        int k;     // the whole factor, or the one drawn before the smooth shrink
-        double f;  // device pixels per picture pixel as shown
+        int k;    // the whole factor, or the one drawn before the smooth shrink
+        double f; // device pixels per picture pixel as shown
     } cases[] = {
         // Ratio-2 phones: at k = 1 a window is 32.5 px; the width (or, on its
         // side, the height) decides the fraction, drawn at 2 and shrunk.
@@ -90,13 +90,16 @@ TEST(WindowFit, OnATouchScreenWindowsTooSmallForAFingerTakeTheFractionThatFillsT
         // A tablet at ratio 1: 130 px windows at 2.
         {"1024 x 768 @ 1", 1, 1024, 768, true, 2, 2},
         // Windows exactly a finger's size at k stay whole.
-        {"65 k / ratio = 40", 65.0 / 40, 481 / 1.625 + FrameWidth, 322 / 1.625 + TouchFrameHeight, true, 1, 1},
+        {"65 k / ratio = 40", 65.0 / 40, 481 / 1.625 + FrameWidth, 322 / 1.625 + TouchFrameHeight,
+         true, 1, 1},
         // A fraction above 3 is drawn at 4 first.
-        {"3.2 x the scene @ 5", 5, (481 * 3.2 + 8) / 5 + FrameWidth, 2000, false, 4, 3.2 + 8.0 / 481},
+        {"3.2 x the scene @ 5", 5, (481 * 3.2 + 8) / 5 + FrameWidth, 2000, false, 4,
+         3.2 + 8.0 / 481},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        const scene::WindowFit fit = scene::fitWindow(c.ratio, c.width, c.height, FrameWidth, TouchFrameHeight, Finger);
+        const scene::WindowFit fit =
+            scene::fitWindow(c.ratio, c.width, c.height, FrameWidth, TouchFrameHeight, Finger);
         EXPECT_EQ(fit.crisp, c.crisp);
         EXPECT_EQ(fit.k, c.k);
         EXPECT_NEAR(fit.clientWidth * c.ratio, scene::Width * c.f, 1e-6);
