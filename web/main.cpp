@@ -76,6 +76,9 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_slot_focus(int slot) {
 EMSCRIPTEN_KEEPALIVE int zdrhacek_cursor_slot() {
     return game->CursorSlot();
 }
+EMSCRIPTEN_KEEPALIVE int zdrhacek_cue_shown() {
+    return game->CueShown() ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE void zdrhacek_command(int command) {
     game->RunCommand(command);
 }

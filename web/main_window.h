@@ -59,6 +59,8 @@ public:
     // The keyboard brought the focus to the scene (Tab): the cue shows at once.
     void SceneKeyboardFocused() { core_.KeyboardFocused(); }
     int CursorSlot() const { return core_.Cursor().Slot(); }
+    // Whether the scene shows the keyboard's cue around the cursor's slot.
+    bool CueShown() const { return core_.Cursor().CueShown(); }
 
     // Copies what changed of the core's frame into the RGBA bytes; returns how
     // many scene rectangles changed (all of the scene after a layout), listed

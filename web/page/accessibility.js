@@ -33,8 +33,10 @@
   function followCursor() {
     const at = game.cursor_slot();
     area.setAttribute("aria-activedescendant", "slot-" + at);
-    // Where forced colours hide the scene's own cue, the page outlines this one.
-    buttons.forEach((b, i) => b.classList.toggle("cursor", i === at));
+    // Where forced colours hide the scene's own cue, the page outlines this
+    // one, while the scene shows its cue (the core's to say).
+    const cue = game.cue_shown();
+    buttons.forEach((b, i) => b.classList.toggle("cursor", cue && i === at));
   }
 
   // The buttons over the windows' places, from the scene's placement on the canvas.
@@ -53,6 +55,7 @@
   function describe() {
     clearTimeout(describeTimer);
     describeTimer = 0;
+    followCursor();
     const now = performance.now();
     const due = game.accessible_due(now);
     const lines = [];

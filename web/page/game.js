@@ -26,7 +26,7 @@ var Page = {};
     "paint", "frame", "dirty", "margins", "placement",
     "scene_size", "slot_count", "slot_rects", "fit_window",
     "scene_name", "slot_name", "slot_description", "accessible_due", "accessible_next",
-    "slot_press", "slot_focus", "cursor_slot",
+    "slot_press", "slot_focus", "cursor_slot", "cue_shown",
     "dialog_activated", "dialog_text_changed", "dialog_key_press", "dialog_scroll_to", "dialog_ok", "dialog_close",
   ];
   let started = false;

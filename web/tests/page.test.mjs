@@ -1390,9 +1390,16 @@ describe("forced colours and zoom", () => {
     await page.evaluate(() => document.activeElement.blur());
     await page.keyboard.press("Tab");
     await page.keyboard.press("ArrowRight");
-    const cue = await styleOf(page, "#slot-1");
+    const cue = await until("the cue", async () => {
+      const st = await styleOf(page, "#slot-1");
+      return st.outline !== "none" && st;
+    });
     assert.deepEqual([cue.outline, cue.outlineColor], ["solid", colours.Highlight]);
     assert.equal((await styleOf(page, "#slot-0")).outline, "none");
+    // A mouse press in the scene hides it, as it hides the scene's own.
+    const wall = await pointOf(page, 4, 60);
+    await page.mouse.click(wall.x, wall.y);
+    await until("the cue gone", async () => (await styleOf(page, "#slot-1")).outline === "none");
     await done(page);
   });
 
