@@ -727,7 +727,10 @@ test("a polite live region speaks each change on the wall by the window's name a
   const p = await slotCentre(page, from);
   await page.mouse.click(p.x, p.y);
   const repaired = await until("the repaired window spoken", () => spokenAt(said(from, { k: v[from].k + 1, prisoner: false })));
-  assert.ok(repaired - sawn >= 249, `the window spoke again ${repaired - sawn} ms after it last spoke`);
+  // Unpaced, it would speak within a frame; the margin below the quarter is
+  // for the browsers' coarse clocks (Firefox rounds performance.now to whole
+  // milliseconds, and its timers may fire a little early against it).
+  assert.ok(repaired - sawn >= 200, `the window spoke again ${repaired - sawn} ms after it last spoke`);
   await done(page);
 });
 
