@@ -6,7 +6,9 @@
 // ZDRHACEK_WEB_PAGE is the built page, ZDRHACEK_SCENE_REFERENCE the tool that
 // gives the desktop's pixels (scene_reference.cpp), ZDRHACEK_BROWSER the
 // browser ("chromium", the default, or "firefox"). ZDRHACEK_SCREENSHOT, when
-// set, is where the README's picture of the page is written.
+// set, is where the README's picture of the page is written; ZDRHACEK_SHOTS,
+// when set, the folder for the pictures of forced colours and zoom that
+// docs/web.md shows (copied there by hand once looked at).
 //
 // The game's clock is held by the tests unless a test lets it run: the page's
 // timer is not armed, the game believes its clock runs (so clicks count), and
@@ -22,6 +24,7 @@ import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { until } from "./waiting.mjs";
 import { launch, serve } from "./browser.mjs";
+import { contentSecurityPolicy, serveStatic } from "../serve.mjs";
 
 const pagePath = process.env.ZDRHACEK_WEB_PAGE;
 const referenceTool = process.env.ZDRHACEK_SCENE_REFERENCE;
@@ -198,8 +201,10 @@ function holdClock() {
 }
 
 // A page with its errors collected; `prepare` runs on it before it loads.
-async function newPage({ ratio = 1, touch = false, width = 800, height = 600, prepare } = {}) {
-  const page = await browser.newPage();
+// `on`: another browser than the tests' own (one with a real ratio, whose
+// pages are given ratio 0: the screen's own).
+async function newPage({ ratio = 1, touch = false, width = 800, height = 600, prepare, on = browser } = {}) {
+  const page = await on.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.errors = errors;
@@ -210,7 +215,10 @@ async function newPage({ ratio = 1, touch = false, width = 800, height = 600, pr
 }
 // The game, its clock held unless `running`.
 async function openGame(options = {}) {
-  const page = await newPage({ ...options, prepare: (p) => p.evaluateOnNewDocument(holdClock) });
+  const page = await newPage({ ...options, prepare: async (p) => {
+    await p.evaluateOnNewDocument(holdClock);
+    if (options.prepare) await options.prepare(p);
+  } });
   await page.goto(options.url || pageUrl);
   await page.waitForFunction(() => typeof Page !== "undefined" && Page.game.started);
   await until("the first paint", async () => (await views(page)).every((v) => v));
@@ -471,6 +479,66 @@ describe("the window", () => {
   });
 });
 
+// Phones at ratio 2 in a browser whose screen really has that ratio: the
+// whole factor (1) would give windows of 32.5 CSS px, so the scene fills the
+// width at a fraction, drawn at 2 and shrunk smoothly.
+describe("phones at ratio 2", () => {
+  let phone;
+  before(async () => { if (chromium) phone = await launch("chromium", { ratio: 2 }); });
+  after(async () => { await phone?.close(); });
+
+  for (const [width, height] of [[375, 667], [414, 896], [667, 375]]) {
+    test(`${width} x ${height} @ 2 with touch: every window a finger's size, the window inside the viewport, the scene sharp`,
+         needsChromium, async () => {
+      const page = await openGame({ on: phone, width, height, ratio: 0, touch: true });
+      const shown = await page.evaluate(() => {
+        const rect = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+        return { ratio: devicePixelRatio, width: innerWidth, height: innerHeight, window: rect(document.getElementById("window")),
+                 canvas: rect(document.getElementById("scene")),
+                 slots: [...document.querySelectorAll("#slots > div")].map((b) => [b.offsetWidth, b.offsetHeight]) };
+      });
+      assert.equal(shown.ratio, 2);
+      const w = shown.window;
+      assert.ok(w.left >= 0 && w.top >= 0 && w.right <= width && w.bottom <= height, `the window at ${JSON.stringify(w)}`);
+      assert.equal(shown.slots.length, 16);
+      assert.deepEqual(shown.slots.filter(([sw, sh]) => sw < 40 || sh < 40), []);
+      // The canvas's own pixels: the scene at 2, nothing else.
+      const canvas = await readCanvas(page);
+      const scene = sceneOf(canvas);
+      assert.deepEqual([scene.k, canvas.width, canvas.height], [2, 2 * W, 2 * H]);
+      // On the screen: the canvas's box on whole device pixels, and each device
+      // pixel inside one scene pixel exactly that pixel's colour; one that an
+      // edge between scene pixels crosses a blend of the two sides (so blends
+      // are one device pixel wide at most).
+      const [left, top, right, bottom] = ["left", "top", "right", "bottom"].map((side) => shown.canvas[side] * 2);
+      assert.ok([left, top, right, bottom].every((v) => Number.isInteger(v)), `the canvas at ${[left, top, right, bottom]} device px`);
+      const shot = decodePng(await page.screenshot({ type: "png" }));
+      assert.deepEqual([shot.width, shot.height], [width * 2, height * 2]);
+      const fx = (right - left) / W, fy = (bottom - top) / H;
+      const colour = (sx, sy) => scene.rgba.subarray((sy * W + sx) * 4, (sy * W + sx) * 4 + 3);
+      let wrong = 0, blends = 0;
+      const examples = [];
+      for (let dy = 0; dy < bottom - top; ++dy) {
+        const sy0 = Math.floor(dy / fy), sy1 = Math.min(H - 1, Math.floor((dy + 1) / fy - 1e-9));
+        for (let dx = 0; dx < right - left; ++dx) {
+          const sx0 = Math.floor(dx / fx), sx1 = Math.min(W - 1, Math.floor((dx + 1) / fx - 1e-9));
+          const at = ((top + dy) * shot.width + left + dx) * 4, got = shot.rgba.subarray(at, at + 3);
+          const sides = [colour(sx0, sy0), colour(sx1, sy0), colour(sx0, sy1), colour(sx1, sy1)];
+          const ok = [0, 1, 2].every((c) => {
+            const low = Math.min(...sides.map((p) => p[c])), high = Math.max(...sides.map((p) => p[c]));
+            return got[c] >= low - 1 && got[c] <= high + 1;
+          });
+          if (sx0 !== sx1 || sy0 !== sy1) ++blends;
+          if (!ok && ++wrong <= 5) examples.push(`${dx},${dy}: ${[...got]} for ${sides.map((p) => [...p].join("/")).join(" ")}`);
+        }
+      }
+      assert.equal(wrong, 0, `device pixels unlike the scene's: ${examples.join("; ")}`);
+      assert.ok(blends > 0);
+      await done(page);
+    });
+  }
+});
+
 describe("clicks and taps", () => {
   for (const [how, options] of [["a mouse click", {}], ["a tap", { touch: true }],
                                 ["a click at ratio 1.5", { ratio: 1.5 }], ["a click at ratio 2", { ratio: 2 }]]) {
@@ -484,6 +552,64 @@ describe("clicks and taps", () => {
       await done(page);
     });
   }
+
+  // Fingers as a touch screen reports them (CDP's touch events): each touch
+  // point with its id, several at once.
+  const touch = async (page) => {
+    const session = await page.createCDPSession();
+    return (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  };
+  // Steps the held clock until `n` windows, none the prisoner's, have at most `most` bars.
+  async function sawnWindows(page, n, most = 5) {
+    for (let ticks = 0; ticks < 400; ++ticks) {
+      const v = await views(page);
+      const sawn = v.map((s, i) => (s && !s.prisoner && s.k <= most ? { i, k: s.k } : null)).filter((s) => s);
+      if (sawn.length >= n) return sawn.slice(0, n);
+      await step(page);
+    }
+    throw new Error(`no ${n} sawn windows`);
+  }
+  // The next animation frame: what the page painted for the events before it.
+  const nextFrame = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+
+  test("two fingers down together on two sawn windows put two bars back, each within a frame of its finger's lift", needsChromium,
+       async () => {
+    const page = await openGame({ width: 375, height: 667, ratio: 2, touch: true });
+    const send = await touch(page);
+    const [a, b] = await sawnWindows(page, 2);
+    const [pa, pb] = [await slotCentre(page, a.i), await slotCentre(page, b.i)];
+    const finger = (p, id) => ({ x: p.x, y: p.y, id });
+    await send("touchStart", [finger(pa, 1), finger(pb, 2)]);
+    await send("touchEnd", [finger(pa, 1)]);
+    await nextFrame(page);
+    assert.deepEqual([(await views(page))[a.i].k, (await views(page))[b.i].k], [a.k + 1, b.k], "the first finger's lift");
+    await send("touchEnd", [finger(pb, 2)]);
+    await nextFrame(page);
+    assert.deepEqual([(await views(page))[a.i].k, (await views(page))[b.i].k], [a.k + 1, b.k + 1], "the second finger's lift");
+    // A second finger landing while the first rests; the first lifted last.
+    await send("touchStart", [finger(pa, 3)]);
+    await send("touchStart", [finger(pb, 4)]);
+    await send("touchEnd", [finger(pb, 4)]);
+    await send("touchEnd", [finger(pa, 3)]);
+    await nextFrame(page);
+    const v = await views(page);
+    assert.deepEqual([v[a.i].k, v[b.i].k], [Math.min(6, a.k + 2), Math.min(6, b.k + 2)]);
+    await done(page);
+  });
+
+  test("a double tap counts once; two taps far apart count twice", needsChromium, async () => {
+    const page = await openGame({ touch: true });
+    // Down to 4 bars or fewer, so that a second bar back would show.
+    const [a, b] = await sawnWindows(page, 2, 4);
+    const pa = await slotCentre(page, a.i), pb = await slotCentre(page, b.i);
+    await page.touchscreen.tap(pa.x, pa.y);
+    await page.touchscreen.tap(pa.x, pa.y);
+    await page.touchscreen.tap(pb.x, pb.y);
+    await painted(page);
+    const v = await views(page);
+    assert.deepEqual([v[a.i].k, v[b.i].k], [a.k + 1, b.k + 1]);
+    await done(page);
+  });
 
   test("a double click counts once", async () => {
     const page = await openGame();
@@ -565,6 +691,46 @@ test("screen readers see 16 window buttons described by their bars; their press 
   await page.$eval(`#slot-${i}`, (b) => b.click());
   await until("the bar put back", async () => (await views(page))[i].k === k + 1);
   await until("its description", async () => (await buttons())[i][1].startsWith(`${k + 1} ${noun(k + 1)}`));
+  await done(page);
+});
+
+test("a polite live region speaks each change on the wall by the window's name and bars, paced per window, the latest state never lost", async () => {
+  const page = await openGame();
+  const voice = () => page.$eval("#voice", (v) => ({ role: v.getAttribute("role"), live: v.getAttribute("aria-live"),
+                                                    lines: [...v.children].map((p) => p.textContent) }));
+  // The wall as first shown is read by whoever looks, not spoken.
+  assert.deepEqual(await voice(), { role: "status", live: "polite", lines: [] });
+  // Every line spoken from now on, with when.
+  await page.evaluate(() => {
+    const node = document.getElementById("voice");
+    window.spoken = [];
+    new MutationObserver(() => window.spoken.push(...[...node.children].map((p) => ({ line: p.textContent, at: performance.now() }))))
+      .observe(node, { childList: true });
+  });
+  const spokenAt = async (line) => (await page.evaluate(() => window.spoken)).find((s) => s.line === line)?.at;
+  const noun = (n) => (n === 1 ? "mříž" : n >= 2 && n <= 4 ? "mříže" : "mříží");
+  const said = (i, view) => `Okno ${i + 1}: ${view.k} ${noun(view.k)}${view.prisoner ? ", Zdrháček" : ""}`;
+  // One tick: the saw at the prisoner's window and his move to another.
+  const from = (await views(page)).findIndex((s) => s.prisoner);
+  const tickAt = await page.evaluate(() => performance.now());
+  await step(page);
+  const v = await views(page);
+  const to = v.findIndex((s) => s.prisoner);
+  assert.notEqual(from, to);
+  const [sawn, moved] = await until("the tick spoken", async () => {
+    const both = [await spokenAt(said(from, v[from])), await spokenAt(said(to, v[to]))];
+    return both.every((at) => at !== undefined) && both;
+  });
+  console.log(`# the tick's two windows spoken ${(sawn - tickAt).toFixed(1)} and ${(moved - tickAt).toFixed(1)} ms after it`);
+  // A bar put back at once: that window has just spoken, so its line waits
+  // for its quarter of a second, and then says what it shows then.
+  const p = await slotCentre(page, from);
+  await page.mouse.click(p.x, p.y);
+  const repaired = await until("the repaired window spoken", () => spokenAt(said(from, { k: v[from].k + 1, prisoner: false })));
+  // Unpaced, it would speak within a frame; the margin below the quarter is
+  // for the browsers' coarse clocks (Firefox rounds performance.now to whole
+  // milliseconds, and its timers may fire a little early against it).
+  assert.ok(repaired - sawn >= 200, `the window spoke again ${repaired - sawn} ms after it last spoke`);
   await done(page);
 });
 
@@ -671,6 +837,10 @@ describe("the speed dialog", () => {
     const named = await page.evaluate(() => ["hscRychlost", "txtRychlost"].map((id) =>
       document.getElementById(document.getElementById(id).getAttribute("aria-labelledby")).textContent));
     assert.deepEqual(named, ["1 = rychlý", "Rychlost pohybu Zdrháčka:"]);
+    // The scroll bar's other end describes it, and its value is read in milliseconds.
+    const bar = await page.$eval("#hscRychlost", (b) => [document.getElementById(b.getAttribute("aria-describedby")).textContent,
+                                                        b.getAttribute("aria-valuetext")]);
+    assert.deepEqual(bar, ["pomalý = 5000", "500 ms"]);
     if (chromium) {
       const controls = [];
       (function walk(n) {
@@ -679,6 +849,11 @@ describe("the speed dialog", () => {
         (n.children || []).forEach(walk);
       })(await page.accessibility.snapshot());
       assert.deepEqual(controls, [["scrollbar", "1 = rychlý"], ["textbox", "Rychlost pohybu Zdrháčka:"]]);
+      // (Chromium's tree gives a scroll bar no value text, whatever the page says: the page's attribute is checked above.)
+      const session = await page.createCDPSession();
+      const { nodes } = await session.send("Accessibility.getFullAXTree");
+      await session.detach();
+      assert.equal(nodes.find((n) => n.role?.value === "scrollbar").description?.value, "pomalý = 5000");
     }
     await page.$eval("#txtRychlost", (t) => t.select());
     const seen = [];
@@ -710,6 +885,7 @@ describe("the speed dialog", () => {
     await page.focus("#hscRychlost");
     for (const key of ["ArrowRight", "ArrowRight", "PageDown", "ArrowLeft"]) await page.keyboard.press(key);
     assert.deepEqual(await dialogState(page), { title: "Nastavení", text: "502", value: 502, focus: "hscRychlost" });
+    assert.equal(await page.$eval("#hscRychlost", (b) => b.getAttribute("aria-valuetext")), "502 ms");
     // Enter on the scroll bar does nothing.
     await page.keyboard.press("Enter");
     assert.ok(await dialogState(page));
@@ -943,6 +1119,60 @@ describe("touch", () => {
     await done(page);
   });
 
+  // The dialog on a ratio-2 phone, fingers on its scroll bar (CDP's touch
+  // points, several at once), and the scroll bar's value as it moves.
+  async function fingersOnTheBar(width, height) {
+    const page = await openGame({ width, height, ratio: 2, touch: true });
+    await pressKey(page, "KeyS", "Control");
+    await page.waitForSelector(".speed-dialog");
+    const session = await page.createCDPSession();
+    const send = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const value = async () => (await dialogValue(page))[1];
+    // Waits for `count` more steps of the value in `direction`, failing on any step the other way.
+    const moves = async (direction, count, what) => {
+      let last = await value();
+      const goal = last + direction * count;
+      await until(what, async () => {
+        const now = await value();
+        assert.ok((now - last) * direction >= 0, `${what}: ${last} to ${now}`);
+        last = now;
+        return (goal - now) * direction <= 0;
+      });
+    };
+    return { page, send, value, moves };
+  }
+
+  test("a held trough keeps its direction across a rotation", needsChromium, async () => {
+    const { page, send, moves } = await fingersOnTheBar(375, 667);
+    const [thumb, trough] = await rects(page, ["#hscRychlost .thumb", "#hscRychlost .trough"]);
+    // Held right of the thumb, at two thirds of the trough: paging up.
+    const finger = { x: trough.x + trough.width * 2 / 3, y: thumb.y + thumb.height / 2, id: 1 };
+    assert.ok(finger.x > thumb.x + thumb.width);
+    await send("touchStart", [finger]);
+    await moves(1, 3, "the trough's paging up");
+    const before = (await rects(page, [".speed-dialog"]))[0];
+    await page.setViewport({ width: 667, height: 375, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await until("the dialog laid out again", async () => (await rects(page, [".speed-dialog"]))[0].x !== before.x);
+    await moves(1, 3, "the trough's paging after the rotation");
+    await send("touchEnd", [finger]);
+    await done(page);
+  });
+
+  test("two arrows held by two fingers each repeat; lifting one leaves the other's", needsChromium, async () => {
+    const { page, send, moves } = await fingersOnTheBar(414, 896);
+    const [left, right] = await rects(page, ["#hscRychlost .arrow:first-child", "#hscRychlost .arrow:last-child"]);
+    const on = (r, id) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2, id });
+    await send("touchStart", [on(left, 1), on(right, 2)]);
+    await send("touchEnd", [on(right, 2)]);
+    await moves(-1, 3, "the left arrow's repeat");
+    // The right one pressed again while the left one rests, and the left one lifted.
+    await send("touchStart", [on(right, 3)]);
+    await send("touchEnd", [on(left, 1)]);
+    await moves(1, 3, "the right arrow's repeat");
+    await send("touchEnd", [on(right, 3)]);
+    await done(page);
+  });
+
   test("a mouse screen keeps the dialog's design places, and the thumb follows a mouse drag", async () => {
     const page = await openGame();
     await pressKey(page, "KeyS", "Control");
@@ -1083,6 +1313,131 @@ describe("focus and names", () => {
   });
 });
 
+// Pictures of the page that docs/ keeps, written where ZDRHACEK_SHOTS says (chromium only).
+const shotsDir = process.env.ZDRHACEK_SHOTS;
+async function keepShot(page, name, element) {
+  if (!shotsDir || !chromium) return;
+  const clip = element && await page.$eval(element, (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: Math.max(0, r.left - 8), y: Math.max(0, r.top - 8), width: r.width + 16, height: r.height + 16 };
+  });
+  await page.screenshot({ path: path.join(shotsDir, name), ...(clip ? { clip } : {}) });
+}
+
+describe("forced colours and zoom", () => {
+  // A system colour as the browser resolves it now.
+  const system = (page, name) => page.evaluate((name) => {
+    const probe = document.createElement("div");
+    probe.style.color = name;
+    document.body.append(probe);
+    const value = getComputedStyle(probe).color;
+    probe.remove();
+    return value;
+  }, name);
+  const styleOf = (page, selector) => page.$eval(selector, (e) => {
+    const c = getComputedStyle(e);
+    return { background: c.backgroundColor, color: c.color, outline: c.outlineStyle, outlineColor: c.outlineColor,
+             outlineWidth: parseFloat(c.outlineWidth), border: c.borderTopStyle, borderColor: c.borderTopColor };
+  });
+  const focusedStyle = (page) => page.evaluate(() => {
+    const c = getComputedStyle(document.activeElement);
+    return { id: document.activeElement.id || document.activeElement.textContent, outline: c.outlineStyle, outlineColor: c.outlineColor };
+  });
+
+  test("forced colours: the menus' focus and highlight, the dialog's focus, trough and thumb, a box's OK and the wall's cue in system colours",
+       async (t) => {
+    // Chromium emulates them on the page (puppeteer's own call knows no
+    // forced-colors; the protocol does); Firefox is started in them.
+    const contrast = chromium ? null : await launch("firefox", { forcedColours: true });
+    t.after(() => contrast?.close());
+    const page = await openGame({ width: 640, height: 480, on: contrast || browser });
+    if (chromium) {
+      const session = await page.createCDPSession();
+      await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+    }
+    assert.equal(await page.evaluate(() => matchMedia("(forced-colors: active)").matches), true);
+    const colours = {};
+    for (const name of ["Highlight", "HighlightText", "CanvasText", "ButtonText", "Canvas"]) colours[name] = await system(page, name);
+    // The menu: the focused title and the focused item highlighted, and outlined.
+    await page.keyboard.press("F10");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    for (const selector of ["#menu-0", "#menu-0-items .item:nth-child(2)"]) {
+      const st = await styleOf(page, selector);
+      assert.deepEqual([st.background, st.color], [colours.Highlight, colours.HighlightText], selector);
+    }
+    assert.deepEqual(await focusedStyle(page), { id: "Nastavení...Ctrl+S", outline: "solid", outlineColor: colours.HighlightText });
+    await keepShot(page, "web-forced-colours-menu.png", "#window");
+    // The speed dialog: the focus outlined on each of its controls; the trough outlined, the thumb filled.
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".speed-dialog");
+    for (let i = 0; i < 3; ++i) {
+      const f = await focusedStyle(page);
+      assert.deepEqual([f.outline, f.outlineColor], ["solid", colours.Highlight], f.id);
+      await page.keyboard.press("Tab");
+    }
+    const trough = await styleOf(page, "#hscRychlost .trough"), thumb = await styleOf(page, "#hscRychlost .thumb");
+    assert.deepEqual([trough.border, trough.borderColor], ["solid", colours.CanvasText]);
+    assert.equal(thumb.background, colours.ButtonText);
+    assert.notEqual(thumb.background, colours.Canvas);
+    await page.focus("#hscRychlost");
+    await keepShot(page, "web-forced-colours-dialog.png", ".speed-dialog");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".speed-dialog", { hidden: true });
+    // A box: its OK outlined.
+    await page.keyboard.press("F1");
+    await until("the help box with the focus on OK", async () => (await openBox(page))?.focused === "OK");
+    assert.deepEqual(await focusedStyle(page), { id: "OK", outline: "solid", outlineColor: colours.Highlight });
+    await keepShot(page, "web-forced-colours-box.png", ".message-box");
+    await page.keyboard.press("Enter");
+    // The wall's cue: the cursor's window outlined once the keyboard brings the focus there.
+    await page.focus("#menubar .menu");
+    await page.keyboard.press("Escape");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("ArrowRight");
+    const cue = await until("the cue", async () => {
+      const st = await styleOf(page, "#slot-1");
+      return st.outline !== "none" && st;
+    });
+    assert.deepEqual([cue.outline, cue.outlineColor], ["solid", colours.Highlight]);
+    assert.equal((await styleOf(page, "#slot-0")).outline, "none");
+    // A mouse press in the scene hides it, as it hides the scene's own.
+    const wall = await pointOf(page, 4, 60);
+    await page.mouse.click(wall.x, wall.y);
+    await until("the cue gone", async () => (await styleOf(page, "#slot-1")).outline === "none");
+    await done(page);
+  });
+
+  for (const [width, height, ratio] of [[640, 400, 2], [320, 200, 4]]) {
+    test(`zoom ${ratio * 100} % (${width} x ${height} CSS px): the window no wider than its scene, a box's caption and OK in view`, async () => {
+      const page = await openGame({ width, height, ratio });
+      const l = await layoutNow(page);
+      assert.ok(l.window.width <= l.canvas.width + 2 + 0.01, `the window ${l.window.width} px wide about a scene of ${l.canvas.width}`);
+      checkLayout(l, "the game");
+      if (ratio === 4) await keepShot(page, "web-zoom-400.png");
+      await page.keyboard.press("F1");
+      await until("the help box", () => openBox(page));
+      const box = await page.evaluate(() => ["caption", "box-buttons button"].map((part) => {
+        const r = document.querySelector(`.message-box .${part}`).getBoundingClientRect();
+        return { part, top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+      }));
+      const outside = box.filter((r) => r.top < -0.01 || r.left < -0.01 || r.bottom > height + 0.01 || r.right > width + 0.01);
+      assert.deepEqual(outside, []);
+      // The text is what scrolls, when it must.
+      const text = await page.$eval(".message-box .box-body", (b) => ({ scrolls: b.scrollHeight > b.clientHeight, overflow: getComputedStyle(b).overflowY }));
+      assert.equal(text.overflow, "auto");
+      if (ratio === 4) {
+        assert.ok(text.scrolls);
+        await keepShot(page, "web-zoom-400-box.png");
+      }
+      await page.keyboard.press("Enter");
+      await done(page);
+    });
+  }
+});
+
 describe("loading", () => {
   test("keys, clicks and taps before the game is ready are ignored, without errors", async () => {
     // The wasm is held back until the test lets it go.
@@ -1112,17 +1467,46 @@ describe("loading", () => {
     await done(page);
   });
 
-  test("a browser without WebAssembly gets one Czech line", async () => {
-    const page = await newPage({ prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }) });
-    await page.goto(pageUrl);
-    // The line, on screen; nothing of the window.
-    const shown = await page.evaluate(() => {
-      const line = document.getElementById("no-wasm"), r = line.getBoundingClientRect();
-      return { text: line.textContent, onScreen: r.height > 0 && r.top >= 0 && r.bottom <= innerHeight,
-               window: getComputedStyle(document.getElementById("desktop")).display };
+  // The page's one line where its script cannot run, and the static title;
+  // nothing of the window. The line is in the HTML, so it shows with no
+  // script and no style at all.
+  const needs = "Hra potřebuje JavaScript a WebAssembly. Tento prohlížeč je nemá, má je vypnuté, nebo je této stránce nedovoluje.";
+  const cannotRun = [
+    { name: "without WebAssembly", prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }) },
+    { name: "without JavaScript", prepare: (p) => p.setJavaScriptEnabled(false) },
+    // Served under a strict policy: the inline script and style are refused.
+    { name: "under default-src 'self'", policy: "default-src 'self'" },
+    // The script may run, but the policy refuses to compile WebAssembly.
+    { name: "under a policy that refuses WebAssembly", policy: "default-src 'self'; script-src 'self' 'unsafe-inline'",
+      failsToStart: true },
+  ];
+  for (const how of cannotRun)
+    test(`the single file ${how.name} shows the title and one Czech line saying what the game needs`,
+         { skip: !chromium && how.name === "without JavaScript" && "Firefox ESR's WebDriver BiDi has no emulation.setScriptingEnabled" }, async () => {
+      const server = how.policy && await serveStatic(pagePath, { headers: { "Content-Security-Policy": how.policy } });
+      try {
+        const page = await newPage({ prepare: how.prepare });
+        await page.goto(server ? server.url : pageUrl);
+        if (how.failsToStart) await until("the game's failed start", () => page.evaluate(() => !document.getElementById("needs").hidden));
+        // Read through the DevTools protocol, which works with the page's JavaScript off.
+        const shown = await page.evaluate(() => {
+          const line = document.getElementById("needs"), r = line.getBoundingClientRect();
+          return { title: document.title, text: line.textContent, onScreen: r.height > 0 && r.top >= 0 && r.bottom <= innerHeight,
+                   window: getComputedStyle(document.getElementById("desktop")).display };
+        });
+        assert.deepEqual(shown, { title: "Hlídej si svého Zdrháčka", text: needs, onScreen: true, window: "none" });
+        // The refusals are the page's errors here (Firefox reports the policy's as errors too).
+        if (how.policy) page.errors.length = 0;
+        await done(page);
+      } finally {
+        server?.close();
+      }
     });
-    assert.deepEqual(shown, { text: "Hra potřebuje WebAssembly, které tento prohlížeč nemá nebo má vypnuté.", onScreen: true,
-                              window: "none" });
+
+  test("the single file stays under 600 KB; once the game runs, its line is gone", async () => {
+    assert.ok(fs.statSync(pagePath).size < 600 * 1000, `${fs.statSync(pagePath).size} bytes`);
+    const page = await openGame();
+    assert.equal(await page.$eval("#needs", (e) => getComputedStyle(e).display), "none");
     await done(page);
   });
 
@@ -1146,6 +1530,171 @@ describe("loading", () => {
       await done(page);
     } finally {
       server.close();
+    }
+  });
+});
+
+// The hosted folder on a plain static server with the policy of docs/web.md.
+describe("the hosted folder", () => {
+  const hostedDir = process.env.ZDRHACEK_HOSTED_DIR;
+  const serveHosted = (root = hostedDir) => serveStatic(root, { headers: { "Content-Security-Policy": contentSecurityPolicy } });
+  // Policy violations and whether the wasm was compiled while it downloaded, recorded from the page's start.
+  const watchPage = (p) => p.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener("securitypolicyviolation", (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+    const streaming = WebAssembly.instantiateStreaming;
+    window.streamed = 0;
+    WebAssembly.instantiateStreaming = (...args) => streaming.apply(WebAssembly, args).then((r) => { ++window.streamed; return r; });
+  });
+  // The game runs: a click puts a bar back on a sawn window.
+  async function plays(page) {
+    const { i, k } = await damagedWindow(page);
+    const p = await slotCentre(page, i);
+    await page.mouse.click(p.x, p.y);
+    await until("the repaired window", async () => (await views(page))[i].k === k + 1);
+  }
+  const workerReady = (page) => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return (await caches.keys()).length;
+  });
+  // A copy of the folder as a new version: its start script marks the page,
+  // and its service worker has another version, as a new build's has.
+  function newVersion() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zdrhacek-hosted-"));
+    fs.cpSync(hostedDir, dir, { recursive: true });
+    fs.appendFileSync(path.join(dir, "start.js"), 'document.documentElement.dataset.build = "new";\n');
+    const worker = path.join(dir, "service_worker.js");
+    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const version = "([^"]*)"/, 'const version = "$1-new"'));
+    return dir;
+  }
+
+  // The wasm is compiled while it downloads where the host sends its type,
+  // else once it is in; a policy that refuses WebAssembly leaves the line.
+  const hosts = [
+    { name: "under the policy it plays with no violation, its wasm compiled while it downloads", streamed: 1 },
+    { name: "with the wasm sent as application/octet-stream it plays, compiled once it is in", streamed: 0,
+      types: { ".wasm": "application/octet-stream" } },
+    { name: "under a policy that refuses WebAssembly it shows the Czech line",
+      policy: "default-src 'self'; style-src 'self'; img-src 'self' data:" },
+  ];
+  for (const host of hosts)
+    test(host.name, async () => {
+      const server = await serveStatic(hostedDir, { types: host.types,
+                                                    headers: { "Content-Security-Policy": host.policy || contentSecurityPolicy } });
+      try {
+        if (host.policy) {
+          const page = await newPage();
+          await page.goto(server.url);
+          await until("the line", () => page.evaluate(() => !document.getElementById("needs").hidden));
+          assert.equal(await page.$eval("#desktop", (e) => getComputedStyle(e).display), "none");
+          page.errors.length = 0; // the refusal
+          await done(page);
+          return;
+        }
+        const page = await openGame({ url: server.url, prepare: watchPage });
+        await plays(page);
+        assert.deepEqual(await page.evaluate(() => ({ violations: window.violations, streamed: window.streamed,
+                                                      title: document.title, line: getComputedStyle(document.getElementById("needs")).display })),
+                         { violations: [], streamed: host.streamed, title: "Hlídej si svého Zdrháčka", line: "none" });
+        for (const file of ["/", "/page.css", "/start.js", "/zdrhacek.js", "/zdrhacek.wasm"])
+          assert.ok(server.requests.includes(file), `${file} asked for`);
+        await done(page);
+      } finally {
+        server.close();
+      }
+    });
+
+  // Opened from disk it needs a browser that lets a page read the files beside it.
+  test(`opened from disk it ${chromium ? "shows the Czech line (chromium refuses the wasm's fetch)" : "plays"}`, async () => {
+    const page = await newPage();
+    await page.goto(pathToFileURL(path.join(hostedDir, "index.html")).href);
+    if (chromium) {
+      await until("the line", () => page.evaluate(() => !document.getElementById("needs").hidden));
+      assert.equal(await page.$eval("#desktop", (e) => getComputedStyle(e).display), "none");
+      page.errors.length = 0; // the refused fetch
+    } else {
+      await page.waitForFunction(() => typeof Page !== "undefined" && Page.game.started);
+    }
+    await done(page);
+  });
+
+  test("can be installed: the manifest and its icons, the program's own picture at 192, 512 and maskable", needsChromium, async () => {
+    const server = await serveHosted();
+    try {
+      const page = await openGame({ url: server.url });
+      await workerReady(page);
+      const cdp = await page.createCDPSession();
+      assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+      const manifest = await cdp.send("Page.getAppManifest");
+      assert.deepEqual(manifest.errors, []);
+      assert.equal(JSON.parse(manifest.data).name, "Hlídej si svého Zdrháčka");
+      // Each icon against the 32 px one enlarged by whole factors; the maskable
+      // one's margin (the desktop's colour) around the picture, which stays
+      // inside the circle of 4/5 of the side that a mask keeps.
+      const mismatches = await page.evaluate(async () => {
+        const pixels = async (src) => {
+          const image = new Image();
+          image.src = src;
+          await image.decode();
+          const c = new OffscreenCanvas(image.naturalWidth, image.naturalHeight), g = c.getContext("2d");
+          g.drawImage(image, 0, 0);
+          return { size: image.naturalWidth, data: g.getImageData(0, 0, c.width, c.height).data };
+        };
+        const small = await pixels(document.querySelector("link[rel=icon]").href);
+        const out = [];
+        for (const [file, size, factor] of [["icon-192.png", 192, 6], ["icon-512.png", 512, 16], ["icon-maskable-512.png", 512, 9]]) {
+          const icon = await pixels(file), margin = (size - 32 * factor) / 2;
+          if (icon.size !== size) { out.push(`${file}: ${icon.size} px`); continue; }
+          let wrong = 0;
+          for (let y = 0; y < size; ++y)
+            for (let x = 0; x < size; ++x) {
+              const sx = Math.floor((x - margin) / factor), sy = Math.floor((y - margin) / factor);
+              const inside = sx >= 0 && sy >= 0 && sx < 32 && sy < 32;
+              const want = inside ? [...small.data.subarray((sy * 32 + sx) * 4, (sy * 32 + sx) * 4 + 3)] : [0x3a, 0x6e, 0xa5];
+              const at = (y * size + x) * 4;
+              if (want.some((v, i) => icon.data[at + i] !== v)) ++wrong;
+              if (margin > 0 && inside && Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) > 0.4 * size) ++wrong;
+            }
+          if (wrong) out.push(`${file}: ${wrong} pixels`);
+        }
+        return out;
+      });
+      assert.deepEqual(mismatches, []);
+      await done(page);
+    } finally {
+      server.close();
+    }
+  });
+
+  test("after one visit it plays offline, and a new version served replaces the old one", async () => {
+    let server = await serveHosted();
+    const port = new URL(server.url).port, update = newVersion();
+    try {
+      const first = await openGame({ url: server.url });
+      assert.equal(await workerReady(first), 1);
+      await done(first);
+      // Offline: nothing answers at the game's address.
+      server.close();
+      const offline = await openGame({ url: server.url });
+      await plays(offline);
+      await done(offline);
+      // The new version, at the same address: the visit that finds it still
+      // plays the copy it has; the new one takes over in the background and
+      // the next start is the new version, the old copy gone.
+      server = await serveStatic(update, { port: Number(port), headers: { "Content-Security-Policy": contentSecurityPolicy } });
+      const finding = await openGame({ url: server.url });
+      await until("the new version's copy alone", () => finding.evaluate(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0].endsWith("-new");
+      }));
+      await done(finding);
+      const renewed = await openGame({ url: server.url });
+      assert.equal(await renewed.evaluate(() => document.documentElement.dataset.build), "new");
+      await plays(renewed);
+      await done(renewed);
+    } finally {
+      server.close();
+      fs.rmSync(update, { recursive: true, force: true });
     }
   });
 });
