@@ -5,6 +5,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
+#include <cstdio>
+
+#include <unistd.h>
+
 #if defined(ZDRHACEK_WITH_XCB)
 #include <QtGui/qguiapplication_platform.h>
 
@@ -19,12 +24,27 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 xcb_connection_t* connection = nullptr;
 
+std::atomic_flag ending = ATOMIC_FLAG_INIT;
+
 void afterLoss(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (connection && xcb_connection_has_error(connection) &&
-        !text.startsWith(QLatin1String("The X11 connection broke")))
+    if (!connection || !xcb_connection_has_error(connection)) {
+        if (previousHandler)
+            previousHandler(type, context, text);
         return;
+    }
+    // Qt says it ("The X11 connection broke ...") where it notices: in its
+    // event loop, and in the Xlib I/O error handler, after which Xlib prints
+    // a line or two of its own and both call exit(), whose handlers may meet
+    // the dead connection again. The first such line ends the process here.
+    if (!text.startsWith(QLatin1String("The X11 connection broke")))
+        return;
+    if (ending.test_and_set()) // another thread is ending it
+        for (;;)
+            pause();
     if (previousHandler)
         previousHandler(type, context, text);
+    std::fflush(stderr);
+    _exit(1);
 }
 #endif
 
