@@ -337,12 +337,14 @@ TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
 // compositors at once. The delays only shape when the key comes: Ctrl+K must
 // end the game whatever is open then.
 //
-// Not run by default: it fails, and the loss is Qt's Wayland plugin's. Qt
-// destroys a box's surface as the box hides and drops every key event the
-// compositor addresses to it until the compositor, having learnt of the
-// destruction, gives the keyboard to the main window; the game sees none of
-// those keys (about a third of the presses within 35 ms here). Run it with
-// --gtest_also_run_disabled_tests.
+// Not run by default: it fails (about a third of the presses within 35 ms
+// here), and no client can mend it. When a box's surface goes, weston 10
+// sends the keyboard's leave and gives the keyboard to no surface until the
+// next window maps (the next escape box, some tens of milliseconds later at
+// 1 ms) or the user clicks one; keys pressed meanwhile reach no client
+// (WAYLAND_DEBUG shows no key event between that leave and the next enter).
+// It offers no protocol by which the game could take the keyboard back
+// (xdg-activation). Run it with --gtest_also_run_disabled_tests.
 TEST(UnderWestonAtOneMillisecond, DISABLED_TheFirstCtrlKAfterAnEscapeBoxEndsTheGame) {
     constexpr int Compositors = 3, Games = 51;
     std::atomic<int> lost{0}, played{0};
