@@ -422,7 +422,10 @@ TEST(UnderWestonKilled, TheGameEndsWithOneLineAndStatusOne) {
                 if (!line.empty())
                     said.push_back(line);
             EXPECT_EQ(r.game.exitStatus(), 1);
-            ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said.back());
+            std::string all;
+            for (const std::string& line : said)
+                all += line + "\n";
+            ASSERT_EQ(said.size(), 1u) << all;
             EXPECT_EQ(said[0], "The Wayland connection broke. Did the Wayland compositor die?");
         }
     }
