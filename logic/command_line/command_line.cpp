@@ -76,11 +76,11 @@ void escape(std::string& out, unsigned char c) {
 // The Czech letters of the game's name in ASCII, for English in ASCII.
 std::string foldToAscii(std::string_view utf8) {
     static constexpr std::pair<std::string_view, char> letters[] = {
-        {"á", 'a'}, {"č", 'c'}, {"ď", 'd'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'}, {"ň", 'n'},
-        {"ó", 'o'}, {"ř", 'r'}, {"š", 's'}, {"ť", 't'}, {"ú", 'u'}, {"ů", 'u'}, {"ý", 'y'},
-        {"ž", 'z'}, {"Á", 'A'}, {"Č", 'C'}, {"Ď", 'D'}, {"É", 'E'}, {"Ě", 'E'}, {"Í", 'I'},
-        {"Ň", 'N'}, {"Ó", 'O'}, {"Ř", 'R'}, {"Š", 'S'}, {"Ť", 'T'}, {"Ú", 'U'}, {"Ů", 'U'},
-        {"Ý", 'Y'}, {"Ž", 'Z'}};
+        {"á", 'a'}, {"č", 'c'}, {"ď", 'd'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'},
+        {"ň", 'n'}, {"ó", 'o'}, {"ř", 'r'}, {"š", 's'}, {"ť", 't'}, {"ú", 'u'},
+        {"ů", 'u'}, {"ý", 'y'}, {"ž", 'z'}, {"Á", 'A'}, {"Č", 'C'}, {"Ď", 'D'},
+        {"É", 'E'}, {"Ě", 'E'}, {"Í", 'I'}, {"Ň", 'N'}, {"Ó", 'O'}, {"Ř", 'R'},
+        {"Š", 'S'}, {"Ť", 'T'}, {"Ú", 'U'}, {"Ů", 'U'}, {"Ý", 'Y'}, {"Ž", 'Z'}};
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
         if (static_cast<unsigned char>(utf8[i]) < 0x80) {
@@ -88,8 +88,9 @@ std::string foldToAscii(std::string_view utf8) {
             continue;
         }
         const std::size_t n = std::max<std::size_t>(printableUtf8(utf8.substr(i)), 1);
-        const auto* letter = std::find_if(std::begin(letters), std::end(letters),
-                                          [&](const auto& l) { return l.first == utf8.substr(i, n); });
+        const auto* letter =
+            std::find_if(std::begin(letters), std::end(letters),
+                         [&](const auto& l) { return l.first == utf8.substr(i, n); });
         out += letter != std::end(letters) ? letter->second : '?';
         i += n;
     }
@@ -174,7 +175,8 @@ std::string quoteArgument(std::string_view argument, Charset charset) {
     bool plainButQuote = argument.find('\'') != std::string_view::npos;
     for (std::size_t i = 0; i < argument.size() && plainButQuote;) {
         const std::size_t n = printable(i);
-        plainButQuote = n > 0 && std::string_view("$`\\\"!").find(argument[i]) == std::string_view::npos;
+        plainButQuote =
+            n > 0 && std::string_view("$`\\\"!").find(argument[i]) == std::string_view::npos;
         i += std::max<std::size_t>(n, 1);
     }
     if (plainButQuote)
@@ -244,30 +246,29 @@ std::string usage(const Terminal& terminal) {
                "Volby Qt (například -platform wayland) dostane Qt. Klávesy hry\n"
                "popisuje man zdrhacek a nápověda ve hře (F1).\n",
                "Usage: zdrhacek [--help | --version] [Qt options]\n"
-           "Hlídej si svého Zdrháčka: guard the prison wall so that the prisoner\n"
-           "Zdrháček does not escape.\n"
-           "\n"
-           "  -h, --help     print this help and exit\n"
-           "      --version  print the version and exit\n"
-           "\n"
-           "Qt's own options (such as -platform wayland) are passed on to Qt. The\n"
-           "game's keys are in man zdrhacek and in the game's help (F1).\n");
+               "Hlídej si svého Zdrháčka: guard the prison wall so that the prisoner\n"
+               "Zdrháček does not escape.\n"
+               "\n"
+               "  -h, --help     print this help and exit\n"
+               "      --version  print the version and exit\n"
+               "\n"
+               "Qt's own options (such as -platform wayland) are passed on to Qt. The\n"
+               "game's keys are in man zdrhacek and in the game's help (F1).\n");
 }
 
 std::string refusal(const Terminal& terminal, const Decision& decision) {
     const bool option = decision.argument.starts_with("-") && decision.argument != "-";
     const std::string a = mark();
     const std::string line =
-        decision.missingValue
-            ? sayWith(terminal, "zdrhacek: volba " + a + " potřebuje hodnotu\n",
-                      "zdrhacek: option " + a + " needs a value\n",
-                      quoteArgument(decision.argument, terminal.charset))
-        : option ? sayWith(terminal, "zdrhacek: neznámá volba " + a + "\n",
-                           "zdrhacek: unknown option " + a + "\n",
-                           quoteArgument(decision.argument, terminal.charset))
-                 : sayWith(terminal, "zdrhacek: nečekaný argument " + a + "\n",
-                           "zdrhacek: unexpected argument " + a + "\n",
-                           quoteArgument(decision.argument, terminal.charset));
+        decision.missingValue ? sayWith(terminal, "zdrhacek: volba " + a + " potřebuje hodnotu\n",
+                                        "zdrhacek: option " + a + " needs a value\n",
+                                        quoteArgument(decision.argument, terminal.charset))
+        : option              ? sayWith(terminal, "zdrhacek: neznámá volba " + a + "\n",
+                                        "zdrhacek: unknown option " + a + "\n",
+                                        quoteArgument(decision.argument, terminal.charset))
+                              : sayWith(terminal, "zdrhacek: nečekaný argument " + a + "\n",
+                                        "zdrhacek: unexpected argument " + a + "\n",
+                                        quoteArgument(decision.argument, terminal.charset));
     return line + usage(terminal);
 }
 
@@ -283,11 +284,12 @@ std::string writeFailure(const Terminal& terminal, int error) {
                                      : error == EIO    ? "Input/output error"
                                                        : "";
     const std::string number = std::to_string(error);
-    return say(terminal,
-               "zdrhacek: chyba zápisu: " +
-                   (czech.empty() ? "chyba " + number : std::string(czech)) + "\n",
-               "zdrhacek: write error: " +
-                   (english.empty() ? "error " + number : std::string(english)) + "\n");
+    return say(
+        terminal,
+        "zdrhacek: chyba zápisu: " + (czech.empty() ? "chyba " + number : std::string(czech)) +
+            "\n",
+        "zdrhacek: write error: " + (english.empty() ? "error " + number : std::string(english)) +
+            "\n");
 }
 
 std::string noDisplay(const Terminal& terminal, std::span<const std::string> refused) {

@@ -227,9 +227,9 @@ TEST_P(LostDisplay, EndsTheGameWithOneLineAndStatusOne) {
             SCOPED_TRACE("game " + std::to_string(round * AtOnce + i + 1));
             Run& r = *runs[i];
             const std::string window = paintedWindow(r.x);
-            ASSERT_FALSE(window.empty()) << "no window; the game "
-                                         << (r.game.exited() ? "ended" : "runs")
-                                         << ", stderr: " << r.err();
+            ASSERT_FALSE(window.empty())
+                << "no window; the game " << (r.game.exited() ? "ended" : "runs")
+                << ", stderr: " << r.err();
             if (i % 2 == 1) {
                 ASSERT_TRUE(r.x.activate(window)) << "stderr: " << r.err();
                 r.x.key("ctrl+s");

@@ -108,8 +108,8 @@ TEST(CommandLine, TheLinesItPrints) {
               "zdrhacek: option '-platform' needs a value\nUs");
     EXPECT_EQ(refusal(en, {Action::Refuse, "x", false}).substr(0, 36),
               "zdrhacek: unexpected argument 'x'\nUs");
-    EXPECT_TRUE(refusal(cs, {Action::Refuse, "--x", false})
-                    .starts_with("zdrhacek: neznámá volba '--x'\n"));
+    EXPECT_TRUE(
+        refusal(cs, {Action::Refuse, "--x", false}).starts_with("zdrhacek: neznámá volba '--x'\n"));
     // The argument that would retitle and clear the terminal reaches it escaped.
     const std::string attack = refusal(en, {Action::Refuse, "\x1b]0;PWNED\a\x1b[2J", false});
     EXPECT_EQ(attack.substr(0, attack.find('\n')),
@@ -119,7 +119,8 @@ TEST(CommandLine, TheLinesItPrints) {
     EXPECT_EQ(writeFailure(en, EBADF), "zdrhacek: write error: Bad file descriptor\n");
     EXPECT_EQ(writeFailure(en, ENOSPC), "zdrhacek: write error: No space left on device\n");
     EXPECT_EQ(writeFailure(cs, ENOSPC), "zdrhacek: chyba zápisu: na zařízení nezbývá místo\n");
-    EXPECT_EQ(writeFailure(en, EDOM), "zdrhacek: write error: error " + std::to_string(EDOM) + "\n");
+    EXPECT_EQ(writeFailure(en, EDOM),
+              "zdrhacek: write error: error " + std::to_string(EDOM) + "\n");
 }
 
 // As GNU ls shows a name it cannot find (its quoting style shell-escape-always).
@@ -205,7 +206,8 @@ TEST(CommandLine, MessagesFollowTheTerminalsEncoding) {
     // The usage too: the Czech one has an "ř" ("například"), so English in ASCII.
     const std::string u = usage(cs);
     EXPECT_TRUE(u.starts_with("Usage: zdrhacek [--help | --version] [Qt options]\n"
-                              "Hlidej si sveho Zdrhacka: guard")) << u;
+                              "Hlidej si sveho Zdrhacka: guard"))
+        << u;
 }
 
 TEST(CommandLine, TheNoDisplayLineNamesEveryDisplayThatRefused) {
@@ -222,8 +224,9 @@ TEST(CommandLine, TheNoDisplayLineNamesEveryDisplayThatRefused) {
               "set DISPLAY or WAYLAND_DISPLAY, or run under Xvfb\n");
     // A display's name that the terminal must not see raw is quoted.
     const std::vector<std::string> odd{"DISPLAY=:1\x1b[2J"};
-    EXPECT_EQ(noDisplay(en, odd), "zdrhacek: no display: cannot connect to DISPLAY=':1'$'\\033''[2J'; "
-                                  "set DISPLAY or WAYLAND_DISPLAY, or run under Xvfb\n");
+    EXPECT_EQ(noDisplay(en, odd),
+              "zdrhacek: no display: cannot connect to DISPLAY=':1'$'\\033''[2J'; "
+              "set DISPLAY or WAYLAND_DISPLAY, or run under Xvfb\n");
     EXPECT_EQ(noDisplay(utf8(Language::Czech), two),
               "zdrhacek: žádný displej: nelze se připojit k WAYLAND_DISPLAY=wayland-9 ani k "
               "DISPLAY=:42; nastav DISPLAY nebo WAYLAND_DISPLAY, nebo spusť hru pod Xvfb\n");
