@@ -158,6 +158,7 @@
     game.start();
     Page.accessibility.build();
     layout();
+    Page.scene.paintNow();
   }];
 
   Page.mainWindow = {
