@@ -59,7 +59,8 @@ XSession::XSession(bool windowManager, const std::string& screen) {
             close(fd);
             unlink(ready);
         }
-        windowManager_ = Child({"openbox", "--startup", std::string("touch ") + ready}, environment());
+        windowManager_ =
+            Child({"openbox", "--startup", std::string("touch ") + ready}, environment());
         waitFor([&] { return access(ready, F_OK) == 0; });
         unlink(ready);
         // openbox owns the WM_S0 selection once it manages the screen.

@@ -58,7 +58,8 @@ bool accepts(const std::string& path) {
 
 class Weston {
 public:
-    Weston() {
+    // weston with its defaults, or with this weston.ini.
+    explicit Weston(const std::string& config = {}) {
         char dir[] = "/tmp/zdrhacek-wayland-XXXXXX";
         if (!mkdtemp(dir)) // mkdtemp makes it 0700, as XDG_RUNTIME_DIR must be
             throw std::runtime_error("mkdtemp failed");
@@ -68,8 +69,13 @@ public:
             if (e.rfind("XDG_RUNTIME_DIR=", 0) != 0 && e.rfind("WAYLAND_", 0) != 0)
                 env.push_back(e);
         env.push_back("XDG_RUNTIME_DIR=" + runtime_);
+        std::string configuration = "--no-config";
+        if (!config.empty()) {
+            std::ofstream(runtime_ + "/weston.ini") << config;
+            configuration = "--config=" + runtime_ + "/weston.ini";
+        }
         weston_ = Child({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=1024",
-                         "--height=768", "--socket=zdrhacek-test", "--no-config", "--idle-time=0",
+                         "--height=768", "--socket=zdrhacek-test", configuration, "--idle-time=0",
                          "--log=" + runtime_ + "/weston.log"},
                         env);
         // Its output window, once it has one, and its socket.
@@ -333,25 +339,17 @@ TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
 
 // At the fastest speed an escape box comes soon after the last one was
 // dismissed; Ctrl+K pressed 0 to 80 ms after the dismissal, while the next
-// box opens, should end the game at the first press. Fifty games, on three
-// compositors at once. The delays only shape when the key comes: Ctrl+K must
-// end the game whatever is open then.
-//
-// Not run by default: it fails (about a third of the presses within 35 ms
-// here), and no client can mend it. When a box's surface goes, weston 10
-// sends the keyboard's leave and gives the keyboard to no surface until the
-// next window maps (the next escape box, some tens of milliseconds later at
-// 1 ms) or the user clicks one; keys pressed meanwhile reach no client
-// (WAYLAND_DEBUG shows no key event between that leave and the next enter).
-// It offers no protocol by which the game could take the keyboard back
-// (xdg-activation). Run it with --gtest_also_run_disabled_tests.
-TEST(UnderWestonAtOneMillisecond, DISABLED_TheFirstCtrlKAfterAnEscapeBoxEndsTheGame) {
+// box opens, ends the game at the first press. Fifty-one games, on three
+// compositors at once; the number of first presses that were lost. The
+// delays only shape when the key comes: Ctrl+K must end the game whatever is
+// open then.
+int lostFirstCtrlK(const std::string& config) {
     constexpr int Compositors = 3, Games = 51;
     std::atomic<int> lost{0}, played{0};
     std::vector<std::thread> threads;
     for (int c = 0; c < Compositors; ++c)
         threads.emplace_back([&, c] {
-            Weston weston;
+            Weston weston(config);
             const PictureSet pictures = drawPictures();
             const SceneFinder findScene{pictures};
             for (int g = c; g < Games; g += Compositors) {
@@ -386,7 +384,25 @@ TEST(UnderWestonAtOneMillisecond, DISABLED_TheFirstCtrlKAfterAnEscapeBoxEndsTheG
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(played, Games);
-    EXPECT_EQ(lost, 0) << "of " << played << " first presses";
+    return lost;
+}
+
+// weston's default close animation (a fade) keeps a closed box's surface on
+// the screen for a while, and the keyboard with no surface meanwhile: it
+// sends wl_keyboard.leave at once and the enter to the main window only once
+// the fade is over, or when the next window maps (the next escape box, some
+// tens of milliseconds later at 1 ms); WAYLAND_DEBUG shows no key event in
+// between, the keys reach no program. Without the animation the keyboard
+// goes back to the main window at once, and so must Ctrl+K end the game.
+TEST(UnderWestonAtOneMillisecond, TheFirstCtrlKAfterAnEscapeBoxEndsTheGame) {
+    EXPECT_EQ(lostFirstCtrlK("[shell]\nclose-animation=none\n"), 0) << "of 51 first presses";
+}
+
+// With the fade, about a third of the presses within 35 ms are lost here, and
+// no program can mend it: weston offers no way (xdg-activation) to take the
+// keyboard back. Not run by default; run it with --gtest_also_run_disabled_tests.
+TEST(UnderWestonAtOneMillisecond, DISABLED_WithWestonsCloseAnimationTheFirstCtrlKCanBeLost) {
+    EXPECT_EQ(lostFirstCtrlK({}), 0) << "of 51 first presses";
 }
 
 // The compositor killed under the game, twenty times, four games at once, by
