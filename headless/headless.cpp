@@ -22,11 +22,13 @@ protected:
     void disarm() override {}
 };
 
-class NoDialog : public SpeedDialogOpener {
+// No settings command is ever given: the window is never made.
+class NoDialog : public SpeedDialogWindow {
 public:
-    void Load() override {}
-    void ShowModal() override {}
-    void Hide() override {}
+    SpeedDialogControls Make() override { return {}; }
+    WindowSize FrameSize() const override { return {}; }
+    void ShowModal(int, int) override {}
+    void Destroy() override {}
 };
 
 // A front end with a seeded generator and nothing to show: the seed fixes the
@@ -46,7 +48,8 @@ public:
     void DescriptionsChanged(const scene::SlotSet&) override {}
     bool AnnounceSoon() override { return false; }
     void AnnounceIn(std::int64_t) override {}
-    SpeedDialogOpener& DialogOpener() override { return dialog_; }
+    scene::Rect MainWindowFrame() const override { return {0, 0, scene::Width, scene::Height}; }
+    SpeedDialogWindow& DialogWindow() override { return dialog_; }
 
     long long repaints = 0;
     long long escapes = 0;

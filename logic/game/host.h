@@ -36,6 +36,10 @@ public:
 
     void SetEnabled(bool on);
     void SetInterval(int ms);
+    // The program has ended: the timer is disarmed and never armed again,
+    // whatever the flags do afterwards.
+    void Stop();
+    bool Stopped() const { return stopped_; }
 
 protected:
     // Start counting afresh: the next tick comes `ms` after now, then every `ms`.
@@ -48,6 +52,7 @@ private:
 
     bool enabled_ = true;
     int interval_ = 0;
+    bool stopped_ = false;
 };
 
 class GameHost {

@@ -5,8 +5,8 @@
 #include "logic/main_window/menu.h"
 #include "logic/speed_dialog/design.h"
 #include "qt/speed_dialog.h"
-#include "qt/speed_dialog.h"
-#include "support/fake_host.h"
+#include "support/fake_front_end.h"
+#include "support/qt_speed_form.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,12 +61,13 @@ protected:
         state.Rychlost = 500;
         owner.setGeometry(100, 80, 481, 322);
         owner.show();
-        dialog = new qt::QtSpeedDialog(state, icon, &owner);
+        dialog = new qt::SpeedDialogForm(icon, &owner);
+        logic = attachLogic(*dialog, state);
     }
 
     // Loads and shows it as the active window, without a modal run.
     void ShowLoaded() {
-        dialog->Logic().Form_Load();
+        logic->Form_Load();
         dialog->show();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
@@ -78,7 +79,8 @@ protected:
     GameState state;
     QIcon icon = TestIcon();
     QWidget owner;
-    qt::QtSpeedDialog* dialog; // owned by `owner`
+    qt::SpeedDialogForm* dialog; // owned by `owner`
+    std::unique_ptr<SpeedDialog> logic;
 };
 
 TEST_F(QtSpeedDialogTest, DesignValuesBeforeLoad) {
@@ -224,7 +226,7 @@ TEST_F(QtSpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
 // Without a window manager a shown window may never become active: the box has
 // the focus all the same once the window is.
 TEST_F(QtSpeedDialogTest, ShownWithoutActivationTheFocusWaitsInTheBox) {
-    dialog->Logic().Form_Load();
+    logic->Form_Load();
     dialog->setAttribute(Qt::WA_ShowWithoutActivating);
     dialog->show();
     EXPECT_EQ(dialog->focusWidget(), box());
@@ -330,7 +332,7 @@ TEST_F(QtSpeedDialogTest, EscapeAndEnterOnTheBarDoNothing) {
     QTest::keyClick(bar(), Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(bar(), Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(dialog->Logic().Unloaded());
+    EXPECT_FALSE(logic->Unloaded());
     EXPECT_EQ(state.Rychlost, 500);
     EXPECT_EQ(bar()->value(), 700);
 }
@@ -339,30 +341,31 @@ TEST_F(QtSpeedDialogTest, EscapeAndEnterOnTheBarDoNothing) {
 TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
     const struct {
         const char* name;
-        std::function<void(qt::QtSpeedDialog&)> close;
+        std::function<void(qt::SpeedDialogForm&)> close;
     } ways[] = {
         {"Enter in the box",
-         [](qt::QtSpeedDialog& d) { QTest::keyClick(d.txtRychlost(), Qt::Key_Return); }},
+         [](qt::SpeedDialogForm& d) { QTest::keyClick(d.txtRychlost(), Qt::Key_Return); }},
         {"keypad Enter in the box",
-         [](qt::QtSpeedDialog& d) {
+         [](qt::SpeedDialogForm& d) {
              QTest::keyClick(d.txtRychlost(), Qt::Key_Enter, Qt::KeypadModifier);
          }},
-        {"OK clicked", [](qt::QtSpeedDialog& d) { QTest::mouseClick(d.cmdOk(), Qt::LeftButton); }},
+        {"OK clicked", [](qt::SpeedDialogForm& d) { QTest::mouseClick(d.cmdOk(), Qt::LeftButton); }},
         {"Enter on OK",
-         [](qt::QtSpeedDialog& d) {
+         [](qt::SpeedDialogForm& d) {
              d.cmdOk()->setFocus(Qt::TabFocusReason);
              QTest::keyClick(d.cmdOk(), Qt::Key_Return);
          }},
-        {"close()", [](qt::QtSpeedDialog& d) { d.close(); }},
+        {"close()", [](qt::SpeedDialogForm& d) { d.close(); }},
         // The road of the title bar's close box and of the system's close command.
-        {"the window system's close", [](qt::QtSpeedDialog& d) { d.windowHandle()->close(); }},
+        {"the window system's close", [](qt::SpeedDialogForm& d) { d.windowHandle()->close(); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         GameState s;
         s.Rychlost = 500;
-        qt::QtSpeedDialog d(s, icon, &owner);
-        d.Logic().Form_Load();
+        qt::SpeedDialogForm d(icon, &owner);
+        const auto l = attachLogic(d, s);
+        l->Form_Load();
         d.show();
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 60000));
@@ -381,7 +384,7 @@ TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
 }
 
 TEST_F(QtSpeedDialogTest, ModalRunEndsWithEnterInTheBoxAndStores) {
-    dialog->Logic().Form_Load();
+    logic->Form_Load();
     DuringModalRun(*dialog, [this] {
         EXPECT_EQ(QApplication::focusWidget(), box());
         QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
@@ -394,7 +397,7 @@ TEST_F(QtSpeedDialogTest, ModalRunEndsWithEnterInTheBoxAndStores) {
 }
 
 TEST_F(QtSpeedDialogTest, ModalRunSurvivesEscapeAndEnterOnTheBarAndEndsWithTheCloseBox) {
-    dialog->Logic().Form_Load();
+    logic->Form_Load();
     bool stillOpen = false;
     DuringModalRun(*dialog, [&] {
         QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
@@ -412,60 +415,45 @@ TEST_F(QtSpeedDialogTest, ModalRunSurvivesEscapeAndEnterOnTheBarAndEndsWithTheCl
     EXPECT_EQ(state.Rychlost, 700);
 }
 
-TEST(QtSpeedDialogOpenerTest, LoadShowsTheSpeedModalRunStoresHideDestroys) {
-    GameState state;
-    state.Rychlost = 1234;
+// The window as the core conducts it, over a fake main window: made with the
+// speed, shown centred over the main window's frame, stored on its close,
+// destroyed afterwards.
+TEST(QtSpeedDialogMakerTest, TheCoreLoadsCentresStoresAndDestroysIt) {
+    CoreRig r;
+    r.state.Rychlost = 1234;
     QWidget owner;
+    owner.setGeometry(100, 80, 481, 322);
     owner.show();
-    qt::QtSpeedDialogOpener opener(state, &owner, TestIcon());
-    opener.Load();
-    QPointer<qt::QtSpeedDialog> d = opener.Dialog();
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->parentWidget(), &owner);
-    EXPECT_EQ(d->txtRychlost()->text(), "1234");
-    EXPECT_EQ(d->hscRychlost()->value(), 1234);
-    DuringModalRun(*d, [d] {
-        QTest::keyClick(d->hscRychlost(),
-                        Qt::Key_Right); // the bar has no focus; the key still moves it
-        d->close();
-    });
-    opener.ShowModal();
-    EXPECT_EQ(state.Rychlost, 1235);
-    ASSERT_TRUE(d);
-    opener.Hide();
-    EXPECT_FALSE(d);
-    EXPECT_EQ(opener.Dialog(), nullptr);
-    EXPECT_EQ(state.Rychlost, 1235);
-}
-
-// The whole road of the settings command: pause, modal run, store, a new game at the new speed.
-TEST(QtSpeedDialogOpenerTest, SettingsCommandStartsANewGameAtTheStoredSpeed) {
-    Rig r;
-    r.host.drawWindows({3, 9});
-    r.game.Form_Load();
-    r.host.advance(500, r.game); // one bar sawn off
-    QWidget owner;
-    owner.show();
-    qt::QtSpeedDialogOpener opener(r.state, &owner, TestIcon());
-    MenuCommands menu(r.game, opener);
-    bool pausedWhileOpen = false;
+    qt::SpeedDialogMaker maker(&owner, TestIcon());
+    maker.core = &r.core;
+    r.frontEnd.window = &maker;
+    const QRect frame = owner.frameGeometry();
+    r.frontEnd.frame = {frame.x(), frame.y(), frame.width(), frame.height()};
+    GameState& state = r.state;
+    MainWindowCore& core = r.core;
+    QPointer<qt::SpeedDialogForm> seen;
+    bool centred = false;
     QTimer::singleShot(0, &owner, [&] {
-        qt::QtSpeedDialog* d = opener.Dialog();
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d, 60000));
-        pausedWhileOpen = !r.host.clock.Enabled() && d->txtRychlost()->text() == "500";
-        QTest::keyClick(d->txtRychlost(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(d->txtRychlost(), "250");
-        QTest::keyClick(d->txtRychlost(), Qt::Key_Return);
+        seen = maker.Dialog();
+        ASSERT_TRUE(seen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(seen, 60000));
+        EXPECT_EQ(seen->parentWidget(), &owner);
+        EXPECT_EQ(seen->txtRychlost()->text(), "1234");
+        EXPECT_EQ(seen->hscRychlost()->value(), 1234);
+        EXPECT_EQ(QApplication::focusWidget(), seen->txtRychlost());
+        const QPoint d = seen->frameGeometry().center();
+        const QPoint o = owner.frameGeometry().center();
+        centred = std::abs(d.x() - o.x()) <= 2 && std::abs(d.y() - o.y()) <= 2;
+        // The bar has no focus; the key still moves it.
+        QTest::keyClick(seen->hscRychlost(), Qt::Key_Right);
+        seen->close();
     });
-    menu.mnuHraNastaveni_Click();
-    EXPECT_TRUE(pausedWhileOpen);
-    EXPECT_EQ(opener.Dialog(), nullptr);
-    EXPECT_EQ(r.state.Rychlost, 250);
-    EXPECT_TRUE(r.host.clock.Enabled());
-    EXPECT_EQ(r.host.clock.Interval(), 250);
-    for (int i = 0; i < N; ++i)
-        EXPECT_EQ(r.state.Mrize(i), FullBars) << i;
+    core.RunCommand(Command::Settings);
+    EXPECT_TRUE(centred) << "centred over the main window within 2 px";
+    EXPECT_EQ(state.Rychlost, 1235);
+    EXPECT_FALSE(seen) << "destroyed";
+    EXPECT_EQ(maker.Dialog(), nullptr);
+    EXPECT_EQ(state.Rychlost, 1235);
 }
 
 } // namespace

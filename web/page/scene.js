@@ -101,12 +101,12 @@
     if (e.button !== 0 || Page.mainWindow.ended) return;
     e.preventDefault();
     const [x, y] = devicePoint(e);
-    game.mouse_down(x, y, e.detail);
+    game.press(x, y, e.detail);
   });
   window.addEventListener("mouseup", (e) => {
     if (e.button !== 0 || Page.mainWindow.ended) return;
     const [x, y] = devicePoint(e);
-    game.mouse_up(x, y);
+    game.release(x, y);
   });
 
   Page.scene = { canvas, setSize, requestPaint };

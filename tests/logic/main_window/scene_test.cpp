@@ -126,7 +126,7 @@ TEST(Clicks, APressAndItsReleaseOverTheSameSlotCountOnceADoubleClickOnce) {
             if (e[0] == 'p')
                 clicks.Press(slot);
             else if (e[0] == 'd')
-                clicks.DoubleClick();
+                clicks.Press(3, 2); // the second press of a double click, over slot 3
             else if (int s = clicks.Release(slot); s >= 0)
                 got.push_back(s);
         }
