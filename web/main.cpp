@@ -64,12 +64,18 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_tick() {
 EMSCRIPTEN_KEEPALIVE void zdrhacek_layout(int factor, int deviceWidth, int deviceHeight) {
     game->Layout(factor, deviceWidth, deviceHeight);
 }
-// A press with the browser's click count (1, 2, 3, ...).
-EMSCRIPTEN_KEEPALIVE void zdrhacek_press(int deviceX, int deviceY, int clickCount) {
-    game->Press(deviceX, deviceY, clickCount);
+// A press and its release at a device pixel of the canvas, by one pointer
+// (the mouse 0, a finger its id), with the browser's click count (1, 2, 3,
+// ...); a finger's touch cancelled.
+EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount,
+                                              int pointer) {
+    game->Press(deviceX, deviceY, clickCount, pointer);
 }
-EMSCRIPTEN_KEEPALIVE void zdrhacek_release(int deviceX, int deviceY) {
-    game->Release(deviceX, deviceY);
+EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY, int pointer) {
+    game->Release(deviceX, deviceY, pointer);
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_pointer_cancel(int pointer) {
+    game->PointerCancelled(pointer);
 }
 // Any key of the page: its number (key_numbers), the modifier bits, the
 // browser's auto-repeat flag, and whether the scene has the focus; 1: the game's.
@@ -110,6 +116,9 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_slot_focus(int slot) {
 }
 EMSCRIPTEN_KEEPALIVE int zdrhacek_cursor_slot() {
     return game->CursorSlot();
+}
+EMSCRIPTEN_KEEPALIVE int zdrhacek_cue_shown() {
+    return game->CueShown() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_command(int command) {
     game->RunCommand(command);
@@ -164,12 +173,15 @@ EMSCRIPTEN_KEEPALIVE const int* zdrhacek_slot_rects() {
     return rects.data();
 }
 // How large the window's scene is drawn in a page area of areaWidth x
-// areaHeight CSS pixels, the window's frame taking frameWidth x frameHeight:
-// k, the client area's CSS width and height, and 1 when crisp (window_fit.h).
-EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double areaWidth, double areaHeight,
-                                                       double frameWidth, double frameHeight) {
+// areaHeight CSS pixels, the window's frame taking frameWidth x frameHeight,
+// its window slots at least smallestSlot CSS pixels (0: any size): k, the
+// client area's CSS width and height, and 1 when crisp (window_fit.h).
+EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double areaWidth,
+                                                       double areaHeight, double frameWidth,
+                                                       double frameHeight, double smallestSlot) {
     static double fit[4];
-    const auto f = zdrhacek::scene::fitWindow(ratio, areaWidth, areaHeight, frameWidth, frameHeight);
+    const auto f = zdrhacek::scene::fitWindow(ratio, areaWidth, areaHeight, frameWidth, frameHeight,
+                                              smallestSlot);
     fit[0] = f.k, fit[1] = f.clientWidth, fit[2] = f.clientHeight, fit[3] = f.crisp ? 1 : 0;
     return fit;
 }

@@ -62,12 +62,12 @@ void MainWindow::Layout(int factor, int deviceWidth, int deviceHeight) {
     askForPaint();
 }
 
-void MainWindow::Press(int deviceX, int deviceY, int clickCount) {
-    core_.Press(deviceX, deviceY, MouseButton::Left, clickCount);
+void MainWindow::Press(int deviceX, int deviceY, int clickCount, int pointer) {
+    core_.Press(deviceX, deviceY, MouseButton::Left, clickCount, pointer);
 }
 
-void MainWindow::Release(int deviceX, int deviceY) {
-    core_.Release(deviceX, deviceY);
+void MainWindow::Release(int deviceX, int deviceY, int pointer) {
+    core_.Release(deviceX, deviceY, pointer);
 }
 
 bool MainWindow::KeyDown(int key, int held, bool autoRepeat, bool sceneFocused) {

@@ -34,9 +34,12 @@ public:
     // The scene at this whole factor (the page's choice, fit_window) in a
     // canvas of deviceWidth x deviceHeight device pixels.
     void Layout(int factor, int deviceWidth, int deviceHeight);
-    // The browser's click count goes to the core as it is.
-    void Press(int deviceX, int deviceY, int clickCount);
-    void Release(int deviceX, int deviceY);
+    // The browser's click count goes to the core as it is. Each pointer is its
+    // own press: the mouse 0, each finger its pointer id; a finger's touch
+    // that the browser cancelled loses its press.
+    void Press(int deviceX, int deviceY, int clickCount, int pointer);
+    void Release(int deviceX, int deviceY, int pointer);
+    void PointerCancelled(int pointer) { core_.CancelPress(pointer); }
     // A key of the page (its number from KeyNumbers), the modifier bits, the
     // repeat flag and whether the scene has the focus: true when it was the game's.
     bool KeyDown(int key, int held, bool autoRepeat, bool sceneFocused);
@@ -55,6 +58,8 @@ public:
     // The keyboard brought the focus to the scene (Tab): the cue shows at once.
     void KeyboardFocused() { core_.KeyboardFocused(); }
     int CursorSlot() const { return core_.Cursor().Slot(); }
+    // Whether the scene shows the keyboard's cue around the cursor's slot.
+    bool CueShown() const { return core_.Cursor().CueShown(); }
 
     // Copies what changed of the core's frame into the RGBA bytes; returns how
     // many scene rectangles changed (all of the scene after a layout), listed

@@ -240,7 +240,8 @@ void MainWindowCore::cursorMoved(int from) {
     frontEnd_.FocusSlot(cursor_.Slot());
 }
 
-void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, int clickCount) {
+void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, int clickCount,
+                           int pointer) {
     if (ModalOpen() || ended_)
         return;
     const int slot = SlotAt(deviceX, deviceY);
@@ -254,21 +255,25 @@ void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, int cli
         frontEnd_.FocusSlot(cursor_.Slot());
     if (button != MouseButton::Left)
         return;
-    clicks_.Press(slot, clickCount);
+    clicks_.Press(slot, clickCount, pointer);
 }
 
-void MainWindowCore::Release(int deviceX, int deviceY) {
+void MainWindowCore::Release(int deviceX, int deviceY, int pointer) {
     if (ModalOpen() || ended_) {
         clicks_.Cancel();
         return;
     }
-    const int slot = clicks_.Release(SlotAt(deviceX, deviceY));
+    const int slot = clicks_.Release(SlotAt(deviceX, deviceY), pointer);
     if (slot >= 0)
         game_.Okna_Click(static_cast<std::int16_t>(slot));
 }
 
 void MainWindowCore::CancelPress() {
     clicks_.Cancel();
+}
+
+void MainWindowCore::CancelPress(int pointer) {
+    clicks_.Cancel(pointer);
 }
 
 namespace {

@@ -71,12 +71,16 @@ public:
     // A mouse button went down at a device pixel of the client area, the
     // `clickCount`th press of quick presses in a row as the platform counts
     // them (1: a single press). The second press of each pair is a double
-    // click's, and counts for nothing (SlotClicks).
-    void Press(int deviceX, int deviceY, MouseButton button, int clickCount = 1);
-    // The left button went up at a device pixel.
-    void Release(int deviceX, int deviceY);
-    // The platform took the press away (capture lost, window hidden).
+    // click's, and counts for nothing (SlotClicks). Each pointer (the
+    // platform's id: each finger on a touch screen) is its own press; the
+    // mouse is pointer 0.
+    void Press(int deviceX, int deviceY, MouseButton button, int clickCount = 1, int pointer = 0);
+    // The left button (the pointer) went up at a device pixel.
+    void Release(int deviceX, int deviceY, int pointer = 0);
+    // The platform took the press away (capture lost, window hidden): every
+    // pointer's, or one pointer's.
     void CancelPress();
+    void CancelPress(int pointer);
     // A key went down in one of the program's windows, with the modifiers
     // held as the platform reports them, its auto-repeat flag, and whether the
     // scene has the keyboard focus. True when the key was the game's and the
