@@ -55,9 +55,9 @@ void DuringModalRun(QDialog& dialog, std::function<void()> player) {
     });
 }
 
-class QtSpeedDialogTest : public ::testing::Test {
+class SpeedDialogFormTest : public ::testing::Test {
 protected:
-    QtSpeedDialogTest() {
+    SpeedDialogFormTest() {
         state.Rychlost = 500;
         owner.setGeometry(100, 80, 481, 322);
         owner.show();
@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<SpeedDialog> logic;
 };
 
-TEST_F(QtSpeedDialogTest, DesignValuesBeforeLoad) {
+TEST_F(SpeedDialogFormTest, DesignValuesBeforeLoad) {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Nastavení"));
     EXPECT_EQ(dialog->windowIcon().cacheKey(), icon.cacheKey());
     EXPECT_EQ(dialog->size(), QSize(216, 113));
@@ -104,7 +104,7 @@ TEST_F(QtSpeedDialogTest, DesignValuesBeforeLoad) {
     EXPECT_FALSE(dialog->cmdOk()->isDefault());
 }
 
-TEST_F(QtSpeedDialogTest, PlacesAndTextsOfTheControls) {
+TEST_F(SpeedDialogFormTest, PlacesAndTextsOfTheControls) {
     const struct {
         QWidget* w;
         speed_design::Rect place;
@@ -164,7 +164,7 @@ TEST_F(QtSpeedDialogTest, PlacesAndTextsOfTheControls) {
 }
 
 // Assistive technology reads each control's name from the label tied to it.
-TEST_F(QtSpeedDialogTest, LabelsNameTheScrollBarAndTheBox) {
+TEST_F(SpeedDialogFormTest, LabelsNameTheScrollBarAndTheBox) {
     auto name = [](QWidget* w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
@@ -174,7 +174,7 @@ TEST_F(QtSpeedDialogTest, LabelsNameTheScrollBarAndTheBox) {
     EXPECT_EQ(labels.size(), 2); // both ends of the range
 }
 
-TEST_F(QtSpeedDialogTest, CentredOverItsOwner) {
+TEST_F(SpeedDialogFormTest, CentredOverItsOwner) {
     ShowLoaded();
     const QPoint d = dialog->frameGeometry().center();
     const QPoint o = owner.frameGeometry().center();
@@ -182,7 +182,7 @@ TEST_F(QtSpeedDialogTest, CentredOverItsOwner) {
     EXPECT_LE(std::abs(d.y() - o.y()), 1);
 }
 
-TEST_F(QtSpeedDialogTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
+TEST_F(SpeedDialogFormTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
     ShowLoaded();
     EXPECT_EQ(QApplication::focusWidget(), box());
     EXPECT_EQ(box()->text(), "500");
@@ -207,7 +207,7 @@ TEST_F(QtSpeedDialogTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
 
 // Type, go to another program and back, type again: the text typed so far
 // stays, whatever activations the platform reports on the way back.
-TEST_F(QtSpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
+TEST_F(SpeedDialogFormTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
     ShowLoaded();
     QTest::keyClicks(box(), "25");
     ASSERT_EQ(box()->text(), "25");
@@ -225,14 +225,14 @@ TEST_F(QtSpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
 
 // Without a window manager a shown window may never become active: the box has
 // the focus all the same once the window is.
-TEST_F(QtSpeedDialogTest, ShownWithoutActivationTheFocusWaitsInTheBox) {
+TEST_F(SpeedDialogFormTest, ShownWithoutActivationTheFocusWaitsInTheBox) {
     logic->Form_Load();
     dialog->setAttribute(Qt::WA_ShowWithoutActivating);
     dialog->show();
     EXPECT_EQ(dialog->focusWidget(), box());
 }
 
-TEST_F(QtSpeedDialogTest, TypingMovesTheBarAndTheBarRewritesTheBox) {
+TEST_F(SpeedDialogFormTest, TypingMovesTheBarAndTheBarRewritesTheBox) {
     ShowLoaded();
     const struct {
         const char* keys; // typed after selecting all
@@ -272,7 +272,7 @@ TEST_F(QtSpeedDialogTest, TypingMovesTheBarAndTheBarRewritesTheBox) {
     EXPECT_EQ(state.Rychlost, 500); // nothing stored while open
 }
 
-TEST_F(QtSpeedDialogTest, ClearedBoxStaysEmptyWhileTheBarMoves) {
+TEST_F(SpeedDialogFormTest, ClearedBoxStaysEmptyWhileTheBarMoves) {
     ShowLoaded();
     QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box(), Qt::Key_Backspace);
@@ -292,7 +292,7 @@ TEST_F(QtSpeedDialogTest, ClearedBoxStaysEmptyWhileTheBarMoves) {
     EXPECT_EQ(box()->text(), "4999");
 }
 
-TEST_F(QtSpeedDialogTest, BarKeysStepByOneAndTheBoxFollows) {
+TEST_F(SpeedDialogFormTest, BarKeysStepByOneAndTheBoxFollows) {
     ShowLoaded();
     bar()->setFocus(Qt::TabFocusReason);
     const struct {
@@ -310,7 +310,7 @@ TEST_F(QtSpeedDialogTest, BarKeysStepByOneAndTheBoxFollows) {
     }
 }
 
-TEST_F(QtSpeedDialogTest, PasteIsCutToFourCharacters) {
+TEST_F(SpeedDialogFormTest, PasteIsCutToFourCharacters) {
     ShowLoaded();
     QGuiApplication::clipboard()->setText("123456789");
     QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
@@ -322,7 +322,7 @@ TEST_F(QtSpeedDialogTest, PasteIsCutToFourCharacters) {
     EXPECT_EQ(box()->text(), "1234");
 }
 
-TEST_F(QtSpeedDialogTest, EscapeAndEnterOnTheBarDoNothing) {
+TEST_F(SpeedDialogFormTest, EscapeAndEnterOnTheBarDoNothing) {
     ShowLoaded();
     QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box(), "700");
@@ -338,7 +338,7 @@ TEST_F(QtSpeedDialogTest, EscapeAndEnterOnTheBarDoNothing) {
 }
 
 // Each way of closing stores the bar's value, once; the dialog is hidden afterwards.
-TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
+TEST_F(SpeedDialogFormTest, EveryCloseStoresOnce) {
     const struct {
         const char* name;
         std::function<void(qt::SpeedDialogForm&)> close;
@@ -383,7 +383,7 @@ TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
     }
 }
 
-TEST_F(QtSpeedDialogTest, ModalRunEndsWithEnterInTheBoxAndStores) {
+TEST_F(SpeedDialogFormTest, ModalRunEndsWithEnterInTheBoxAndStores) {
     logic->Form_Load();
     DuringModalRun(*dialog, [this] {
         EXPECT_EQ(QApplication::focusWidget(), box());
@@ -396,7 +396,7 @@ TEST_F(QtSpeedDialogTest, ModalRunEndsWithEnterInTheBoxAndStores) {
     EXPECT_EQ(state.Rychlost, 2500);
 }
 
-TEST_F(QtSpeedDialogTest, ModalRunSurvivesEscapeAndEnterOnTheBarAndEndsWithTheCloseBox) {
+TEST_F(SpeedDialogFormTest, ModalRunSurvivesEscapeAndEnterOnTheBarAndEndsWithTheCloseBox) {
     logic->Form_Load();
     bool stillOpen = false;
     DuringModalRun(*dialog, [&] {
@@ -418,7 +418,7 @@ TEST_F(QtSpeedDialogTest, ModalRunSurvivesEscapeAndEnterOnTheBarAndEndsWithTheCl
 // The window as the core conducts it, over a fake main window: made with the
 // speed, shown centred over the main window's frame, stored on its close,
 // destroyed afterwards.
-TEST(QtSpeedDialogMakerTest, TheCoreLoadsCentresStoresAndDestroysIt) {
+TEST(SpeedDialogMakerTest, TheCoreLoadsCentresStoresAndDestroysIt) {
     CoreRig r;
     r.state.Rychlost = 1234;
     QWidget owner;
