@@ -237,14 +237,6 @@ void MainWindow::SetPauseCaption(std::string_view caption) {
     action(Command::Pause)->setText(fromUtf8(caption));
 }
 
-double MainWindow::Random() {
-    return random_.Next();
-}
-
-void MainWindow::Reseed() {
-    random_.ReseedFromClock();
-}
-
 void MainWindow::End() {
     emit endRequested();
 }

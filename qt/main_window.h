@@ -2,7 +2,6 @@
 // activation of the program's windows, as the front end of the core.
 #pragma once
 
-#include "logic/game/random.h"
 #include "logic/main_window/core.h"
 #include "logic/pictures/embedded.h"
 #include "logic/pictures/pictures.h"
@@ -64,8 +63,6 @@ private:
     GameClock& Clock() override { return *clock_; }
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
-    double Random() override;
-    void Reseed() override;
     void End() override;
     void Invalidate(const scene::Rect& deviceRect) override { scene_->invalidate(deviceRect); }
     void FocusSlot(int slot) override { scene_->focusSlot(slot); }
@@ -97,7 +94,6 @@ private:
     std::unique_ptr<SpeedDialogWindow> dialogWindow_;
     SceneWidget* scene_ = nullptr;
     std::array<QAction*, kMenuTree.size()> actions_{};
-    RandomSource random_;
     BlockedCloseFilter closeUnderBox_;
     std::unique_ptr<QMessageBox> box_; // made at the first message, kept for the next
     // The last shortcut key run from its override event, which its key press follows.

@@ -9,7 +9,6 @@
 // runs any more, and the page shows one line.
 #pragma once
 
-#include "logic/game/random.h"
 #include "logic/main_window/core.h"
 #include "logic/pictures/pictures.h"
 #include "web/clock.h"
@@ -80,8 +79,6 @@ public:
     GameClock& Clock() override { return clock_; }
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
-    double Random() override { return random_.Next(); }
-    void Reseed() override { random_.ReseedFromClock(); }
     void End() override;
     void Invalidate(const scene::Rect& deviceRect) override;
     // The page reads the cursor after each of its events.
@@ -101,7 +98,6 @@ private:
 
     PictureSet pictures_;
     PageClock clock_;
-    RandomSource random_;
     MainWindowCore core_;
     PageDialogWindow dialog_;
 

@@ -532,14 +532,6 @@ void MainWindow::SetPauseCaption(std::string_view caption) {
     SetMenuItemInfoW(menu_, menuId(static_cast<std::size_t>(index)), FALSE, &mii);
 }
 
-double MainWindow::Random() {
-    return random_.Next();
-}
-
-void MainWindow::Reseed() {
-    random_.ReseedFromClock();
-}
-
 void MainWindow::EndWithStatus(int status) {
     exitStatus_ = status;
     End();

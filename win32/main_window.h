@@ -7,7 +7,6 @@
 // invalidates only what changed, and the paint brings those pixels in.
 #pragma once
 
-#include "logic/game/random.h"
 #include "logic/main_window/core.h"
 #include "logic/pictures/pictures.h"
 #include "win32/clock.h"
@@ -92,8 +91,6 @@ public:
     GameClock& Clock() override { return clock_; }
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
-    double Random() override;
-    void Reseed() override;
     void End() override;
     void Invalidate(const scene::Rect& deviceRect) override;
     void FocusSlot(int slot) override;
@@ -124,7 +121,6 @@ private:
     zdrhacek::SpeedDialogWindow& dialog_;
     Win32Clock clock_;
     MainWindowCore core_;
-    RandomSource random_;
 
     HWND hwnd_ = nullptr;
     HMENU menu_ = nullptr;

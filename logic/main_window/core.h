@@ -164,8 +164,8 @@ private:
         void SetPauseCaption(std::string_view caption) override {
             core_.frontEnd_.SetPauseCaption(caption);
         }
-        double Random() override { return core_.frontEnd_.Random(); }
-        void Reseed() override { core_.frontEnd_.Reseed(); }
+        double Random() override { return core_.random_.Next(); }
+        void Reseed() override { core_.random_.Seed(core_.frontEnd_.SeedEntropy()); }
         void End() override;
 
     private:
@@ -198,6 +198,7 @@ private:
 
     GameState& state_;
     FrontEnd& frontEnd_;
+    RandomSource random_;
     Host host_;
     Opener opener_;
     Game game_;

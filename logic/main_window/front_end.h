@@ -4,8 +4,9 @@
 //
 // The core (logic/main_window/core.h) owns the game, its state's redraw, the
 // scene image with the keyboard cue drawn into it, the placement of the scene
-// on the device, the click rule, the keyboard cursor, the activation tracker,
-// the menu commands and the announcer. A front end shows windows and controls,
+// on the device, the click rule, the keyboard cursor and the game's shortcut
+// keys, the activation tracker, the menu commands, the speed dialog's life and
+// place, the random source, the end and the announcer. A front end shows windows and controls,
 // delivers the platform's events to the core, and implements the operations
 // below. Nothing else passes between them.
 //
@@ -43,6 +44,7 @@
 #pragma once
 
 #include "logic/game/host.h"
+#include "logic/game/random.h"
 #include "logic/main_window/scene.h"
 #include "logic/speed_dialog/controls.h"
 
@@ -94,8 +96,10 @@ public:
     virtual GameClock& Clock() = 0;
     virtual void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) = 0;
     virtual void SetPauseCaption(std::string_view caption) = 0;
-    virtual double Random() = 0;
-    virtual void Reseed() = 0;
+    // The random source is the core's; at each re-seeding (every new game) it
+    // asks for the seed's entropy: by default the system clocks'. A front
+    // end that replays a run answers from its own seeded sequence.
+    virtual std::uint64_t SeedEntropy() { return RandomSource::ClockEntropy(); }
     virtual void End() = 0;
 
     // These device pixels of the client area show something else now: paint

@@ -69,8 +69,12 @@ public:
         host.MsgBox(text, style, title);
     }
     void SetPauseCaption(std::string_view caption) override { host.SetPauseCaption(caption); }
-    double Random() override { return host.Random(); }
-    void Reseed() override { host.Reseed(); }
+    // Each new game's seed, recorded as the host's re-seeding; a fixed
+    // sequence, so that every run of a test sees the same games.
+    std::uint64_t SeedEntropy() override {
+        host.Reseed();
+        return ++seeds;
+    }
     void End() override { host.End(); }
 
     void Invalidate(const scene::Rect& deviceRect) override { invalidated.push_back(deviceRect); }
@@ -106,6 +110,7 @@ public:
     std::int64_t nowUs = 0;                // the frame clock
     std::vector<std::int64_t> framesAsked; // when each asked-for frame is due
     bool listening = true;
+    std::uint64_t seeds = 0;
 };
 
 // The state and a core over a fake front end, the first game started.

@@ -430,6 +430,38 @@ TEST(CoreKeys, UnderEachModalWindowOnlyTheEndKeyRuns) {
     }
 }
 
+// --- the random source: the core's, seeded at every new game from the front end's entropy
+
+TEST(CoreRandom, EachNewGameIsSeededFromTheFrontEndsEntropyAlone) {
+    CoreRig a, b;
+    EXPECT_EQ(a.frontEnd.seeds, 1u) << "the first game asked for a seed";
+    std::vector<int> wallA, wallB;
+    for (int game = 0; game < 4; ++game) {
+        a.core.RunCommand(Command::NewGame);
+        b.core.RunCommand(Command::NewGame);
+        for (int t = 0; t < 5; ++t) {
+            a.tick();
+            b.tick();
+            wallA.push_back(a.state.AktivniOkno);
+            wallB.push_back(b.state.AktivniOkno);
+        }
+    }
+    EXPECT_EQ(a.frontEnd.seeds, 5u) << "one seed per new game";
+    EXPECT_EQ(wallA, wallB) << "the same entropy, the same games";
+    // Other entropy, other games.
+    CoreRig c;
+    c.frontEnd.seeds = 1000;
+    std::vector<int> wallC;
+    for (int game = 0; game < 4; ++game) {
+        c.core.RunCommand(Command::NewGame);
+        for (int t = 0; t < 5; ++t) {
+            c.tick();
+            wallC.push_back(c.state.AktivniOkno);
+        }
+    }
+    EXPECT_NE(wallA, wallC);
+}
+
 // --- the end
 
 TEST(CoreEnd, AfterTheEndNothingRunsAndTheClockNeverTicksAgain) {
