@@ -11,9 +11,9 @@ void bindBlockedWindowKeys(QWidget& modal, MainWindowCore& core) {
     for (const MenuItem& item : kMenuTree) {
         if (item.keys.key == Key::Other)
             continue;
-        const QKeySequence keys(QString::fromUtf8(item.shortcut.data(),
-                                                  static_cast<qsizetype>(item.shortcut.size())),
-                                QKeySequence::PortableText);
+        const QKeySequence keys(
+            QString::fromUtf8(item.shortcut.data(), static_cast<qsizetype>(item.shortcut.size())),
+            QKeySequence::PortableText);
         auto* shortcut = new QShortcut(keys, &modal);
         shortcut->setContext(Qt::ApplicationShortcut);
         const Chord chord = item.keys;

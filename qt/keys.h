@@ -32,7 +32,8 @@ inline Key gameKey(int key) {
     case Qt::Key_F1:
         return Key::F1;
     default:
-        return key >= Qt::Key_A && key <= Qt::Key_Z ? LetterKey(static_cast<char>(key)) : Key::Other;
+        return key >= Qt::Key_A && key <= Qt::Key_Z ? LetterKey(static_cast<char>(key))
+                                                    : Key::Other;
     }
 }
 

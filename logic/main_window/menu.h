@@ -28,8 +28,8 @@ struct MenuItem {
     std::string_view caption;  // UTF-8; "&" marks the access key
     std::string_view shortcut; // its shortcut key as the menu shows it, e.g. "Ctrl+N", "F1"
     Command command;
-    int menu;       // index of the top-level item it drops from; -1 for a top-level item
-    Chord keys{};   // the shortcut key itself (Key::Other: none)
+    int menu;     // index of the top-level item it drops from; -1 for a top-level item
+    Chord keys{}; // the shortcut key itself (Key::Other: none)
 };
 
 // In display order; top-level items first in their own drop-down's order.

@@ -79,7 +79,9 @@ public:
 
     void Invalidate(const scene::Rect& deviceRect) override { invalidated.push_back(deviceRect); }
     void FocusSlot(int slot) override { focused.push_back(slot); }
-    void DescriptionsChanged(const scene::SlotSet& changed) override { described.push_back(changed); }
+    void DescriptionsChanged(const scene::SlotSet& changed) override {
+        described.push_back(changed);
+    }
     bool AnnounceSoon() override {
         ++soonAsked;
         return listening;
@@ -100,7 +102,7 @@ public:
 
     FakeHost host; // its clock, draws and recorded calls
     FakeDialogWindow dialog;
-    SpeedDialogWindow* window = nullptr; // a platform's dialog window in place of `dialog`
+    SpeedDialogWindow* window = nullptr;  // a platform's dialog window in place of `dialog`
     scene::Rect frame{100, 50, 481, 360}; // the main window on the screen
     std::vector<scene::Rect> invalidated;
     std::vector<int> focused;

@@ -267,8 +267,8 @@ TEST_P(NoOutputAtStart, TheFirstCtrlKEndsTheGame) {
     if (underHelp) {
         x.key("F1");
         // The box exists, whether or not the window system has mapped it.
-        ASSERT_TRUE(waitFor([&] { return !x.run("xdotool search --name '^Nápověda$'").empty(); },
-                            30s))
+        ASSERT_TRUE(
+            waitFor([&] { return !x.run("xdotool search --name '^Nápověda$'").empty(); }, 30s))
             << "no help box was made";
     }
     x.key("ctrl+k");
