@@ -640,6 +640,20 @@ describe("clicks and taps", () => {
   });
 });
 
+test("keyboard play: Shift changes nothing on the wall, Shift+Right moves as Right does", async () => {
+  const page = await openGame();
+  await page.keyboard.press("Home");
+  const cursor = () => page.evaluate(() => Page.game.cursor_slot());
+  assert.equal(await cursor(), 0);
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await cursor(), 1);
+  await pressKey(page, "ArrowRight", "Shift");
+  assert.equal(await cursor(), 2, "Shift+Right");
+  await pressKey(page, "ArrowLeft", "Shift");
+  assert.equal(await cursor(), 1, "Shift+Left");
+  await done(page);
+});
+
 test("keyboard play: the arrows to a sawn window, Space puts a bar back, not while paused; a mouse press hides the cue", async () => {
   const page = await openGame();
   const { i, k } = await damagedWindow(page);
