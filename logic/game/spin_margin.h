@@ -31,10 +31,11 @@ public:
         double percentile = 0.75;
         // Recent wake-ups kept per class, and how many before the first
         // learned margin (until then the margin is the starting one).
+        // Few enough that a clock at 50 ms has learned within half a second.
         std::size_t window = 256;
-        std::size_t learnAfter = 32;
+        std::size_t learnAfter = 8;
         // How often (in wake-ups) the margin is recomputed once learned.
-        std::size_t every = 16;
+        std::size_t every = 8;
     };
 
     // The intervals whose wake-ups are learned apart: below 2 ms, below 5,

@@ -56,8 +56,8 @@ TEST(SpinMargin, KeepsThePercentileOfRecentWakeUpsWithinBounds) {
 
 TEST(SpinMargin, LearnsOnlyAfterEnoughWakeUpsAndForgetsOldOnes) {
     SpinMargin m;
-    wake(m, 1ms, {20us}, 31);
-    EXPECT_EQ(m.margin(1ms), 50us) << "31 wake-ups are not enough to learn from";
+    wake(m, 1ms, {20us}, 7);
+    EXPECT_EQ(m.margin(1ms), 50us) << "7 wake-ups are not enough to learn from";
     wake(m, 1ms, {20us}, 1);
     EXPECT_EQ(m.margin(1ms), 20us);
     // The machine gets busier, then quiet again: the margin follows both ways.
