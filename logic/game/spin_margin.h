@@ -27,6 +27,10 @@ public:
         // margin that nothing moves (0 for a clock that never spins).
         Nanoseconds least = std::chrono::microseconds(5);
         Nanoseconds most = std::chrono::microseconds(100);
+        // From 20 ms on a late wake-up costs a tick a few parts in ten
+        // thousand, while the spin costs the same CPU a tick as at any speed:
+        // there the margin stays small (and a slow clock idle).
+        Nanoseconds mostFrom20ms = std::chrono::microseconds(20);
         // The share of recent wake-ups the margin covers.
         double percentile = 0.75;
         // Recent wake-ups kept per class, and how many before the first
@@ -36,6 +40,13 @@ public:
         std::size_t learnAfter = 8;
         // How often (in wake-ups) the margin is recomputed once learned.
         std::size_t every = 8;
+
+        // A margin that nothing moves, at every interval.
+        static Settings fixed(Nanoseconds margin) {
+            Settings s;
+            s.least = s.most = s.mostFrom20ms = margin;
+            return s;
+        }
     };
 
     // The intervals whose wake-ups are learned apart: below 2 ms, below 5,
@@ -61,10 +72,12 @@ private:
         std::size_t next = 0;
         std::size_t seen = 0;
     };
-    void learn(Class& c);
+    void learn(Class& c, Nanoseconds most);
 
     Settings settings_;
+    bool fixed_ = false;
     std::array<Class, Classes> classes_;
+    std::array<Nanoseconds, Classes> most_{};
     std::vector<Nanoseconds::rep> scratch_;
 };
 

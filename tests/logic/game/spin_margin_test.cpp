@@ -24,6 +24,7 @@ TEST(SpinMargin, StartsAtTheTunedMarginsWithinItsBounds) {
     const SpinMargin m;
     EXPECT_EQ(m.margin(1ms), 50us);
     EXPECT_EQ(m.margin(10ms), 100us) << "120 µs, held to the upper bound";
+    EXPECT_EQ(m.margin(20ms), 20us) << "held to the bound from 20 ms on";
     SpinMargin::Settings low;
     low.most = 30us;
     EXPECT_EQ(SpinMargin(low).margin(1ms), 30us);
@@ -71,10 +72,13 @@ TEST(SpinMargin, LearnsEachIntervalClassApart) {
     SpinMargin m;
     wake(m, 1ms, {20us}, 100);
     wake(m, 10ms, {90us}, 100);
+    wake(m, 500ms, {10us}, 100);
     EXPECT_EQ(m.margin(1ms), 20us);
     EXPECT_EQ(m.margin(10ms), 90us);
     EXPECT_EQ(m.margin(2ms), 50us) << "2 ms is a class of its own, not yet learned";
-    EXPECT_EQ(m.margin(500ms), 100us);
+    EXPECT_EQ(m.margin(500ms), 10us);
+    wake(m, 50ms, {90us}, 100);
+    EXPECT_EQ(m.margin(50ms), 20us) << "the bound from 20 ms on";
     for (auto [period, cls] :
          {std::pair{1, 0}, {2, 1}, {4, 1}, {5, 2}, {19, 2}, {20, 3}, {99, 3}, {100, 4}, {5000, 4}})
         EXPECT_EQ(SpinMargin::classOf(std::chrono::milliseconds(period)),
@@ -84,11 +88,11 @@ TEST(SpinMargin, LearnsEachIntervalClassApart) {
 
 TEST(SpinMargin, EqualBoundsMakeAFixedMarginThatNothingMoves) {
     for (ns fixed : {ns(0), ns(50us)}) {
-        SpinMargin m({.least = fixed, .most = fixed});
-        wake(m, 1ms, {1us, 500us}, 200);
-        wake(m, 10ms, {1us, 500us}, 200);
-        EXPECT_EQ(m.margin(1ms), fixed);
-        EXPECT_EQ(m.margin(10ms), fixed);
+        SpinMargin m(SpinMargin::Settings::fixed(fixed));
+        for (auto period : {1ms, 10ms, 500ms}) {
+            wake(m, period, {1us, 500us}, 200);
+            EXPECT_EQ(m.margin(period), fixed) << period.count() << " ms";
+        }
     }
 }
 
