@@ -615,7 +615,7 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
         return;
 
     // Cost against work: the game without escapes at every speed, its CPU per
-    // tick and per second, the margin it learned and its wake-ups a tick.
+    // tick and per second, the margin it learned, its wake-ups a tick and its paints.
     for (int ms : s.costIntervals)
         for (int r = 0; r < s.costRuns; ++r)
             x.add("game." + std::to_string(ms) + "ms.",
@@ -626,8 +626,11 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
     for (int ms : all) {
         const std::string g = "game." + std::to_string(ms) + "ms.";
         const std::string c = "cost." + P + "." + std::to_string(ms) + "ms.";
+        // The paints: how often (at most once a refresh, at most once a
+        // tick) and how long one takes.
         for (const char* f : {"cpu_us_per_tick", "cpu_ms_per_s", "total_cpu_us_per_tick",
-                              "total_cpu_ms_per_s", "wakeups_per_tick", "margin_us"})
+                              "total_cpu_ms_per_s", "wakeups_per_tick", "margin_us",
+                              "paints_per_s", "paint_us"})
             if (x(g + f))
                 line(c + f, x(g + f), std::nullopt);
     }
