@@ -4,7 +4,7 @@
 // baseline's runs alternate so that drift on a busy machine touches both
 // alike. Every figure is the median over the runs, its least and greatest
 // beside it; a goal is judged on medians. Xvfb figures run on a
-// private Xvfb. Exits non-zero when a program fails or a figure is missing.
+// private Xvfb, the xvfb-wm ones on another with openbox. Exits non-zero when a program fails or a figure is missing.
 #include "bench/arm_records.h"
 #include "bench/common.h"
 #include "support/child.h"
