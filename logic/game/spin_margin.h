@@ -39,7 +39,7 @@ public:
         std::size_t window = 256;
         std::size_t learnAfter = 8;
         // How often (in wake-ups) the margin is recomputed once learned.
-        std::size_t every = 8;
+        std::size_t every = 32;
 
         // A margin that nothing moves, at every interval.
         static Settings fixed(Nanoseconds margin) {
