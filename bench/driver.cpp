@@ -569,9 +569,11 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
              esc("late_median_ms"));
         // The escape's tick step by step, inside: until the box is shown,
         // until the event loop dismisses it, hiding it, and the new game.
-        for (const char* f : {"escape_to_box_shown_ms", "escape_box_open_ms", "escape_box_hide_ms",
-                              "escape_after_box_ms"})
+        // (Until the box is shown: beside the bare program's, above.)
+        for (const char* f : {"escape_box_open_ms", "escape_box_hide_ms", "escape_after_box_ms"})
             line(c + "escapes." + f, esc(f), std::nullopt);
+        if (!alone) // at 10 ms there is no bare program's row
+            line(c + "escapes.escape_to_box_shown_ms", esc("escape_to_box_shown_ms"), std::nullopt);
         line(c + "ticks_of_ideal_against_bare_qtimer", game("ticks_of_ideal"),
              bare("ticks_of_ideal"));
         for (const char* f : {"late_median_ms", "late_p99_ms", "cpu_ms_per_s"})
@@ -591,10 +593,11 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
         // The CPU of the whole paint path, against a bare window painting
         // the same two slots per tick; under X with the server's share.
         if (xServer)
-            line(c + "escapes.total_cpu_ms_per_s", esc("total_cpu_ms_per_s"),
+            line(c + "escapes.total_cpu_ms_per_s_against_bare_window", esc("total_cpu_ms_per_s"),
                  painted("total_cpu_ms_per_s"));
         else
-            line(c + "escapes.cpu_ms_per_s", esc("cpu_ms_per_s"), painted("cpu_ms_per_s"));
+            line(c + "escapes.cpu_ms_per_s_against_bare_window", esc("cpu_ms_per_s"),
+                 painted("cpu_ms_per_s"));
         // In play, with the message box made (the bare window shows none).
         line(c + "escapes.peak_rss_mb", esc("peak_rss_mb"), painted("peak_rss_mb"));
         const std::string q = "paint." + P + ".1ms.";
