@@ -10,7 +10,7 @@
 //       the game's own technique can reach here at that margin, with none of
 //       the game's code (its margin is learned; this one never moves)
 //
-// The floor runs with a timer slack of 1 ns, as QtClock sets it for itself.
+// The floor runs with a timer slack of 1 ns, as QTimerClock sets it for itself.
 #include "bench/bare_window.h"
 #include "bench/common.h"
 #include "bench/probe.h"
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         const int ms = static_cast<int>(m.args.at(0));
         const double seconds = m.args.at(1);
         if (which == "qtclock")
-            new ClockRun<zdrhacek::qt::QtClock>(ms, seconds);
+            new ClockRun<zdrhacek::qt::QTimerClock>(ms, seconds);
 #ifdef __linux__
         else if (which == "timerfd")
             new ClockRun<zdrhacek::qt::TimerFdClock>(ms, seconds);

@@ -147,13 +147,13 @@ int main(int argc, char** argv) {
     zdrhacek::qt::GameApplication game(
         argc, argv, [&](std::function<void()> onTick) -> std::unique_ptr<zdrhacek::GameClock> {
             if (which == "qtclock")
-                return measured<zdrhacek::qt::QtClock>(meter, due, std::move(onTick));
+                return measured<zdrhacek::qt::QTimerClock>(meter, due, std::move(onTick));
 #ifdef __linux__
             // The game's own clock, the bounds of its margin as asked.
             zdrhacek::SpinMargin::Settings margins;
             if (which.rfind("margin:", 0) == 0)
-                margins.least = margins.most =
-                    std::chrono::microseconds(std::atoi(which.c_str() + 7));
+                margins = zdrhacek::SpinMargin::Settings::fixed(
+                    std::chrono::microseconds(std::atoi(which.c_str() + 7)));
             auto clock =
                 measured<zdrhacek::qt::TimerFdClock>(meter, due, std::move(onTick), margins);
             marginUs = [c = clock.get()] {
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
             };
             return clock;
 #else
-            return measured<zdrhacek::qt::QtClock>(meter, due, std::move(onTick));
+            return measured<zdrhacek::qt::QTimerClock>(meter, due, std::move(onTick));
 #endif
         });
     TickMeter tickMeter(game.window(), due, marginUs);
