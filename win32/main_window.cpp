@@ -253,12 +253,12 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
-        inSystemLoop_ = true;
+        systemLoop_ = msg == WM_ENTERMENULOOP ? SystemLoop::Menu : SystemLoop::MoveSize;
         SetTimer(hwnd_, SystemLoopTimer, USER_TIMER_MINIMUM, nullptr);
         break;
     case WM_EXITMENULOOP:
     case WM_EXITSIZEMOVE:
-        inSystemLoop_ = false;
+        systemLoop_ = SystemLoop::None;
         KillTimer(hwnd_, SystemLoopTimer);
         break;
     case WM_TIMER:
@@ -480,10 +480,17 @@ void MainWindow::withShortcutsUnderModal(const std::function<void()>& run) {
 void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
     // A box that a tick brings (the escape) while a menu is open or the window
     // is being moved ends that first: the box stands alone, as at any other time.
-    if (inSystemLoop_ && hwnd_)
+    if (systemLoop_ != SystemLoop::None && hwnd_)
         SendMessageW(hwnd_, WM_CANCELMODE, 0, 0);
     withShortcutsUnderModal(
         [&] { messageBox(hwnd_, widen(text), widen(title), static_cast<UINT>(style)); });
+    // A move/size loop takes the cancel as the loss of its capture, but under
+    // wine it runs on until a key or a button ends it, the clock meanwhile at
+    // the system loop's pace; the key it ends on (the box's own loop would
+    // have taken it before) cancels the move. Where the loop has ended
+    // already, the key reaches the window, which does nothing with it.
+    if (systemLoop_ == SystemLoop::MoveSize && hwnd_)
+        PostMessageW(hwnd_, WM_KEYDOWN, VK_ESCAPE, 1);
 }
 
 LRESULT CALLBACK MainWindow::boxMessageFilter(int code, WPARAM wParam, LPARAM lParam) {

@@ -76,6 +76,8 @@ public:
     int SlotAt(int clientX, int clientY) const { return core_.SlotAt(clientX, clientY); }
     RECT SlotClientRect(int slot) const;
     Win32Clock& NativeClock() { return clock_; }
+    // Whether Windows' menu or move/size loop is running (the clock then ticks from a window timer).
+    bool InSystemLoop() const { return systemLoop_ != SystemLoop::None; }
 
     // The speed dialog names itself when it is created (and nullptr when it is
     // gone), so that activation moving to and from it, and only that, reaches
@@ -135,7 +137,8 @@ private:
     HWND ownDialog_ = nullptr;
     bool announceQueued_ = false;
     int exitStatus_ = 0;
-    bool inSystemLoop_ = false; // Windows' menu or move/size loop is running
+    // Windows' menu or move/size loop running in this thread (from its WM_ENTER... to its WM_EXIT...).
+    enum class SystemLoop { None, Menu, MoveSize } systemLoop_ = SystemLoop::None;
     SceneAccessible* accessible_ = nullptr; // made on the first WM_GETOBJECT
 
     BITMAPINFO dib_{};

@@ -11,16 +11,7 @@
 namespace zdrhacek::win32 {
 namespace {
 
-double nowMs() {
-    static const double perMs = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER c;
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / perMs;
-}
+using test::nowMs;
 
 // The clock as the main window has it, created disabled, recording when each
 // tick ran; pump() runs the program's own message loop over it.
