@@ -86,14 +86,14 @@ MainWindow::~MainWindow() {
     }
     if (accelerators_)
         DestroyAcceleratorTable(accelerators_);
-    if (background_)
-        DeleteObject(background_);
-    UnregisterClassW(ClassName, instance_);
+    // The class's background brush goes with the class: the system deletes it.
+    if (registered_)
+        UnregisterClassW(ClassName, instance_);
 }
 
 bool MainWindow::Create() {
     loadIcons(systemDpi());
-    background_ = CreateSolidBrush(RGB(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
+    HBRUSH background = CreateSolidBrush(RGB(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -105,15 +105,20 @@ bool MainWindow::Create() {
     wc.hIcon = iconBig_;
     wc.hIconSm = iconSmall_;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = background_;
+    wc.hbrBackground = background;
     wc.lpszClassName = ClassName;
-    if (!RegisterClassExW(&wc))
+    registered_ = RegisterClassExW(&wc) != 0;
+    if (!registered_) {
+        if (background)
+            DeleteObject(background); // no class took it
         return false;
+    }
 
     menu_ = createMenuBar();
     accelerators_ = createAccelerators();
     const std::wstring title = widen(texts::Title);
-    if (!CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
+    if (!menu_ || !accelerators_ ||
+        !CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
                          scene::Width, scene::Height, nullptr, menu_, instance_, this)) {
         if (menu_)
             DestroyMenu(menu_); // a menu not given to a window is not destroyed with it
@@ -254,7 +259,9 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
         systemLoop_ = msg == WM_ENTERMENULOOP ? SystemLoop::Menu : SystemLoop::MoveSize;
-        SetTimer(hwnd_, SystemLoopTimer, USER_TIMER_MINIMUM, nullptr);
+        // Without the timer (the system out of timers) the clock waits for the loop's end.
+        if (!SetTimer(hwnd_, SystemLoopTimer, USER_TIMER_MINIMUM, nullptr))
+            systemLoop_ = SystemLoop::None;
         break;
     case WM_EXITMENULOOP:
     case WM_EXITSIZEMOVE:
@@ -402,8 +409,9 @@ bool MainWindow::AnnounceSoon() {
 }
 
 void MainWindow::AnnounceIn(std::int64_t ms) {
-    if (hwnd_)
-        SetTimer(hwnd_, AnnounceTimer, static_cast<UINT>(ms > 0 ? ms : 1), nullptr);
+    // Without a timer the changes go out at once rather than never.
+    if (hwnd_ && !SetTimer(hwnd_, AnnounceTimer, static_cast<UINT>(ms > 0 ? ms : 1), nullptr))
+        AnnounceSoon();
 }
 
 void MainWindow::announceDue() {
@@ -434,8 +442,9 @@ void MainWindow::paint() {
 // the backstop a system tick or two later in Windows' own.
 void MainWindow::FrameIn(std::int64_t us) {
     clock_.FrameIn(us);
+    // The backstop may fail (the system out of timers); the waitable timer still brings the frame.
     if (hwnd_)
-        SetTimer(hwnd_, FrameTimer, static_cast<UINT>(us / 1000 + 20), nullptr);
+        static_cast<void>(SetTimer(hwnd_, FrameTimer, static_cast<UINT>(us / 1000 + 20), nullptr));
 }
 
 void MainWindow::frameDue() {

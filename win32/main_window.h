@@ -133,7 +133,7 @@ private:
     HACCEL accelerators_ = nullptr;
     HICON iconBig_ = nullptr;
     HICON iconSmall_ = nullptr;
-    HBRUSH background_ = nullptr;
+    bool registered_ = false; // the window class is ours to unregister
     HWND ownDialog_ = nullptr;
     bool announceQueued_ = false;
     int exitStatus_ = 0;

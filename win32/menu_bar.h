@@ -28,7 +28,8 @@ std::wstring menuText(std::string_view caption, std::string_view shortcut);
 // for a text this program does not use.
 std::optional<ACCEL> parseShortcut(std::string_view shortcut, UINT id);
 
-// The menu bar, with a drop-down for each top-level item.
+// The menu bar, with a drop-down for each top-level item; nullptr when the system cannot make
+// all of it.
 HMENU createMenuBar();
 // Every shortcut key of the tree.
 HACCEL createAccelerators();
