@@ -10,6 +10,9 @@
 #include <objbase.h>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    // Held while the game runs (the system releases it at the end): the
+    // installer and the uninstaller look for it before they touch the files.
+    CreateMutexW(nullptr, FALSE, ZDRHACEK_RUNNING_MUTEX);
     // A window that cannot be created ends the program: one box, status 1.
     auto failed = [](const wchar_t* text) {
         const std::wstring title = zdrhacek::win32::widen(zdrhacek::texts::Title);
