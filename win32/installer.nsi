@@ -11,12 +11,21 @@
 ;
 ; Built by makensis (win32/CMakeLists.txt), which defines VERSION, VERSION4
 ; (four numbers), PUBLISHER, YEAR, MUTEX, EXE, LICENSE, README, ICON, WIZARD
-; (the welcome and finish pages' picture) and OUTFILE.
+; (the welcome and finish pages' picture) and OUTFILE; in two passes, so that
+; the space the install needs is computed from every file it writes: the first
+; (UNINSTALLER_OUT, COPY: a program that copies a file) only writes out the
+; uninstaller, which the second (UNINSTALLER) then installs as a file.
 ; A 64-bit installer for the 64-bit game (Unicode, as every amd64 target is).
 Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+!ifdef UNINSTALLER_OUT
+  !uninstfinalize '"${COPY}" -E copy "%1" "${UNINSTALLER_OUT}"'
+!else
+  ; The uninstaller comes from the first pass, built from this same script.
+  !pragma warning disable 6020
+!endif
 ; A file that cannot be written is retried or the install ends, never skipped.
 AllowSkipFiles off
 
@@ -161,12 +170,11 @@ Section "Hra"
   !insertmacro INSTALL "${EXE}" "zdrhacek.exe"
   !insertmacro INSTALL "${LICENSE}" "LICENSE.txt"
   !insertmacro INSTALL "${README}" "README.txt"
-  ClearErrors
+!ifdef UNINSTALLER
+  !insertmacro INSTALL "${UNINSTALLER}" "odinstalovat.exe"
+!else
   WriteUninstaller "$INSTDIR\odinstalovat.exe"
-  ${If} ${Errors}
-    SetErrorLevel ${REFUSED}
-    Abort "Instalace nebyla dokončena: odinstalační program se nepodařilo zapsat."
-  ${EndIf}
+!endif
 
   CreateShortcut "${SHORTCUT}" "$INSTDIR\zdrhacek.exe" "" "$INSTDIR\zdrhacek.exe" 0 \
     SW_SHOWNORMAL "" "Hlídej vězeňskou zeď a spravuj mříže, které ti Zdrháček přepiluje"
