@@ -12,6 +12,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace zdrhacek::win32 {
 
@@ -60,6 +62,27 @@ thread_local MainWindow* windowUnderBox = nullptr;
 
 bool isPressed(int vk) {
     return GetKeyState(vk) < 0;
+}
+
+// The top-left corners of the game's visible main windows other than `self`
+// (those of other processes: one process has one).
+std::vector<scene::DevicePoint> otherGameWindows(HWND self) {
+    struct Search {
+        HWND self;
+        std::vector<scene::DevicePoint> found;
+    } search{self, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM p) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(p);
+            wchar_t name[64] = {};
+            RECT r;
+            if (hwnd != s.self && IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 64) &&
+                std::wstring_view(name) == ClassName && GetWindowRect(hwnd, &r))
+                s.found.push_back({r.left, r.top});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 } // namespace
@@ -175,13 +198,25 @@ void MainWindow::resizeFor(UINT dpi, const RECT* suggested) {
     core_.Layout(k, cw, ch);
     SIZE outer = outerSize(cw, ch, Style, 0, true, dpi);
     const RECT area = suggested ? *suggested : work;
+    // At start-up, the game's windows already open in other processes: a new
+    // one cascades from them, as the system cascades new windows (by a
+    // caption and a frame), rather than hiding behind one of them.
+    std::vector<scene::DevicePoint> others;
+    if (!suggested)
+        others = otherGameWindows(hwnd_);
+    const int stepPx = systemMetric(SM_CYCAPTION, dpi) + systemMetric(SM_CYSIZEFRAME, dpi) +
+                       systemMetric(SM_CXPADDEDBORDER, dpi);
     auto centre = [&](SIZE s) {
         int x = area.left + (area.right - area.left - s.cx) / 2;
         int y = area.top + (area.bottom - area.top - s.cy) / 2;
         // Inside the work area, the caption first where the window is larger.
         x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right - s.cx)));
         y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom - s.cy)));
-        SetWindowPos(hwnd_, nullptr, x, y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        const scene::DevicePoint at = scene::cascade(
+            {x, y}, {s.cx, s.cy},
+            {work.left, work.top, work.right - work.left, work.bottom - work.top},
+            {stepPx, stepPx}, others);
+        SetWindowPos(hwnd_, nullptr, at.x, at.y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     };
     centre(outer);
     // A menu bar that wraps takes more than the frame metrics say: grow by the difference.
