@@ -27,8 +27,10 @@ constexpr UINT_PTR AnnounceTimer = 1;
 // a timer fire (USER_TIMER_MINIMUM, 10 ms; about 15.6 ms on Windows without a
 // raised timer resolution). A tick there comes that much late at most.
 constexpr UINT_PTR SystemLoopTimer = 2;
-// The frame's backstop: Windows' own modal loops (a menu, moving the window)
-// wait on no timer of ours, but they dispatch WM_TIMER.
+// The frame's backstop under a message box, whose modal loop waits on no
+// timer of ours but dispatches WM_TIMER (in Windows' own loops the system
+// loop's timer looks at the frame's timer too). Set only there: in the
+// program's own loops it would cost two calls to the system a frame.
 constexpr UINT_PTR FrameTimer = 3;
 
 SceneKey sceneKey(WPARAM key) {
@@ -306,6 +308,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == SystemLoopTimer) {
             clock_.Poll();
+            if (framePending_ && WaitForSingleObject(clock_.FrameWaitable(), 0) == WAIT_OBJECT_0)
+                frameDue();
             return 0;
         }
         if (wParam == AnnounceTimer) {
@@ -477,14 +481,21 @@ void MainWindow::paint() {
 // the backstop a system tick or two later in Windows' own.
 void MainWindow::FrameIn(std::int64_t us) {
     clock_.FrameIn(us);
-    // The backstop may fail (the system out of timers); the waitable timer still brings the frame.
+    framePending_ = true;
+    if (underModal_)
+        armFrameBackstop(us / 1000 + 20);
+}
+
+// The backstop may fail (the system out of timers); the frame then waits for the box to close.
+void MainWindow::armFrameBackstop(std::int64_t ms) {
     if (hwnd_)
-        static_cast<void>(SetTimer(hwnd_, FrameTimer, static_cast<UINT>(us / 1000 + 20), nullptr));
+        frameBackstop_ = SetTimer(hwnd_, FrameTimer, static_cast<UINT>(ms), nullptr) != 0;
 }
 
 void MainWindow::frameDue() {
-    if (hwnd_)
+    if (frameBackstop_ && hwnd_)
         KillTimer(hwnd_, FrameTimer);
+    frameBackstop_ = framePending_ = false;
     core_.FrameDue();
 }
 
@@ -515,7 +526,12 @@ void MainWindow::withShortcutsUnderModal(const std::function<void()>& run) {
     windowUnderBox = this;
     HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, &MainWindow::boxMessageFilter, nullptr,
                                      GetCurrentThreadId());
+    const bool outerModal = underModal_;
+    underModal_ = true;
+    if (framePending_ && !frameBackstop_)
+        armFrameBackstop(USER_TIMER_MINIMUM);
     run();
+    underModal_ = outerModal;
     if (filter)
         UnhookWindowsHookEx(filter);
     windowUnderBox = outer;

@@ -117,6 +117,7 @@ private:
     void paint();
     void followRefreshRate();
     void frameDue();
+    void armFrameBackstop(std::int64_t ms);
     void resizeFor(UINT dpi, const RECT* suggested);
     void loadIcons(UINT dpi);
     void press(LPARAM lParam, MouseButton button, bool doubleClick = false);
@@ -134,6 +135,9 @@ private:
     HICON iconBig_ = nullptr;
     HICON iconSmall_ = nullptr;
     bool registered_ = false; // the window class is ours to unregister
+    bool framePending_ = false;  // FrameIn asked for a frame that has not come yet
+    bool frameBackstop_ = false; // the window timer that brings it under a box is set
+    bool underModal_ = false;    // a message box or the speed dialog runs its own loop
     HWND ownDialog_ = nullptr;
     bool announceQueued_ = false;
     int exitStatus_ = 0;
