@@ -6,9 +6,6 @@
 // minute), the tick rate of:
 //   sleep     a bare loop of Sleep(ms): what any sleeping clock can reach here
 //   waitable  a bare waitable timer, set again and waited for at every tick
-//   queue_*   bare loops that also watch the message queue, as a game's loop
-//             must: the wait's own timeout, a waitable timer, or both; the
-//             best of them is the game's baseline
 //   clock     the game's clock in the program's message loop, its interval set
 //             again in every tick, as the game's handler does
 //   game      the real main window played at that speed: a player puts every
@@ -17,7 +14,6 @@
 //             10 ms) until the prisoner escapes; each escape's real message
 //             box is dismissed as soon as it is activated
 //   timer queue  the clock this program had before, restarted in the same way
-//   bare box  a MessageBoxW shown and dismissed as the escape's box is, beside it
 // with the CPU the game costs: all of this process's threads, wineserver and
 // the X server (ZDRHACEK_BENCH_WINESERVER, ZDRHACEK_BENCH_XSERVER: their
 // pids, from bench/run-windows), from the kernel's accounts under /proc; and
@@ -724,10 +720,6 @@ int wmain(int argc, wchar_t** argv) {
             r[at + "queue_waitable"].push_back(queueLoopRate(QueueWait::Waitable, ms, seconds));
             r[at + "queue_both"].push_back(queueLoopRate(QueueWait::Both, ms, seconds));
             game.play(ms, seconds, 0, r, at + "game");
-            // The same game waiting on its timer alone, without the wait's timeout.
-            Win32Clock::waitTimeout = false;
-            game.play(ms, seconds, 0, r, at + "game_timer_alone");
-            Win32Clock::waitTimeout = true;
             game.play(ms, ms == 1 ? seconds : 2 * seconds, ms == 1 ? 100 : 10, r, at + "escapes");
         }
         r["win32.bare_box_ms"].push_back(bareBoxMs(15));
@@ -762,10 +754,6 @@ int wmain(int argc, wchar_t** argv) {
         line(at + "escapes.ticks_per_s", r[at + "escapes.ticks_per_s"], queue, goal);
         line(at + "ticks_per_s", r[at + "game.ticks_per_s"], queue, goal);
         line(at + "clock_alone.ticks_per_s", r[at + "clock"], queue);
-        line(at + "game_on_the_timer_alone.ticks_per_s", r[at + "game_timer_alone.ticks_per_s"],
-             queue);
-        line(at + "game_on_the_timer_alone.cpu_ms_per_s", r[at + "game_timer_alone.cpu_ms_per_s"],
-             r[at + "game.cpu_ms_per_s"]);
         for (const char* kind : {"queue_timeout", "queue_waitable", "queue_both"})
             line(at + "bare_" + kind + ".ticks_per_s", r[at + kind], sleep);
         line(at + "bare_sleep.ticks_per_s", sleep);

@@ -90,16 +90,11 @@ Win32Clock::~Win32Clock() {
 // now, so a restart from the tick handler (the game's, at every tick) costs one
 // call. A handler that does not restart the count gets the next period here.
 void Win32Clock::Due() {
-    const LONGLONG woke = now();
-    // A signal well before the timer's time is one that a count restarted
-    // from the wait's timeout (WaitDue) had no time to take back: the timer
-    // is set for the new count, which it will signal in its turn.
-    if (!quiet_ && woke + ticksPerMs() / 4 < timerDue_)
-        return;
     quiet_ = true;
     if (!armed_ || shutdown_)
         return;
     // How late the timer woke us, on average: the margin of the next counts.
+    const LONGLONG woke = now();
     lateness_ += (static_cast<double>(std::max(woke - timerDue_, 0LL)) - lateness_) / 8;
     // It was set to wake that much early: the rest of the count is waited out
     // here, never more than a millisecond.
@@ -109,26 +104,6 @@ void Win32Clock::Due() {
         onTick_();
     if (armed_ && quiet_)
         set(Interval());
-}
-
-// Short counts are waited for in both ways at once: the timer, and the wait's
-// own timeout to the timer's time, whichever ends first (under wine the
-// timeout of a wait that watches the queue ends sooner after its time than a
-// timer does). Long counts wake once, on the timer alone.
-DWORD Win32Clock::WaitMs() const {
-    if (!waitTimeout || quiet_ || !armed_ || shutdown_ || Interval() >= 100)
-        return INFINITE;
-    const LONGLONG left = timerDue_ - now(), perMs = ticksPerMs();
-    return left <= 0 ? 0 : static_cast<DWORD>((left + perMs - 1) / perMs);
-}
-
-bool Win32Clock::WaitDue() {
-    if (quiet_ || !armed_ || shutdown_ || now() < timerDue_)
-        return false;
-    // The timer's own signal, if it came meanwhile, belongs to this tick.
-    WaitForSingleObject(timer_, 0);
-    Due();
-    return true;
 }
 
 void Win32Clock::Poll() {

@@ -39,14 +39,6 @@ public:
     // unless the count was stopped or restarted since (then nothing is due).
     void Due();
 
-    // How long a message loop may wait before the tick is due, for the wait's
-    // own timeout beside the timer (INFINITE: the timer alone); and, when that
-    // timeout has ended the wait, runs the tick if it is due (true: it ran).
-    DWORD WaitMs() const;
-    bool WaitDue();
-    // Whether loops use that timeout at all (the benchmark compares both ways).
-    static inline bool waitTimeout = true;
-
     // For a loop that cannot wait for the timer (Windows' own menu and
     // move/size loops): runs the tick if one is due now, as Due() does.
     void Poll();

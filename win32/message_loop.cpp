@@ -15,11 +15,6 @@ bool NextMessage(MSG& msg, Win32Clock* clock, DWORD timeoutMs) {
             const ULONGLONG spent = GetTickCount64() - start;
             wait = spent >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - spent);
         }
-        // The clock's tick may end the wait by its timeout before the timer's signal.
-        const DWORD untilTick = clock ? clock->WaitMs() : INFINITE;
-        const bool forTick = untilTick < wait;
-        if (forTick)
-            wait = untilTick;
         // The timers come before the next message; a message waiting already
         // (MWMO_INPUTAVAILABLE) ends the wait at once.
         const DWORD n = !timers[0] ? 0 : !timers[1] ? 1 : 2;
@@ -31,10 +26,6 @@ bool NextMessage(MSG& msg, Win32Clock* clock, DWORD timeoutMs) {
         }
         if (n == 2 && r == WAIT_OBJECT_0 + 1) {
             clock->FrameDue();
-            continue;
-        }
-        if (r == WAIT_TIMEOUT && forTick) {
-            clock->WaitDue();
             continue;
         }
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
