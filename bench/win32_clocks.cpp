@@ -6,6 +6,9 @@
 // minute), the tick rate of:
 //   sleep     a bare loop of Sleep(ms): what any sleeping clock can reach here
 //   waitable  a bare waitable timer, set again and waited for at every tick
+//   queue_*   bare loops that also watch the message queue, as a game's loop
+//             must: the wait's own timeout, a waitable timer, or both; the
+//             best of them is the game's baseline
 //   clock     the game's clock in the program's message loop, its interval set
 //             again in every tick, as the game's handler does
 //   game      the real main window played at that speed: a player puts every
@@ -14,6 +17,7 @@
 //             10 ms) until the prisoner escapes; each escape's real message
 //             box is dismissed as soon as it is activated
 //   timer queue  the clock this program had before, restarted in the same way
+//   bare box  a MessageBoxW shown and dismissed as the escape's box is, beside it
 // with the CPU the game costs: all of this process's threads, wineserver and
 // the X server (ZDRHACEK_BENCH_WINESERVER, ZDRHACEK_BENCH_XSERVER: their
 // pids, from bench/run-windows), from the kernel's accounts under /proc; and
