@@ -1092,5 +1092,89 @@ TEST_F(MainWindowTest, AfterMoveLoopsCutShortByEscapesTheClockKeepsItsOwnLoopsRa
     EXPECT_GE(after, 0.9 * before);
 }
 
+// However Windows' loop ends, the window leaves its loop state (and the
+// timer that ticks the clock there): a table of loops and endings. Each
+// ending is sent from a thread timer that the loop dispatches; one that does
+// not end the loop within 5 s is followed by the test's own way out, and fails.
+struct LoopEnding {
+    const char* name;
+    WPARAM command; // WM_SYSCOMMAND that starts the loop
+    LPARAM parameter;
+    void (*end)(HWND);
+};
+struct EndingWatch {
+    MainWindow* window = nullptr;
+    const LoopEnding* ending = nullptr;
+    bool entered = false, sent = false, forced = false;
+    ULONGLONG sentAt = 0;
+};
+EndingWatch* endingWatch = nullptr;
+
+void CALLBACK watchEnding(HWND, UINT, UINT_PTR, DWORD) {
+    EndingWatch& w = *endingWatch;
+    if (!w.window->InSystemLoop())
+        return;
+    w.entered = true;
+    if (!w.sent) {
+        w.sent = true;
+        w.sentAt = GetTickCount64();
+        w.ending->end(w.window->Hwnd());
+    } else if (!w.forced && GetTickCount64() - w.sentAt > 5000) {
+        w.forced = true;
+        EndMenu();
+        PostMessageW(w.window->Hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(w.window->Hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    }
+}
+
+void postKey(HWND hwnd, WPARAM key) {
+    PostMessageW(hwnd, WM_KEYDOWN, key, 1);
+}
+
+TEST_F(MainWindowTest, HoweverWindowsLoopEndsTheWindowLeavesIt) {
+    const LoopEnding endings[] = {
+        {"menu, Escape twice", SC_KEYMENU, 'h',
+         [](HWND h) {
+             postKey(h, VK_ESCAPE);
+             postKey(h, VK_ESCAPE);
+         }},
+        {"menu, WM_CANCELMODE", SC_KEYMENU, 'h',
+         [](HWND h) { SendMessageW(h, WM_CANCELMODE, 0, 0); }},
+        {"move, Escape", SC_MOVE, 0, [](HWND h) { postKey(h, VK_ESCAPE); }},
+        {"move, Return", SC_MOVE, 0, [](HWND h) { postKey(h, VK_RETURN); }},
+        {"move, a button let go", SC_MOVE, 0,
+         [](HWND h) { PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(4, 4)); }},
+    };
+    state.Rychlost = 10;
+    window.GameLogic().Form_Load();
+    int ticks = 0;
+    window.NativeClock().SetTickHandler([&] {
+        ++ticks;
+        window.GameLogic().Presun_Timer();
+        for (int i = 0; i < N; ++i)
+            state.Mrize.Set(i, 6);
+    });
+    SetForegroundWindow(window.Hwnd());
+    SetFocus(window.Hwnd());
+    for (const LoopEnding& e : endings) {
+        EndingWatch w;
+        w.window = &window;
+        w.ending = &e;
+        endingWatch = &w;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &watchEnding);
+        PostMessageW(window.Hwnd(), WM_SYSCOMMAND, e.command, e.parameter);
+        const bool done =
+            test::pumpUntil([&] { return w.entered && !window.InSystemLoop(); }, 45'000, &window);
+        KillTimer(nullptr, timer);
+        endingWatch = nullptr;
+        ASSERT_TRUE(w.entered) << e.name << ": the loop never ran";
+        EXPECT_TRUE(done) << e.name;
+        EXPECT_FALSE(w.forced) << e.name << " did not end the loop";
+        // Back in the program's own loop, the clock ticks there.
+        const int before = ticks;
+        EXPECT_TRUE(test::pumpUntil([&] { return ticks >= before + 3; }, 30'000, &window)) << e.name;
+    }
+}
+
 } // namespace
 } // namespace zdrhacek::win32
