@@ -98,7 +98,6 @@ new_window() {
 }
 # A key to the installer's window $1 (a click on it first gives it the keyboard).
 key_to() { xdotool mousemove --window "$1" 8 8 click 1; sleep 0.2; xdotool key "$2"; }
-status_of() { local rc=0; wait "$1" || rc=$?; echo "$rc"; }
 
 start_game
 installed=$(state)
@@ -128,7 +127,7 @@ wine "$setup" &
 setup_pid=$!
 box=$(new_window "$before") || fail "no box from the installer while the game runs"
 key_to "$box" Escape
-rc=$(status_of "$setup_pid")
+rc=0; wait "$setup_pid" || rc=$?
 [[ $rc == 1 ]] || fail "Cancel in the installer's box exited with $rc, not 1"
 [[ "$(state)" == "$installed" ]] || fail "the cancelled installer changed the install"
 # Retry (Return) while the game still runs: the box again; once it has ended, the wizard.
@@ -136,10 +135,10 @@ wine "$setup" &
 setup_pid=$!
 box=$(new_window "$before") || fail "no box from the installer while the game runs"
 key_to "$box" Return
-again=$(new_window "$before") || fail "Retry with the game running showed no box again"
+again=$(new_window "$before"$'\n'"$box") || fail "Retry with the game running showed no box again"
 end_game
 key_to "$again" Return
-page=$(new_window "$before"$'\n'"$again") || fail "Retry with the game ended did not go on to the wizard"
+page=$(new_window "$before"$'\n'"$box"$'\n'"$again") || fail "Retry with the game ended did not go on to the wizard"
 kill "$setup_pid" 2>/dev/null || true
 wait "$setup_pid" 2>/dev/null || true
 echo "interactively: Cancel exits 1 with nothing changed; Retry goes on once the game has ended"
