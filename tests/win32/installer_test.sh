@@ -142,7 +142,18 @@ page=$(new_window "$before"$'\n'"$box"$'\n'"$again") || fail "Retry with the gam
 kill "$setup_pid" 2>/dev/null || true
 wait "$setup_pid" 2>/dev/null || true
 echo "interactively: Cancel exits 1 with nothing changed; Retry goes on once the game has ended"
-[[ "$(state)" == "$installed" ]] || fail "the installer's box changed the install"
+# The uninstaller's box too (in place, for its status): Cancel, nothing changed.
+start_game
+before=$(others)
+wine "$dir/odinstalovat.exe" "_?=$(winepath -w "$dir")" &
+setup_pid=$!
+box=$(new_window "$before") || fail "no box from the uninstaller while the game runs"
+key_to "$box" Escape
+rc=0; wait "$setup_pid" || rc=$?
+[[ $rc == 1 ]] || fail "Cancel in the uninstaller's box exited with $rc, not 1"
+end_game
+echo "interactively, the uninstaller: Cancel exits 1 with nothing changed"
+[[ "$(state)" == "$installed" ]] || fail "the installer's or the uninstaller's box changed the install"
 
 # The uninstaller runs from a copy of itself in the temporary folder and
 # returns at once: wait until it is done.
