@@ -71,18 +71,18 @@ void MainWindowCore::Host::MsgBox(std::string_view text, MsgBoxStyle style,
     ++core_.messageBoxes_;
     core_.frontEnd_.MsgBox(text, style, title);
     --core_.messageBoxes_;
-    core_.boxClosed();
+    core_.modalClosed();
 }
 
-// The box's closing repaints the scene that it covered at once (an expose);
-// what changes next (the new game after an escape) goes out with the next
-// frame, a refresh from now, instead of painting all 16 slots between the
-// clock's restart and the first tick of the game.
-void MainWindowCore::boxClosed() {
-    if (refreshUs_ <= 0)
-        return;
-    paintedOnce_ = true;
-    lastPaintUs_ = frontEnd_.FrameClockUs();
+// What changes once a box or the speed dialog has closed (the new game after
+// an escape or a new speed) is handed over at once: it joins the paint that
+// the close brings, so that the first frame after the close shows it. The
+// frames after it are paced again from there.
+void MainWindowCore::modalClosed() {
+    gridStarted_ = false;
+    // A frame asked for before it opened has nothing left to bring: the box
+    // opened over everything handed over.
+    frameAsked_ = false;
 }
 
 void MainWindowCore::Opener::ShowModal() {
@@ -91,6 +91,7 @@ void MainWindowCore::Opener::ShowModal() {
     core_.speedDialogOpen_ = true;
     core_.frontEnd_.DialogOpener().ShowModal();
     core_.speedDialogOpen_ = false;
+    core_.modalClosed();
 }
 
 void MainWindowCore::Layout(int factor, int deviceWidth, int deviceHeight) {
@@ -133,13 +134,21 @@ void MainWindowCore::invalidate(const scene::Rect& r) {
         heldFrame_.push_back(r);
     if (frameAsked_)
         return;
-    const std::int64_t wait = lastPaintUs_ + refreshUs_ - frontEnd_.FrameClockUs();
-    if (!paintedOnce_ || wait <= 0) {
+    // The frames stand on a grid: each is due one refresh after the last
+    // one's due time, whenever the platform painted it, so that the paint's own
+    // cost does not stretch the refresh. A change after the grid's next point
+    // has passed goes out at once, and the grid goes on from it.
+    const std::int64_t now = frontEnd_.FrameClockUs();
+    const std::int64_t next = lastDueUs_ + refreshUs_;
+    if (!gridStarted_ || next <= now) {
+        gridStarted_ = true;
+        lastDueUs_ = now;
         releaseHeldFrame();
         return;
     }
     frameAsked_ = true;
-    frontEnd_.FrameIn(wait);
+    frameDueUs_ = next;
+    frontEnd_.FrameIn(next - now);
 }
 
 void MainWindowCore::releaseHeldFrame() {
@@ -152,16 +161,20 @@ void MainWindowCore::releaseHeldFrame() {
 }
 
 void MainWindowCore::FrameDue() {
+    // Only the frame last asked for, at its time (an earlier request's timer
+    // may still come after a box).
+    const std::int64_t now = frontEnd_.FrameClockUs();
+    if (!frameAsked_ || now < frameDueUs_)
+        return;
     frameAsked_ = false;
+    // It is due at its grid point; one that comes a whole refresh late or more
+    // (a busy machine, a loop of the system's own) starts the grid again from now.
+    lastDueUs_ = now - frameDueUs_ >= refreshUs_ ? now : frameDueUs_;
     releaseHeldFrame();
 }
 
 void MainWindowCore::Painted() {
     paintOnItsWay_ = false;
-    if (refreshUs_ <= 0)
-        return;
-    paintedOnce_ = true;
-    lastPaintUs_ = frontEnd_.FrameClockUs();
 }
 
 void MainWindowCore::showCue() {
