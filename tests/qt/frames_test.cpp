@@ -1,0 +1,282 @@
+// The Qt scene's frames as the X server shows them: how many a second at a
+// fast clock, and the first one after a message box or the speed dialog.
+#include "logic/pictures/pictures.h"
+#include "qt/main_window.h"
+#include "support/qt_helpers.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace zdrhacek::test {
+namespace {
+
+// A real modal dialog over the main window, standing in for the speed dialog:
+// `whileOpen` runs once it is shown, and it closes itself a little later,
+// storing a speed.
+class ClosingDialog final : public qt::QtDialogOpener {
+public:
+    ClosingDialog(QWidget* owner, GameState& state) : owner_(owner), state_(state) {}
+    void Load() override {
+        dialog_ = std::make_unique<QDialog>(owner_);
+        dialog_->resize(240, 120);
+    }
+    void ShowModal() override {
+        QTimer::singleShot(100, dialog_.get(), [this] {
+            if (whileOpen)
+                whileOpen();
+            QTimer::singleShot(100, dialog_.get(), [this] {
+                dialog_->close();
+                if (closed)
+                    closed();
+            });
+        });
+        dialog_->exec();
+        state_.Rychlost = 5000;
+    }
+    void Hide() override { dialog_.reset(); }
+    QWidget* DialogWindow() const override { return dialog_.get(); }
+
+    std::function<void()> whileOpen, closed;
+
+private:
+    QWidget* owner_;
+    GameState& state_;
+    std::unique_ptr<QDialog> dialog_;
+};
+
+// Runs the event loop for `ms` milliseconds (QTest's waits sleep between
+// passes, which would hold the game's ticks and frames back).
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until `done`, false if `ms` milliseconds pass first.
+bool runUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer since;
+    since.start();
+    QTimer wake; // a pass of the loop at least every millisecond
+    wake.start(1);
+    while (!done()) {
+        if (since.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Calls `onPaint` before each paint of a widget.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> onPaint) : onPaint_(std::move(onPaint)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            onPaint_();
+        return false;
+    }
+
+private:
+    std::function<void()> onPaint_;
+};
+
+struct Rig {
+    explicit Rig(std::function<void()> beforeTick = nullptr)
+        : beforeTick(std::move(beforeTick)),
+          window(
+              state,
+              [this](QWidget* owner, const QIcon&) {
+                  auto d = std::make_unique<ClosingDialog>(owner, state);
+                  dialog = d.get();
+                  return d;
+              },
+              [this](std::function<void()> onTick) {
+                  return qt::platformClock([this, onTick] {
+                      if (this->beforeTick)
+                          this->beforeTick();
+                      onTick();
+                  });
+              }) {
+        window.show();
+        window.activateWindow();
+    }
+    std::int64_t nowUs() { return window.sceneWidget().frameClockUs(); }
+    bool running() { return window.game().Host().Clock().Enabled(); }
+
+    // The scene as the X server shows it now, one pixel per scene pixel.
+    QImage sceneOnScreen() {
+        qt::SceneWidget& scene = window.sceneWidget();
+        const QPoint at = scene.mapToGlobal(QPoint());
+        const QImage shot = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, at.x(), at.y(), scene.width(), scene.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        const scene::Placement& pl = window.core().Placement();
+        QImage out(scene::Width, scene::Height, QImage::Format_RGB32);
+        out.fill(Qt::black);
+        for (int y = 0; y < scene::Height; ++y)
+            for (int x = 0; x < scene::Width; ++x) {
+                const int sx = pl.offsetX + x * pl.k, sy = pl.offsetY + y * pl.k;
+                if (sx < shot.width() && sy < shot.height())
+                    out.setPixel(x, y, shot.pixel(sx, sy));
+            }
+        return out;
+    }
+    QImage expectedScene() {
+        return toQImage(scene::compose(pictures, scene::slotViews(state)));
+    }
+
+    std::function<void()> beforeTick;
+    GameState state;
+    ClosingDialog* dialog = nullptr;
+    qt::MainWindow window;
+    PictureSet pictures = drawPictures();
+};
+
+// At 10 ms the game changes faster than the screen shows, and with no known
+// refresh (Xvfb's) the frames come on a 60 Hz grid: 60 new frames a second,
+// counted by the scene each paint shows, over a stretch of the game's own
+// steady clock. A loaded machine can hold the event loop back: a stretch
+// with neither a tick nor a frame for longer than a refresh is time in which
+// no frame could come, and counts for none.
+TEST(QtFrames, AtTenMsWithNoKnownRefreshTheSceneChangesSixtyTimesASecond) {
+    Rig* rig = nullptr;
+    std::vector<std::int64_t> events, frames; // ticks and new frames; new frames
+    // The player mends every sawn bar before the next tick: nobody escapes,
+    // and every tick changes the scene.
+    Rig r([&] {
+        for (int i = 0; i < N; ++i)
+            rig->state.Mrize.Set(i, FullBars - 1);
+        events.push_back(rig->nowUs());
+    });
+    rig = &r;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.window, 60000));
+    std::vector<std::uint32_t> shown;
+    PaintWatch watch(&r.window.sceneWidget(), [&] {
+        const Image& frame = r.window.core().Frame();
+        if (frame.pixels == shown)
+            return; // an expose: the same frame again
+        shown = frame.pixels;
+        frames.push_back(r.nowUs());
+        events.push_back(frames.back());
+    });
+    r.state.Rychlost = 10;
+    r.window.game().Form_Load();
+    const std::int64_t from = r.nowUs() + 500'000; // after a warm-up
+    const std::int64_t to = from + 3'000'000;
+    while (r.nowUs() < to)
+        runFor(100);
+    ASSERT_TRUE(r.running()) << "nobody escapes";
+
+    constexpr std::int64_t refreshUs = 16667;
+    std::int64_t first = -1, last = -1, stalled = 0, previous = -1;
+    long long stalls = 0, counted = 0;
+    for (const std::int64_t e : events) {
+        if (e < from || e > to)
+            continue;
+        if (first < 0)
+            first = e;
+        if (previous >= 0 && e - previous > refreshUs) {
+            ++stalls;
+            stalled += e - previous;
+        }
+        previous = last = e;
+    }
+    for (const std::int64_t f : frames)
+        counted += f >= first && f <= last;
+    const std::int64_t spanUs = last - first;
+    ASSERT_GT(spanUs, 2'000'000);
+    std::printf("frames a second at 10 ms: %.2f (%lld frames in %.3f s; %lld stalls of the loop, "
+                "%.1f ms in all); the screen's refresh: %.2f Hz\n",
+                counted * 1e6 / static_cast<double>(spanUs), counted, spanUs / 1e6, stalls,
+                stalled / 1e3, QGuiApplication::primaryScreen()->refreshRate());
+    // Never more than one frame per refresh (and one at either end) ...
+    EXPECT_LE(counted, spanUs / refreshUs + 2);
+    // ... and one in every refresh in which the loop ran.
+    EXPECT_GE(counted + stalls + 1, (spanUs - stalled) / refreshUs);
+}
+
+// After a message box (the escape) or the speed dialog, the first frame the
+// screen shows once the modal window has gone shows the new game: no slot
+// shows a picture of the previous one. The screen is read at every pass of the
+// event loop from the close until it shows the new game.
+TEST(QtFrames, TheFirstFrameAfterABoxOrTheDialogShowsTheNewGame) {
+    Rig r;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.window, 60000));
+    ASSERT_TRUE(becomesActive(&r.window));
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "the speed dialog" : "the escape box");
+        // The previous game: a slow one whose windows have all lost bars,
+        // and one bar left at the prisoner's.
+        r.state.Rychlost = 5000;
+        r.window.game().Form_Load();
+        for (int i = 0; i < N; ++i)
+            r.state.Mrize.Set(i, 2);
+        r.state.Mrize.Set(r.state.AktivniOkno, 1);
+        const int free = r.state.AktivniOkno == 0 ? 1 : 0;
+        r.state.Mrize.Set(free, 1);
+        r.window.game().Okna_Click(static_cast<std::int16_t>(free)); // redraws every slot
+        ASSERT_TRUE(runUntil([&] { return r.sceneOnScreen() == r.expectedScene(); }, 60000))
+            << "the previous game on the screen";
+
+        bool closed = false, newGameShown = false;
+        int samples = 0;
+        std::vector<int> previousSlots; // slots seen with a picture of the previous game
+        QTimer sampler;
+        sampler.setInterval(0);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (!closed)
+                return;
+            ++samples;
+            const QImage screen = r.sceneOnScreen();
+            if (screen == r.expectedScene()) {
+                newGameShown = true;
+                sampler.stop();
+                return;
+            }
+            // Where the modal window stood the screen may show what is left of
+            // it; nowhere may it show a window with fewer bars than the new game's 6.
+            for (int i = 0; i < N; ++i) {
+                const scene::Rect& s = scene::SlotRects[static_cast<std::size_t>(i)];
+                const QImage slot = screen.copy(s.x, s.y, s.w, s.h);
+                for (int k = 0; k < FullBars; ++k)
+                    if (differingPixels(slot, toQImage(r.pictures.windows[k])) == 0 ||
+                        differingPixels(slot, toQImage(r.pictures.prisoner[k])) == 0)
+                        previousSlots.push_back(i);
+            }
+        });
+        sampler.start();
+        if (dialog) {
+            r.dialog->closed = [&] { closed = true; };
+            r.window.action(Command::Settings)->trigger();
+        } else {
+            whenModalOpens<QMessageBox>([](QMessageBox*) {},
+                                        [&](QMessageBox* box) {
+                                            box->close();
+                                            closed = true;
+                                        });
+            r.window.game().Host().Clock().SetInterval(20); // the next tick saws the last bar
+        }
+        ASSERT_TRUE(runUntil([&] { return newGameShown; }, 60000));
+        EXPECT_GT(samples, 0);
+        EXPECT_TRUE(previousSlots.empty())
+            << previousSlots.size() << " slots of the previous game seen after the close, "
+            << samples << " readings";
+        EXPECT_EQ(r.state.Rychlost, 5000);
+    }
+}
+
+} // namespace
+} // namespace zdrhacek::test
