@@ -1,5 +1,5 @@
 // zdrhacek-bench-game [timerfd|qtclock]: the game itself, built through GameApplication
-// as qt/main.cpp builds it, on the named clock (default: the platform's), measured by the
+// as qt/program/main.cpp builds it, on the named clock (default: the platform's), measured by the
 // probe (bench/probe.h).
 //
 // clock:MS:SECONDS[:REST] starts a new game at speed MS once the scene has
@@ -12,7 +12,7 @@
 // The ticks are seen on their way from the clock to the game.
 #include "bench/common.h"
 #include "bench/probe.h"
-#include "qt/game_application.h"
+#include "qt/program/game_application.h"
 #include "qt/qtimer_clock.h"
 #ifdef __linux__
 #include "qt/timerfd_clock.h"

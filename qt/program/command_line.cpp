@@ -1,5 +1,5 @@
 // The game's command line on Qt.
-#include "qt/command_line.h"
+#include "qt/program/command_line.h"
 
 #include <array>
 #include <cstdio>
