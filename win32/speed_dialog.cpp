@@ -357,19 +357,23 @@ void SpeedDialogWindow::ShowModal() {
     // Enable the owner before the dialog goes, so that activation returns to it.
     if (ownerWasEnabled)
         EnableWindow(owner_, TRUE);
-    destroy();
+    // The window itself stays on the screen until Hide has let it go.
     if (quit)
         PostQuitMessage(static_cast<int>(quitCode));
 }
 
+// What the close brings (the new game) is made after Hide: the window goes once
+// the command that closed it has returned, and once its owner has painted that,
+// so that the screen never shows the owner's previous frame where the dialog
+// stood (under wine it would, for a few milliseconds).
 void SpeedDialogWindow::Hide() {
     if (!hwnd_)
         return;
-    ShowWindow(hwnd_, SW_HIDE);
     if (form_)
         form_->Form_Unload();
     closed_ = true;
-    destroy();
+    if (!owner_ || !PostMessageW(hwnd_, WM_GONE, 0, 0))
+        destroy();
 }
 
 void SpeedDialogWindow::Abandon() {
@@ -536,8 +540,14 @@ LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_GONE:
+        if (closed_) {
+            UpdateWindow(owner_); // the owner's frame, painted before it shows
+            destroy();
+        }
+        return 0;
     case WM_CLOSE:
-        // Closing is never refused; the window itself goes when the modal run ends.
+        // Closing is never refused; the window itself goes after Hide.
         if (form_)
             form_->Form_Unload();
         closed_ = true;

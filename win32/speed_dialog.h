@@ -25,6 +25,8 @@ class SpeedDialogWindow final : public SpeedDialogOpener,
 public:
     // Control identifiers; none is IDOK or IDCANCEL, which Enter and Escape produce.
     enum : int { IdRychlost = 101, IdScrollBar, IdEdit, IdOk, IdMin, IdMax };
+    // Posted by Hide: the closed dialog's window goes now.
+    static constexpr UINT WM_GONE = WM_APP + 3;
     static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     static constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
 
@@ -40,7 +42,9 @@ public:
     void SetClock(Win32Clock* clock) { clock_ = clock; }
 
     // SpeedDialogOpener: create with the design values and load; run modally;
-    // hide and unload (a dialog still loaded stores, as every close does).
+    // hide and unload (a dialog still loaded stores, as every close does). The
+    // window stays on the screen after its modal run, and goes once the
+    // command that ran it has returned and its owner has painted.
     void Load() override;
     void ShowModal() override;
     void Hide() override;
