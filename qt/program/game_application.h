@@ -6,9 +6,9 @@
 
 #include "logic/game/state.h"
 #include "qt/clock.h"
+#include "qt/main_window.h"
 #include "qt/program/destroyed_windows.h"
 #include "qt/program/lost_display.h"
-#include "qt/main_window.h"
 #include "qt/program/platform_start.h"
 
 #include <QApplication>

@@ -134,9 +134,7 @@ struct Rig {
             }
         return out;
     }
-    QImage expectedScene() {
-        return toQImage(scene::compose(pictures, scene::slotViews(state)));
-    }
+    QImage expectedScene() { return toQImage(scene::compose(pictures, scene::slotViews(state))); }
 
     std::function<void()> beforeTick;
     GameState state;
