@@ -28,11 +28,17 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_tick() {
 EMSCRIPTEN_KEEPALIVE void zdrhacek_layout(int factor, int deviceWidth, int deviceHeight) {
     game->Layout(factor, deviceWidth, deviceHeight);
 }
-EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount) {
-    game->MouseDown(deviceX, deviceY, clickCount);
+// A press and its release at a device pixel of the canvas, by one pointer
+// (the mouse 0, a finger its id); a finger's touch cancelled.
+EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount,
+                                              int pointer) {
+    game->MouseDown(deviceX, deviceY, clickCount, pointer);
 }
-EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY) {
-    game->MouseUp(deviceX, deviceY);
+EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY, int pointer) {
+    game->MouseUp(deviceX, deviceY, pointer);
+}
+EMSCRIPTEN_KEEPALIVE void zdrhacek_pointer_cancel(int pointer) {
+    game->PointerCancelled(pointer);
 }
 // A key for the scene: SceneKey's number (1 Left ... 6 End, 7 Space or Enter),
 // with Ctrl or Alt, and the browser's auto-repeat flag.
@@ -69,6 +75,9 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_slot_focus(int slot) {
 }
 EMSCRIPTEN_KEEPALIVE int zdrhacek_cursor_slot() {
     return game->CursorSlot();
+}
+EMSCRIPTEN_KEEPALIVE int zdrhacek_cue_shown() {
+    return game->CueShown() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_command(int command) {
     game->RunCommand(command);
@@ -123,12 +132,15 @@ EMSCRIPTEN_KEEPALIVE const int* zdrhacek_slot_rects() {
     return rects.data();
 }
 // How large the window's scene is drawn in a page area of areaWidth x
-// areaHeight CSS pixels, the window's frame taking frameWidth x frameHeight:
-// k, the client area's CSS width and height, and 1 when crisp (window_fit.h).
-EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double areaWidth, double areaHeight,
-                                                       double frameWidth, double frameHeight) {
+// areaHeight CSS pixels, the window's frame taking frameWidth x frameHeight,
+// its window slots at least smallestSlot CSS pixels (0: any size): k, the
+// client area's CSS width and height, and 1 when crisp (window_fit.h).
+EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double areaWidth,
+                                                       double areaHeight, double frameWidth,
+                                                       double frameHeight, double smallestSlot) {
     static double fit[4];
-    const auto f = zdrhacek::scene::fitWindow(ratio, areaWidth, areaHeight, frameWidth, frameHeight);
+    const auto f = zdrhacek::scene::fitWindow(ratio, areaWidth, areaHeight, frameWidth, frameHeight,
+                                              smallestSlot);
     fit[0] = f.k, fit[1] = f.clientWidth, fit[2] = f.clientHeight, fit[3] = f.crisp ? 1 : 0;
     return fit;
 }

@@ -63,16 +63,17 @@ void MainWindow::Layout(int factor, int deviceWidth, int deviceHeight) {
     askForPaint();
 }
 
-void MainWindow::MouseDown(int deviceX, int deviceY, int clickCount) {
+void MainWindow::MouseDown(int deviceX, int deviceY, int clickCount, int pointer) {
     if (!Ended())
-        core_.Press(deviceX, deviceY, MouseButton::Left, clickCount >= 2 && clickCount % 2 == 0);
+        core_.Press(deviceX, deviceY, MouseButton::Left, clickCount >= 2 && clickCount % 2 == 0,
+                    pointer);
 }
 
-void MainWindow::MouseUp(int deviceX, int deviceY) {
+void MainWindow::MouseUp(int deviceX, int deviceY, int pointer) {
     if (Ended())
         core_.CancelPress();
     else
-        core_.Release(deviceX, deviceY);
+        core_.Release(deviceX, deviceY, pointer);
 }
 
 bool MainWindow::SceneKeyPressed(int key, bool ctrlOrAlt, bool autoRepeat) {

@@ -35,9 +35,12 @@ public:
     // canvas of deviceWidth x deviceHeight device pixels.
     void Layout(int factor, int deviceWidth, int deviceHeight);
     // The browser counts the presses of a double click (2, 4, ...): the second
-    // of each pair is the double click's.
-    void MouseDown(int deviceX, int deviceY, int clickCount);
-    void MouseUp(int deviceX, int deviceY);
+    // of each pair is the double click's. Each pointer is its own press: the
+    // mouse 0, each finger its pointer id; a finger's touch that the browser
+    // cancelled loses its press.
+    void MouseDown(int deviceX, int deviceY, int clickCount, int pointer);
+    void MouseUp(int deviceX, int deviceY, int pointer);
+    void PointerCancelled(int pointer) { core_.CancelPress(pointer); }
     // A key for the scene (SceneKey's number), with Ctrl or Alt held or not
     // and the browser's repeat flag: true when it was the scene's.
     bool SceneKeyPressed(int key, bool ctrlOrAlt, bool autoRepeat);
@@ -56,6 +59,8 @@ public:
     // The keyboard brought the focus to the scene (Tab): the cue shows at once.
     void SceneKeyboardFocused() { core_.KeyboardFocused(); }
     int CursorSlot() const { return core_.Cursor().Slot(); }
+    // Whether the scene shows the keyboard's cue around the cursor's slot.
+    bool CueShown() const { return core_.Cursor().CueShown(); }
 
     // Copies what changed of the core's frame into the RGBA bytes; returns how
     // many scene rectangles changed (all of the scene after a layout), listed

@@ -190,7 +190,8 @@ void MainWindowCore::cursorMoved(int from) {
     frontEnd_.FocusSlot(cursor_.Slot());
 }
 
-void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, bool doubleClick) {
+void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, bool doubleClick,
+                           int pointer) {
     if (ModalOpen())
         return;
     const int slot = SlotAt(deviceX, deviceY);
@@ -205,23 +206,27 @@ void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, bool do
     if (button != MouseButton::Left)
         return;
     if (doubleClick)
-        clicks_.DoubleClick();
+        clicks_.DoubleClick(pointer);
     else
-        clicks_.Press(slot);
+        clicks_.Press(slot, pointer);
 }
 
-void MainWindowCore::Release(int deviceX, int deviceY) {
+void MainWindowCore::Release(int deviceX, int deviceY, int pointer) {
     if (ModalOpen()) {
         clicks_.Cancel();
         return;
     }
-    const int slot = clicks_.Release(SlotAt(deviceX, deviceY));
+    const int slot = clicks_.Release(SlotAt(deviceX, deviceY), pointer);
     if (slot >= 0)
         game_.Okna_Click(static_cast<std::int16_t>(slot));
 }
 
 void MainWindowCore::CancelPress() {
     clicks_.Cancel();
+}
+
+void MainWindowCore::CancelPress(int pointer) {
+    clicks_.Cancel(pointer);
 }
 
 bool MainWindowCore::Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat) {

@@ -51,12 +51,17 @@ public:
     // everything is repainted when the placement changes.
     void Layout(int factor, int deviceWidth, int deviceHeight);
     // A mouse button went down at a device pixel of the client area; the
-    // second press of a double click says so (it counts for nothing).
-    void Press(int deviceX, int deviceY, MouseButton button, bool doubleClick = false);
-    // The left button went up at a device pixel.
-    void Release(int deviceX, int deviceY);
-    // The platform took the press away (capture lost, window hidden).
+    // second press of a double click says so (it counts for nothing). Each
+    // pointer (the platform's id: each finger on a touch screen) is its own
+    // press (SlotClicks); the mouse is pointer 0.
+    void Press(int deviceX, int deviceY, MouseButton button, bool doubleClick = false,
+               int pointer = 0);
+    // The left button (the pointer) went up at a device pixel.
+    void Release(int deviceX, int deviceY, int pointer = 0);
+    // The platform took the press away (capture lost, window hidden): every
+    // pointer's, or one pointer's.
     void CancelPress();
+    void CancelPress(int pointer);
     // A key of the scene; true when it was the scene's (the platform must not
     // act on it too).
     bool Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat);

@@ -1,4 +1,5 @@
-// The largest whole scale at which the scene's window fits a screen area.
+// The largest whole scale at which the scene's window fits a screen area, or
+// the fraction that fills it where a whole scale leaves the windows too small.
 #include "logic/main_window/window_fit.h"
 
 #include "logic/main_window/placement.h"
@@ -9,7 +10,7 @@
 namespace zdrhacek::scene {
 
 WindowFit fitWindow(double ratio, double areaWidth, double areaHeight, double frameWidth,
-                    double frameHeight) {
+                    double frameHeight, double smallestSlot) {
     if (!(ratio > 0))
         ratio = 1;
     // The room for the client area in whole device pixels (a hair of slack,
@@ -22,16 +23,19 @@ WindowFit fitWindow(double ratio, double areaWidth, double areaHeight, double fr
     WindowFit fit;
     if (client.width >= Width && client.height >= Height) {
         fit.k = largestFittingFactor(client, {0, 0});
-        fit.clientWidth = Width * fit.k / ratio;
-        fit.clientHeight = Height * fit.k / ratio;
-        return fit;
+        if (SlotSize * fit.k / ratio >= smallestSlot - 1e-9) {
+            fit.clientWidth = Width * fit.k / ratio;
+            fit.clientHeight = Height * fit.k / ratio;
+            return fit;
+        }
     }
-    // Not even one device pixel per picture pixel: the largest fraction that fits.
-    const double shrink = std::max(0.0, std::min((areaWidth - frameWidth) * ratio / Width,
-                                                 (areaHeight - frameHeight) * ratio / Height));
+    // The largest fraction that fits, drawn at the next whole factor.
+    const double f = std::max(0.0, std::min((areaWidth - frameWidth) * ratio / Width,
+                                            (areaHeight - frameHeight) * ratio / Height));
     fit.crisp = false;
-    fit.clientWidth = Width * shrink / ratio;
-    fit.clientHeight = Height * shrink / ratio;
+    fit.k = std::max(1, static_cast<int>(std::ceil(f - 1e-9)));
+    fit.clientWidth = Width * f / ratio;
+    fit.clientHeight = Height * f / ratio;
     return fit;
 }
 

@@ -1,14 +1,17 @@
 // The scene for assistive technology: one button per window over the canvas,
 // unseen, named and described by the game, its press a click there; the
-// active one follows the keyboard cursor.
+// active one follows the keyboard cursor. A polite live region speaks each
+// window's change, with the window's name and description, paced by the
+// game's announcer as the desktops' change events are.
 (() => {
   "use strict";
   const { $, el } = Page.util;
   const game = Page.game;
 
-  const area = $("slots");
+  const area = $("slots"), voice = $("voice");
   const buttons = [];
   let describeTimer = 0;
+  let spoken = false; // the wall as first shown is read, not spoken
 
   function build() {
     area.setAttribute("aria-label", UTF8ToString(game.scene_name()));
@@ -28,7 +31,12 @@
     area.addEventListener("focus", () => { if (area.matches(":focus-visible")) game.scene_focused(); });
   }
   function followCursor() {
-    area.setAttribute("aria-activedescendant", "slot-" + game.cursor_slot());
+    const at = game.cursor_slot();
+    area.setAttribute("aria-activedescendant", "slot-" + at);
+    // Where forced colours hide the scene's own cue, the page outlines this
+    // one, while the scene shows its cue (the core's to say).
+    const cue = game.cue_shown();
+    buttons.forEach((b, i) => b.classList.toggle("cursor", cue && i === at));
   }
 
   // The buttons over the windows' places, from the scene's placement on the canvas.
@@ -47,17 +55,25 @@
   function describe() {
     clearTimeout(describeTimer);
     describeTimer = 0;
+    followCursor();
     const now = performance.now();
     const due = game.accessible_due(now);
+    const lines = [];
     buttons.forEach((b, i) => {
-      if (due & (1 << i)) b.setAttribute("aria-description", UTF8ToString(game.slot_description(i)));
+      if (!(due & (1 << i))) return;
+      const description = UTF8ToString(game.slot_description(i));
+      b.setAttribute("aria-description", description);
+      lines.push(el("p", "", b.getAttribute("aria-label") + ": " + description));
     });
+    // New nodes each time, so that the same words again are spoken again.
+    if (lines.length && spoken) voice.replaceChildren(...lines);
+    if (due) spoken = true;
     const next = game.accessible_next(now);
     if (next >= 0) describeTimer = setTimeout(describe, next);
   }
 
   Page.accessibility = {
-    build, place, describe, followCursor, area,
+    build, place, describe, followCursor, area, voice,
     owns: (node) => node === area || buttons.includes(node),
   };
 })();

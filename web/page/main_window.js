@@ -8,6 +8,8 @@
 
   let ended = false;
   const win = $("window");
+  // The smallest target for a finger, in CSS pixels, as the page's styles give every other one.
+  const FingerSize = 40;
 
   function setTitle(title) {
     document.title = title;
@@ -21,7 +23,9 @@
   }
 
   // --- layout: the whole window inside the viewport, the scene at the
-  // largest whole scale at which it fits; again at every resize, rotation and
+  // largest whole scale at which it fits (or, where that leaves a touch
+  // screen's windows smaller than a finger, at the fraction that fills the
+  // viewport: window_fit.h); again at every resize, rotation and
   // change of the device pixel ratio, with the menus and any open box.
   function layout() {
     if (!game.started || ended) return;
@@ -34,7 +38,10 @@
     // The viewport less two steps of the alignment to device pixels (below):
     // the room that the canvas's rounding up and its shift may take.
     const step = alignmentStep(ratio), room = 2 * (step || 1 / ratio);
-    const at = game.fit_window(ratio, view.clientWidth - room, view.clientHeight - room, frameWidth, frameHeight) >> 3;
+    // On a touch screen every window of the wall is a finger's target.
+    const smallestSlot = Page.util.touch() ? FingerSize : 0;
+    const at = game.fit_window(ratio, view.clientWidth - room, view.clientHeight - room, frameWidth, frameHeight,
+                               smallestSlot) >> 3;
     const [k, clientWidth, clientHeight, crisp] = HEAPF64.subarray(at, at + 4);
     Page.scene.setSize({ k, clientWidth, clientHeight, crisp: crisp === 1 }, ratio, step);
     alignToDevicePixels(ratio);

@@ -105,7 +105,7 @@
     if (openMenu < 0) return;
     const m = menus[openMenu];
     m.dropdown.style.left = m.node.offsetLeft + "px";
-    m.dropdown.style.top = bar.offsetHeight + "px";
+    m.dropdown.style.top = m.node.offsetTop + m.node.offsetHeight + "px";
     const over = m.dropdown.getBoundingClientRect().right - document.documentElement.clientWidth;
     if (over > 0) m.dropdown.style.left = Math.max(m.node.offsetLeft - over, -bar.getBoundingClientRect().left) + "px";
   }

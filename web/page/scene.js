@@ -14,21 +14,27 @@
   // unscaled: its size in CSS pixels is the scene's at k, rounded up to the
   // step at which the browser's layout lands on whole device pixels
   // (main_window.js), and it holds exactly the device pixels it covers; the
-  // margin takes what the rounding adds. When not even k = 1 fits, the canvas
-  // holds the scene at 1 and the browser shrinks it (smoothly: the bars would
-  // drop out otherwise), which is no longer crisp.
+  // margin takes what the rounding adds. Not crisp (fit.crisp false), the
+  // canvas holds the scene at k, the next whole factor above the fraction
+  // that fits, and the browser shrinks it smoothly to its size in CSS pixels
+  // (the fraction's, cut to whole steps): at k = 1 where not even one device
+  // pixel per picture pixel fits, larger where a touch screen's windows would
+  // be too small at a whole factor.
   function setSize(fit, ratio, step) {
     const w = game.scene.width, h = game.scene.height;
     const up = (css) => (step ? Math.ceil(css / step - 1e-9) * step : css);
-    const cssWidth = fit.crisp ? up(fit.clientWidth) : fit.clientWidth;
-    const cssHeight = fit.crisp ? up(fit.clientHeight) : fit.clientHeight;
-    const width = fit.crisp ? Math.round(cssWidth * ratio) : w, height = fit.crisp ? Math.round(cssHeight * ratio) : h;
+    const down = (css) => (step ? Math.max(step, Math.floor(css / step + 1e-9) * step)
+                                : Math.floor(css * ratio + 1e-9) / ratio);
+    const cssWidth = fit.crisp ? up(fit.clientWidth) : down(fit.clientWidth);
+    const cssHeight = fit.crisp ? up(fit.clientHeight) : down(fit.clientHeight);
+    const width = fit.crisp ? Math.round(cssWidth * ratio) : w * fit.k;
+    const height = fit.crisp ? Math.round(cssHeight * ratio) : h * fit.k;
     canvas.classList.toggle("squeezed", !fit.crisp);
     canvas.style.width = cssWidth + "px";
     canvas.style.height = cssHeight + "px";
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
-    game.layout(fit.crisp ? fit.k : 1, width, height);
+    game.layout(fit.k, width, height);
   }
 
   function requestPaint() {
@@ -94,20 +100,47 @@
     return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
             Math.floor((e.clientY - r.top) * canvas.height / r.height)];
   }
-  // A click, or a tap (the browser turns it into the same mouse events): the
-  // press over a slot, then the release over the same slot. The browser's
-  // click count tells the second press of a double click.
+  // A click: the press over a slot, then the release over the same slot.
+  // The browser's click count tells the second press of a double click. The
+  // mouse is pointer 0.
+  const fromTouch = (e) => e.sourceCapabilities && e.sourceCapabilities.firesTouchEvents;
   canvas.addEventListener("mousedown", (e) => {
-    if (e.button !== 0 || Page.mainWindow.ended) return;
+    if (e.button !== 0 || Page.mainWindow.ended || fromTouch(e)) return;
     e.preventDefault();
     const [x, y] = devicePoint(e);
-    game.mouse_down(x, y, e.detail);
+    game.mouse_down(x, y, e.detail, 0);
   });
   window.addEventListener("mouseup", (e) => {
-    if (e.button !== 0 || Page.mainWindow.ended) return;
+    if (e.button !== 0 || Page.mainWindow.ended || fromTouch(e)) return;
     const [x, y] = devicePoint(e);
-    game.mouse_up(x, y);
+    game.mouse_up(x, y, 0);
   });
+
+  // A finger or a pen: each pointer its own press, delivered as it happens
+  // (the scene's touch-action lets no gesture of the browser wait for it, and
+  // the browser's mouse events for a tap are refused). The browser counts no
+  // taps: a tap that lands within DoubleTapMs of the last one and within
+  // DoubleTapSlop CSS px of it is the next of a run, as a second click is.
+  const DoubleTapMs = 500, DoubleTapSlop = 24;
+  let lastTap = null; // {time, x, y, count}
+  canvas.addEventListener("pointerdown", (e) => {
+    if (e.pointerType === "mouse" || e.button !== 0 || Page.mainWindow.ended) return;
+    e.preventDefault();
+    canvas.setPointerCapture(e.pointerId);
+    const near = lastTap && e.timeStamp - lastTap.time <= DoubleTapMs &&
+                 Math.hypot(e.clientX - lastTap.x, e.clientY - lastTap.y) <= DoubleTapSlop;
+    lastTap = { time: e.timeStamp, x: e.clientX, y: e.clientY, count: near ? lastTap.count + 1 : 1 };
+    const [x, y] = devicePoint(e);
+    game.mouse_down(x, y, lastTap.count, e.pointerId);
+  });
+  canvas.addEventListener("pointerup", (e) => {
+    if (e.pointerType === "mouse" || Page.mainWindow.ended) return;
+    const [x, y] = devicePoint(e);
+    game.mouse_up(x, y, e.pointerId);
+  });
+  // A touch the browser took (or a capture lost without a release): that finger's press goes.
+  for (const lost of ["pointercancel", "lostpointercapture"])
+    canvas.addEventListener(lost, (e) => { if (e.pointerType !== "mouse") game.pointer_cancel(e.pointerId); });
 
   Page.scene = { canvas, setSize, requestPaint };
 })();

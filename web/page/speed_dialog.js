@@ -31,31 +31,49 @@
     // A press on an arrow or the trough repeats while held, as a scroll bar's
     // does; the thumb follows the pointer while it is dragged. Pointer events
     // serve the mouse, a pen and a finger alike; the pointer is captured, so
-    // that the release ends the repeat or the drag wherever it happens.
-    let repeat = 0;
-    const stop = () => { clearTimeout(repeat); repeat = 0; };
+    // that the release ends the repeat or the drag wherever it happens. Each
+    // pointer repeats on its own: two fingers on the two arrows both repeat,
+    // and lifting one leaves the other's.
+    const repeats = new Map(); // pointer id -> its repeat's timer
+    const stop = (pointer) => { clearTimeout(repeats.get(pointer)); repeats.delete(pointer); };
     const press = (target, e, step) => {
-      if (e.button !== 0) return;
+      if (e.button !== 0) return false;
       e.preventDefault();
       b.focus();
-      stop();
+      stop(e.pointerId);
       target.setPointerCapture(e.pointerId);
       step();
-      repeat = setTimeout(function again() { step(); repeat = setTimeout(again, 50); }, 400);
+      const again = () => { step(); repeats.set(e.pointerId, setTimeout(again, 50)); };
+      repeats.set(e.pointerId, setTimeout(again, 400));
+      return true;
     };
+    const ends = ["pointerup", "pointercancel", "lostpointercapture"];
     for (const [arrow, direction] of [[left, -1], [right, 1]]) {
       arrow.addEventListener("pointerdown", (e) => press(arrow, e, () => move(value + direction * small)));
-      for (const end of ["pointerup", "pointercancel", "lostpointercapture"]) arrow.addEventListener(end, stop);
+      for (const end of ends) arrow.addEventListener(end, (e) => stop(e.pointerId));
     }
+    // A held trough pages towards where it is held, kept as a place along the
+    // trough, not on the screen: after a re-layout (a rotation) the place is
+    // read again from where the trough now stands, so the paging keeps its
+    // direction; a pointer moving while held moves the place.
+    const places = new Map(); // pointer id -> its place, 0 to 1 along the trough
+    const along = (e) => {
+      const t = trough.getBoundingClientRect();
+      return t.width > 0 ? (e.clientX - t.left) / t.width : 0;
+    };
     trough.addEventListener("pointerdown", (e) => {
       if (e.target === thumb) return;
-      const x = e.clientX;
-      press(trough, e, () => {
-        const t = thumb.getBoundingClientRect();
-        if (x < t.left) move(value - large); else if (x > t.right) move(value + large);
+      const pointer = e.pointerId;
+      places.set(pointer, along(e));
+      const held = press(trough, e, () => {
+        const t = trough.getBoundingClientRect(), at = thumb.getBoundingClientRect();
+        const x = t.left + places.get(pointer) * t.width;
+        if (x < at.left) move(value - large); else if (x > at.right) move(value + large);
       });
+      if (!held) places.delete(pointer);
     });
-    for (const end of ["pointerup", "pointercancel", "lostpointercapture"]) trough.addEventListener(end, stop);
+    trough.addEventListener("pointermove", (e) => { if (places.has(e.pointerId)) places.set(e.pointerId, along(e)); });
+    for (const end of ends) trough.addEventListener(end, (e) => { stop(e.pointerId); places.delete(e.pointerId); });
     let grab = null; // where on the thumb it was taken, while dragged
     thumb.addEventListener("pointerdown", (e) => {
       if (e.button !== 0) return;
@@ -73,7 +91,7 @@
       move(Math.round(min + Math.min(1, Math.max(0, f)) * (max - min)));
     });
     for (const end of ["pointerup", "pointercancel", "lostpointercapture"]) thumb.addEventListener(end, () => { grab = null; });
-    b.release = stop;
+    b.release = () => { for (const pointer of [...repeats.keys()]) stop(pointer); places.clear(); };
     b.addEventListener("keydown", (e) => {
       const to = { ArrowLeft: value - small, ArrowUp: value - small, ArrowRight: value + small,
                    ArrowDown: value + small, PageUp: value - large, PageDown: value + large,
@@ -84,6 +102,7 @@
       const span = trough.clientWidth - thumb.offsetWidth;
       thumb.style.left = (max > min ? (value - min) / (max - min) * span : 0) + "px";
       b.setAttribute("aria-valuenow", value);
+      b.setAttribute("aria-valuetext", value + " ms");
     };
     return b;
   }
@@ -138,10 +157,12 @@
     okButton.type = "button";
     area.append(label(d.lblRychlost, "lblRychlost"), bar, input, okButton,
                 label(d.lblMin, "lblMin"), label(d.lblMax, "lblMax"));
-    // Each label names the control the design ties it to; the first one a control gets is its name.
+    // Each label names the control the design ties it to; the first one a
+    // control gets is its name, the others describe it (the scroll bar's two ends).
     for (const id of ["lblRychlost", "lblMin", "lblMax"]) {
       const named = { hscRychlost: bar, txtRychlost: input }[d[id].names];
-      if (!named.hasAttribute("aria-labelledby")) named.setAttribute("aria-labelledby", id);
+      const tie = named.hasAttribute("aria-labelledby") ? "aria-describedby" : "aria-labelledby";
+      named.setAttribute(tie, ((named.getAttribute(tie) || "") + " " + id).trim());
     }
     node.append(area);
 

@@ -24,14 +24,23 @@ export function findChromium() {
   return findOnPath(["chromium", "chromium-browser"], "chromium");
 }
 
-// `name`: "chromium" (the default) or "firefox".
-export async function launch(name = "chromium") {
+// `name`: "chromium" (the default) or "firefox". `ratio`: a real device
+// pixel ratio for chromium's screen (--force-device-scale-factor), which
+// paints as a screen of that density does; puppeteer's emulated ratio
+// (setViewport's deviceScaleFactor) shows seams on canvases of a fractional
+// CSS size that a real one does not. Pages of such a browser keep the ratio
+// with `deviceScaleFactor: 0`. `forcedColours`: Firefox in forced colours,
+// as under a high-contrast theme (chromium emulates them per page instead,
+// with the protocol's Emulation.setEmulatedMedia).
+export async function launch(name = "chromium", { ratio, forcedColours } = {}) {
   if (name === "firefox")
     return puppeteer.launch({ browser: "firefox", executablePath: findOnPath(["firefox-esr", "firefox"], "firefox-esr"),
-                              headless: true });
+                              headless: true,
+                              extraPrefsFirefox: forcedColours ? { "browser.display.document_color_use": 2 } : {} });
   const args = ["--disable-gpu", "--no-first-run", "--mute-audio",
                 // Timers of a page in the background are slowed; these pages are never behind anything.
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
+  if (ratio) args.push(`--force-device-scale-factor=${ratio}`);
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: findChromium(), headless: true, args });

@@ -6,7 +6,9 @@
 // ZDRHACEK_WEB_PAGE is the built page, ZDRHACEK_SCENE_REFERENCE the tool that
 // gives the desktop's pixels (scene_reference.cpp), ZDRHACEK_BROWSER the
 // browser ("chromium", the default, or "firefox"). ZDRHACEK_SCREENSHOT, when
-// set, is where the README's picture of the page is written.
+// set, is where the README's picture of the page is written; ZDRHACEK_SHOTS,
+// when set, the folder for the pictures of forced colours and zoom that
+// docs/web.md shows (copied there by hand once looked at).
 //
 // The game's clock is held by the tests unless a test lets it run: the page's
 // timer is not armed, the game believes its clock runs (so clicks count), and
@@ -198,8 +200,10 @@ function holdClock() {
 }
 
 // A page with its errors collected; `prepare` runs on it before it loads.
-async function newPage({ ratio = 1, touch = false, width = 800, height = 600, prepare } = {}) {
-  const page = await browser.newPage();
+// `on`: another browser than the tests' own (one with a real ratio, whose
+// pages are given ratio 0: the screen's own).
+async function newPage({ ratio = 1, touch = false, width = 800, height = 600, prepare, on = browser } = {}) {
+  const page = await on.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.errors = errors;
@@ -475,6 +479,66 @@ describe("the window", () => {
   });
 });
 
+// Phones at ratio 2 in a browser whose screen really has that ratio: the
+// whole factor (1) would give windows of 32.5 CSS px, so the scene fills the
+// width at a fraction, drawn at 2 and shrunk smoothly.
+describe("phones at ratio 2", () => {
+  let phone;
+  before(async () => { if (chromium) phone = await launch("chromium", { ratio: 2 }); });
+  after(async () => { await phone?.close(); });
+
+  for (const [width, height] of [[375, 667], [414, 896], [667, 375]]) {
+    test(`${width} x ${height} @ 2 with touch: every window a finger's size, the window inside the viewport, the scene sharp`,
+         needsChromium, async () => {
+      const page = await openGame({ on: phone, width, height, ratio: 0, touch: true });
+      const shown = await page.evaluate(() => {
+        const rect = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+        return { ratio: devicePixelRatio, width: innerWidth, height: innerHeight, window: rect(document.getElementById("window")),
+                 canvas: rect(document.getElementById("scene")),
+                 slots: [...document.querySelectorAll("#slots > div")].map((b) => [b.offsetWidth, b.offsetHeight]) };
+      });
+      assert.equal(shown.ratio, 2);
+      const w = shown.window;
+      assert.ok(w.left >= 0 && w.top >= 0 && w.right <= width && w.bottom <= height, `the window at ${JSON.stringify(w)}`);
+      assert.equal(shown.slots.length, 16);
+      assert.deepEqual(shown.slots.filter(([sw, sh]) => sw < 40 || sh < 40), []);
+      // The canvas's own pixels: the scene at 2, nothing else.
+      const canvas = await readCanvas(page);
+      const scene = sceneOf(canvas);
+      assert.deepEqual([scene.k, canvas.width, canvas.height], [2, 2 * W, 2 * H]);
+      // On the screen: the canvas's box on whole device pixels, and each device
+      // pixel inside one scene pixel exactly that pixel's colour; one that an
+      // edge between scene pixels crosses a blend of the two sides (so blends
+      // are one device pixel wide at most).
+      const [left, top, right, bottom] = ["left", "top", "right", "bottom"].map((side) => shown.canvas[side] * 2);
+      assert.ok([left, top, right, bottom].every((v) => Number.isInteger(v)), `the canvas at ${[left, top, right, bottom]} device px`);
+      const shot = decodePng(await page.screenshot({ type: "png" }));
+      assert.deepEqual([shot.width, shot.height], [width * 2, height * 2]);
+      const fx = (right - left) / W, fy = (bottom - top) / H;
+      const colour = (sx, sy) => scene.rgba.subarray((sy * W + sx) * 4, (sy * W + sx) * 4 + 3);
+      let wrong = 0, blends = 0;
+      const examples = [];
+      for (let dy = 0; dy < bottom - top; ++dy) {
+        const sy0 = Math.floor(dy / fy), sy1 = Math.min(H - 1, Math.floor((dy + 1) / fy - 1e-9));
+        for (let dx = 0; dx < right - left; ++dx) {
+          const sx0 = Math.floor(dx / fx), sx1 = Math.min(W - 1, Math.floor((dx + 1) / fx - 1e-9));
+          const at = ((top + dy) * shot.width + left + dx) * 4, got = shot.rgba.subarray(at, at + 3);
+          const sides = [colour(sx0, sy0), colour(sx1, sy0), colour(sx0, sy1), colour(sx1, sy1)];
+          const ok = [0, 1, 2].every((c) => {
+            const low = Math.min(...sides.map((p) => p[c])), high = Math.max(...sides.map((p) => p[c]));
+            return got[c] >= low - 1 && got[c] <= high + 1;
+          });
+          if (sx0 !== sx1 || sy0 !== sy1) ++blends;
+          if (!ok && ++wrong <= 5) examples.push(`${dx},${dy}: ${[...got]} for ${sides.map((p) => [...p].join("/")).join(" ")}`);
+        }
+      }
+      assert.equal(wrong, 0, `device pixels unlike the scene's: ${examples.join("; ")}`);
+      assert.ok(blends > 0);
+      await done(page);
+    });
+  }
+});
+
 describe("clicks and taps", () => {
   for (const [how, options] of [["a mouse click", {}], ["a tap", { touch: true }],
                                 ["a click at ratio 1.5", { ratio: 1.5 }], ["a click at ratio 2", { ratio: 2 }]]) {
@@ -488,6 +552,64 @@ describe("clicks and taps", () => {
       await done(page);
     });
   }
+
+  // Fingers as a touch screen reports them (CDP's touch events): each touch
+  // point with its id, several at once.
+  const touch = async (page) => {
+    const session = await page.createCDPSession();
+    return (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  };
+  // Steps the held clock until `n` windows, none the prisoner's, have at most `most` bars.
+  async function sawnWindows(page, n, most = 5) {
+    for (let ticks = 0; ticks < 400; ++ticks) {
+      const v = await views(page);
+      const sawn = v.map((s, i) => (s && !s.prisoner && s.k <= most ? { i, k: s.k } : null)).filter((s) => s);
+      if (sawn.length >= n) return sawn.slice(0, n);
+      await step(page);
+    }
+    throw new Error(`no ${n} sawn windows`);
+  }
+  // The next animation frame: what the page painted for the events before it.
+  const nextFrame = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+
+  test("two fingers down together on two sawn windows put two bars back, each within a frame of its finger's lift", needsChromium,
+       async () => {
+    const page = await openGame({ width: 375, height: 667, ratio: 2, touch: true });
+    const send = await touch(page);
+    const [a, b] = await sawnWindows(page, 2);
+    const [pa, pb] = [await slotCentre(page, a.i), await slotCentre(page, b.i)];
+    const finger = (p, id) => ({ x: p.x, y: p.y, id });
+    await send("touchStart", [finger(pa, 1), finger(pb, 2)]);
+    await send("touchEnd", [finger(pa, 1)]);
+    await nextFrame(page);
+    assert.deepEqual([(await views(page))[a.i].k, (await views(page))[b.i].k], [a.k + 1, b.k], "the first finger's lift");
+    await send("touchEnd", [finger(pb, 2)]);
+    await nextFrame(page);
+    assert.deepEqual([(await views(page))[a.i].k, (await views(page))[b.i].k], [a.k + 1, b.k + 1], "the second finger's lift");
+    // A second finger landing while the first rests; the first lifted last.
+    await send("touchStart", [finger(pa, 3)]);
+    await send("touchStart", [finger(pb, 4)]);
+    await send("touchEnd", [finger(pb, 4)]);
+    await send("touchEnd", [finger(pa, 3)]);
+    await nextFrame(page);
+    const v = await views(page);
+    assert.deepEqual([v[a.i].k, v[b.i].k], [Math.min(6, a.k + 2), Math.min(6, b.k + 2)]);
+    await done(page);
+  });
+
+  test("a double tap counts once; two taps far apart count twice", needsChromium, async () => {
+    const page = await openGame({ touch: true });
+    // Down to 4 bars or fewer, so that a second bar back would show.
+    const [a, b] = await sawnWindows(page, 2, 4);
+    const pa = await slotCentre(page, a.i), pb = await slotCentre(page, b.i);
+    await page.touchscreen.tap(pa.x, pa.y);
+    await page.touchscreen.tap(pa.x, pa.y);
+    await page.touchscreen.tap(pb.x, pb.y);
+    await painted(page);
+    const v = await views(page);
+    assert.deepEqual([v[a.i].k, v[b.i].k], [a.k + 1, b.k + 1]);
+    await done(page);
+  });
 
   test("a double click counts once", async () => {
     const page = await openGame();
@@ -569,6 +691,43 @@ test("screen readers see 16 window buttons described by their bars; their press 
   await page.$eval(`#slot-${i}`, (b) => b.click());
   await until("the bar put back", async () => (await views(page))[i].k === k + 1);
   await until("its description", async () => (await buttons())[i][1].startsWith(`${k + 1} ${noun(k + 1)}`));
+  await done(page);
+});
+
+test("a polite live region speaks each change on the wall by the window's name and bars, paced per window, the latest state never lost", async () => {
+  const page = await openGame();
+  const voice = () => page.$eval("#voice", (v) => ({ role: v.getAttribute("role"), live: v.getAttribute("aria-live"),
+                                                    lines: [...v.children].map((p) => p.textContent) }));
+  // The wall as first shown is read by whoever looks, not spoken.
+  assert.deepEqual(await voice(), { role: "status", live: "polite", lines: [] });
+  // Every line spoken from now on, with when.
+  await page.evaluate(() => {
+    const node = document.getElementById("voice");
+    window.spoken = [];
+    new MutationObserver(() => window.spoken.push(...[...node.children].map((p) => ({ line: p.textContent, at: performance.now() }))))
+      .observe(node, { childList: true });
+  });
+  const spokenAt = async (line) => (await page.evaluate(() => window.spoken)).find((s) => s.line === line)?.at;
+  const noun = (n) => (n === 1 ? "mříž" : n >= 2 && n <= 4 ? "mříže" : "mříží");
+  const said = (i, view) => `Okno ${i + 1}: ${view.k} ${noun(view.k)}${view.prisoner ? ", Zdrháček" : ""}`;
+  // One tick: the saw at the prisoner's window and his move to another.
+  const from = (await views(page)).findIndex((s) => s.prisoner);
+  const tickAt = await page.evaluate(() => performance.now());
+  await step(page);
+  const v = await views(page);
+  const to = v.findIndex((s) => s.prisoner);
+  assert.notEqual(from, to);
+  const [sawn, moved] = await until("the tick spoken", async () => {
+    const both = [await spokenAt(said(from, v[from])), await spokenAt(said(to, v[to]))];
+    return both.every((at) => at !== undefined) && both;
+  });
+  console.log(`# the tick's two windows spoken ${(sawn - tickAt).toFixed(1)} and ${(moved - tickAt).toFixed(1)} ms after it`);
+  // A bar put back at once: that window has just spoken, so its line waits
+  // for its quarter of a second, and then says what it shows then.
+  const p = await slotCentre(page, from);
+  await page.mouse.click(p.x, p.y);
+  const repaired = await until("the repaired window spoken", () => spokenAt(said(from, { k: v[from].k + 1, prisoner: false })));
+  assert.ok(repaired - sawn >= 249, `the window spoke again ${repaired - sawn} ms after it last spoke`);
   await done(page);
 });
 
@@ -700,6 +859,10 @@ describe("the speed dialog", () => {
     const named = await page.evaluate(() => ["hscRychlost", "txtRychlost"].map((id) =>
       document.getElementById(document.getElementById(id).getAttribute("aria-labelledby")).textContent));
     assert.deepEqual(named, ["1 = rychlý", "Rychlost pohybu Zdrháčka:"]);
+    // The scroll bar's other end describes it, and its value is read in milliseconds.
+    const bar = await page.$eval("#hscRychlost", (b) => [document.getElementById(b.getAttribute("aria-describedby")).textContent,
+                                                        b.getAttribute("aria-valuetext")]);
+    assert.deepEqual(bar, ["pomalý = 5000", "500 ms"]);
     if (chromium) {
       const controls = [];
       (function walk(n) {
@@ -708,6 +871,11 @@ describe("the speed dialog", () => {
         (n.children || []).forEach(walk);
       })(await page.accessibility.snapshot());
       assert.deepEqual(controls, [["scrollbar", "1 = rychlý"], ["textbox", "Rychlost pohybu Zdrháčka:"]]);
+      // (Chromium's tree gives a scroll bar no value text, whatever the page says: the page's attribute is checked above.)
+      const session = await page.createCDPSession();
+      const { nodes } = await session.send("Accessibility.getFullAXTree");
+      await session.detach();
+      assert.equal(nodes.find((n) => n.role?.value === "scrollbar").description?.value, "pomalý = 5000");
     }
     await page.$eval("#txtRychlost", (t) => t.select());
     const seen = [];
@@ -739,6 +907,7 @@ describe("the speed dialog", () => {
     await page.focus("#hscRychlost");
     for (const key of ["ArrowRight", "ArrowRight", "PageDown", "ArrowLeft"]) await page.keyboard.press(key);
     assert.deepEqual(await dialogState(page), { title: "Nastavení", text: "502", value: 502, focus: "hscRychlost" });
+    assert.equal(await page.$eval("#hscRychlost", (b) => b.getAttribute("aria-valuetext")), "502 ms");
     // Enter on the scroll bar does nothing.
     await page.keyboard.press("Enter");
     assert.ok(await dialogState(page));
@@ -989,6 +1158,60 @@ describe("touch", () => {
     await done(page);
   });
 
+  // The dialog on a ratio-2 phone, fingers on its scroll bar (CDP's touch
+  // points, several at once), and the scroll bar's value as it moves.
+  async function fingersOnTheBar(width, height) {
+    const page = await openGame({ width, height, ratio: 2, touch: true });
+    await pressKey(page, "KeyS", "Control");
+    await page.waitForSelector(".speed-dialog");
+    const session = await page.createCDPSession();
+    const send = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const value = async () => (await dialogValue(page))[1];
+    // Waits for `count` more steps of the value in `direction`, failing on any step the other way.
+    const moves = async (direction, count, what) => {
+      let last = await value();
+      const goal = last + direction * count;
+      await until(what, async () => {
+        const now = await value();
+        assert.ok((now - last) * direction >= 0, `${what}: ${last} to ${now}`);
+        last = now;
+        return (goal - now) * direction <= 0;
+      });
+    };
+    return { page, send, value, moves };
+  }
+
+  test("a held trough keeps its direction across a rotation", needsChromium, async () => {
+    const { page, send, moves } = await fingersOnTheBar(375, 667);
+    const [thumb, trough] = await rects(page, ["#hscRychlost .thumb", "#hscRychlost .trough"]);
+    // Held right of the thumb, at two thirds of the trough: paging up.
+    const finger = { x: trough.x + trough.width * 2 / 3, y: thumb.y + thumb.height / 2, id: 1 };
+    assert.ok(finger.x > thumb.x + thumb.width);
+    await send("touchStart", [finger]);
+    await moves(1, 3, "the trough's paging up");
+    const before = (await rects(page, [".speed-dialog"]))[0];
+    await page.setViewport({ width: 667, height: 375, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await until("the dialog laid out again", async () => (await rects(page, [".speed-dialog"]))[0].x !== before.x);
+    await moves(1, 3, "the trough's paging after the rotation");
+    await send("touchEnd", [finger]);
+    await done(page);
+  });
+
+  test("two arrows held by two fingers each repeat; lifting one leaves the other's", needsChromium, async () => {
+    const { page, send, moves } = await fingersOnTheBar(414, 896);
+    const [left, right] = await rects(page, ["#hscRychlost .arrow:first-child", "#hscRychlost .arrow:last-child"]);
+    const on = (r, id) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2, id });
+    await send("touchStart", [on(left, 1), on(right, 2)]);
+    await send("touchEnd", [on(right, 2)]);
+    await moves(-1, 3, "the left arrow's repeat");
+    // The right one pressed again while the left one rests, and the left one lifted.
+    await send("touchStart", [on(right, 3)]);
+    await send("touchEnd", [on(left, 1)]);
+    await moves(1, 3, "the right arrow's repeat");
+    await send("touchEnd", [on(right, 3)]);
+    await done(page);
+  });
+
   test("a mouse screen keeps the dialog's design places, and the thumb follows a mouse drag", async () => {
     const page = await openGame();
     await pressKey(page, "KeyS", "Control");
@@ -1127,6 +1350,131 @@ describe("focus and names", () => {
     assert.equal(await focused(page), "slots");
     await done(page);
   });
+});
+
+// Pictures of the page that docs/ keeps, written where ZDRHACEK_SHOTS says (chromium only).
+const shotsDir = process.env.ZDRHACEK_SHOTS;
+async function keepShot(page, name, element) {
+  if (!shotsDir || !chromium) return;
+  const clip = element && await page.$eval(element, (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: Math.max(0, r.left - 8), y: Math.max(0, r.top - 8), width: r.width + 16, height: r.height + 16 };
+  });
+  await page.screenshot({ path: path.join(shotsDir, name), ...(clip ? { clip } : {}) });
+}
+
+describe("forced colours and zoom", () => {
+  // A system colour as the browser resolves it now.
+  const system = (page, name) => page.evaluate((name) => {
+    const probe = document.createElement("div");
+    probe.style.color = name;
+    document.body.append(probe);
+    const value = getComputedStyle(probe).color;
+    probe.remove();
+    return value;
+  }, name);
+  const styleOf = (page, selector) => page.$eval(selector, (e) => {
+    const c = getComputedStyle(e);
+    return { background: c.backgroundColor, color: c.color, outline: c.outlineStyle, outlineColor: c.outlineColor,
+             outlineWidth: parseFloat(c.outlineWidth), border: c.borderTopStyle, borderColor: c.borderTopColor };
+  });
+  const focusedStyle = (page) => page.evaluate(() => {
+    const c = getComputedStyle(document.activeElement);
+    return { id: document.activeElement.id || document.activeElement.textContent, outline: c.outlineStyle, outlineColor: c.outlineColor };
+  });
+
+  test("forced colours: the menus' focus and highlight, the dialog's focus, trough and thumb, a box's OK and the wall's cue in system colours",
+       async (t) => {
+    // Chromium emulates them on the page (puppeteer's own call knows no
+    // forced-colors; the protocol does); Firefox is started in them.
+    const contrast = chromium ? null : await launch("firefox", { forcedColours: true });
+    t.after(() => contrast?.close());
+    const page = await openGame({ width: 640, height: 480, on: contrast || browser });
+    if (chromium) {
+      const session = await page.createCDPSession();
+      await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+    }
+    assert.equal(await page.evaluate(() => matchMedia("(forced-colors: active)").matches), true);
+    const colours = {};
+    for (const name of ["Highlight", "HighlightText", "CanvasText", "ButtonText", "Canvas"]) colours[name] = await system(page, name);
+    // The menu: the focused title and the focused item highlighted, and outlined.
+    await page.keyboard.press("F10");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    for (const selector of ["#menu-0", "#menu-0-items .item:nth-child(2)"]) {
+      const st = await styleOf(page, selector);
+      assert.deepEqual([st.background, st.color], [colours.Highlight, colours.HighlightText], selector);
+    }
+    assert.deepEqual(await focusedStyle(page), { id: "Nastavení...Ctrl+S", outline: "solid", outlineColor: colours.HighlightText });
+    await keepShot(page, "web-forced-colours-menu.png", "#window");
+    // The speed dialog: the focus outlined on each of its controls; the trough outlined, the thumb filled.
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".speed-dialog");
+    for (let i = 0; i < 3; ++i) {
+      const f = await focusedStyle(page);
+      assert.deepEqual([f.outline, f.outlineColor], ["solid", colours.Highlight], f.id);
+      await page.keyboard.press("Tab");
+    }
+    const trough = await styleOf(page, "#hscRychlost .trough"), thumb = await styleOf(page, "#hscRychlost .thumb");
+    assert.deepEqual([trough.border, trough.borderColor], ["solid", colours.CanvasText]);
+    assert.equal(thumb.background, colours.ButtonText);
+    assert.notEqual(thumb.background, colours.Canvas);
+    await page.focus("#hscRychlost");
+    await keepShot(page, "web-forced-colours-dialog.png", ".speed-dialog");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".speed-dialog", { hidden: true });
+    // A box: its OK outlined.
+    await page.keyboard.press("F1");
+    await until("the help box with the focus on OK", async () => (await openBox(page))?.focused === "OK");
+    assert.deepEqual(await focusedStyle(page), { id: "OK", outline: "solid", outlineColor: colours.Highlight });
+    await keepShot(page, "web-forced-colours-box.png", ".message-box");
+    await page.keyboard.press("Enter");
+    // The wall's cue: the cursor's window outlined once the keyboard brings the focus there.
+    await page.focus("#menubar .menu");
+    await page.keyboard.press("Escape");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("ArrowRight");
+    const cue = await until("the cue", async () => {
+      const st = await styleOf(page, "#slot-1");
+      return st.outline !== "none" && st;
+    });
+    assert.deepEqual([cue.outline, cue.outlineColor], ["solid", colours.Highlight]);
+    assert.equal((await styleOf(page, "#slot-0")).outline, "none");
+    // A mouse press in the scene hides it, as it hides the scene's own.
+    const wall = await pointOf(page, 4, 60);
+    await page.mouse.click(wall.x, wall.y);
+    await until("the cue gone", async () => (await styleOf(page, "#slot-1")).outline === "none");
+    await done(page);
+  });
+
+  for (const [width, height, ratio] of [[640, 400, 2], [320, 200, 4]]) {
+    test(`zoom ${ratio * 100} % (${width} x ${height} CSS px): the window no wider than its scene, a box's caption and OK in view`, async () => {
+      const page = await openGame({ width, height, ratio });
+      const l = await layoutNow(page);
+      assert.ok(l.window.width <= l.canvas.width + 2 + 0.01, `the window ${l.window.width} px wide about a scene of ${l.canvas.width}`);
+      checkLayout(l, "the game");
+      if (ratio === 4) await keepShot(page, "web-zoom-400.png");
+      await page.keyboard.press("F1");
+      await until("the help box", () => openBox(page));
+      const box = await page.evaluate(() => ["caption", "box-buttons button"].map((part) => {
+        const r = document.querySelector(`.message-box .${part}`).getBoundingClientRect();
+        return { part, top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+      }));
+      const outside = box.filter((r) => r.top < -0.01 || r.left < -0.01 || r.bottom > height + 0.01 || r.right > width + 0.01);
+      assert.deepEqual(outside, []);
+      // The text is what scrolls, when it must.
+      const text = await page.$eval(".message-box .box-body", (b) => ({ scrolls: b.scrollHeight > b.clientHeight, overflow: getComputedStyle(b).overflowY }));
+      assert.equal(text.overflow, "auto");
+      if (ratio === 4) {
+        assert.ok(text.scrolls);
+        await keepShot(page, "web-zoom-400-box.png");
+      }
+      await page.keyboard.press("Enter");
+      await done(page);
+    });
+  }
 });
 
 describe("loading", () => {

@@ -51,6 +51,28 @@ TEST(CoreClicks, TheSecondPressOfADoubleClickCountsForNothing) {
     EXPECT_EQ(r.state.Mrize(3), 2);
 }
 
+TEST(CoreClicks, TwoFingersDownTogetherOnTwoSlotsPutTwoBarsBack) {
+    CoreRig r;
+    r.state.Mrize.Set(3, 2);
+    r.state.Mrize.Set(4, 2);
+    const auto [x3, y3] = CoreRig::inside(3);
+    const auto [x4, y4] = CoreRig::inside(4);
+    r.core.Press(x3, y3, MouseButton::Left, false, 7);
+    r.core.Press(x4, y4, MouseButton::Left, false, 8);
+    r.core.Release(x3, y3, 7);
+    r.core.Release(x4, y4, 8);
+    EXPECT_EQ(r.state.Mrize(3), 3);
+    EXPECT_EQ(r.state.Mrize(4), 3);
+    // One finger's press lost (its touch cancelled) leaves the other's.
+    r.core.Press(x3, y3, MouseButton::Left, false, 9);
+    r.core.Press(x4, y4, MouseButton::Left, false, 10);
+    r.core.CancelPress(9);
+    r.core.Release(x3, y3, 9);
+    r.core.Release(x4, y4, 10);
+    EXPECT_EQ(r.state.Mrize(3), 3);
+    EXPECT_EQ(r.state.Mrize(4), 4);
+}
+
 TEST(CoreClicks, DevicePixelsGoThroughThePlacement) {
     CoreRig r;
     r.state.Mrize.Set(0, 1);

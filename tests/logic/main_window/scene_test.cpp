@@ -107,7 +107,9 @@ TEST(Scene, TheSceneImageReportsExactlyTheChangedSlotsAndComposesLikeTheWholeSce
 TEST(Clicks, APressAndItsReleaseOverTheSameSlotCountOnceADoubleClickOnce) {
     struct Case {
         const char* what;
-        const char* events; // p3 = press over slot 3, r3 = release over 3, d = double-click press
+        // p3 = press over slot 3, r3 = release over 3, d = double-click press,
+        // c = press lost; ".n" = by pointer n (0 without)
+        const char* events;
         std::vector<int> clicked;
     } cases[] = {
         {"a click", "p3 r3", {3}},
@@ -116,18 +118,35 @@ TEST(Clicks, APressAndItsReleaseOverTheSameSlotCountOnceADoubleClickOnce) {
         {"a double click as X delivers it", "p3 r3 d r3", {3}},
         {"rapid clicking counts every other press", "p3 r3 d r3 p3 r3 d r3 p3 r3", {3, 3, 3}},
         {"a release with no press", "r5", {}},
+        // Fingers: p3.1 = pointer 1 pressed over slot 3.
+        {"two fingers down together on two slots", "p3.1 p4.2 r3.1 r4.2", {3, 4}},
+        {"lifted the other way round", "p3.1 p4.2 r4.2 r3.1", {4, 3}},
+        {"a finger lifted over the other's slot", "p3.1 p4.2 r4.1 r4.2", {4}},
+        {"a second finger while the first rests", "p3.1 p4.2 r4.2 p5.3 r5.3 r3.1", {4, 5, 3}},
+        {"one finger's double tap, the other's tap", "p3.1 r3.1 d.1 p4.2 r3.1 r4.2", {3, 4}},
+        {"one finger's press lost", "p3.1 p4.2 c.1 r3.1 r4.2", {4}},
+        {"eleven fingers: the first one's press makes room",
+         "p0.1 p1.2 p2.3 p3.4 p4.5 p5.6 p6.7 p7.8 p8.9 p9.10 p10.11 "
+         "r0.1 r1.2 r2.3 r3.4 r4.5 r5.6 r6.7 r7.8 r8.9 r9.10 r10.11",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     };
     for (const Case& c : cases) {
         SlotClicks clicks;
         std::vector<int> got;
         std::istringstream in(c.events);
         for (std::string e; in >> e;) {
-            const int slot = e.size() > 1 ? std::stoi(e.substr(1)) : -1;
+            const std::size_t dot = e.find('.');
+            const int pointer = dot == std::string::npos ? 0 : std::stoi(e.substr(dot + 1));
+            const std::string slotText =
+                e.substr(1, dot == std::string::npos ? std::string::npos : dot - 1);
+            const int slot = slotText.empty() ? -1 : std::stoi(slotText);
             if (e[0] == 'p')
-                clicks.Press(slot);
+                clicks.Press(slot, pointer);
             else if (e[0] == 'd')
-                clicks.DoubleClick();
-            else if (int s = clicks.Release(slot); s >= 0)
+                clicks.DoubleClick(pointer);
+            else if (e[0] == 'c')
+                clicks.Cancel(pointer);
+            else if (int s = clicks.Release(slot, pointer); s >= 0)
                 got.push_back(s);
         }
         EXPECT_EQ(got, c.clicked) << c.what;

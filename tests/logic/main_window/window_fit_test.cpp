@@ -69,5 +69,55 @@ TEST(WindowFit, BelowOneDevicePixelPerPicturePixelTheSceneShrinksToFitAndIsNoLon
     EXPECT_GE(none.clientHeight, 0);
 }
 
+TEST(WindowFit, OnATouchScreenWindowsTooSmallForAFingerTakeTheFractionThatFillsTheArea) {
+    // A touch screen's frame: caption and menu bar 40 px each.
+    constexpr double TouchFrameHeight = 82, Finger = 40;
+    struct Case {
+        const char* screen;
+        double ratio, width, height;
+        bool crisp;
+        int k;    // the whole factor, or the one drawn before the smooth shrink
+        double f; // device pixels per picture pixel as shown
+    } cases[] = {
+        // Ratio-2 phones: at k = 1 a window is 32.5 px; the width (or, on its
+        // side, the height) decides the fraction, drawn at 2 and shrunk.
+        {"375 x 667 @ 2", 2, 375, 667, false, 2, 2 * (375 - FrameWidth) / 481},
+        {"414 x 896 @ 2", 2, 414, 896, false, 2, 2 * (414 - FrameWidth) / 481},
+        {"667 x 375 @ 2", 2, 667, 375, false, 2, 2 * (375 - TouchFrameHeight) / 322},
+        // Phones whose whole factor already gives a finger's size keep it.
+        {"412 x 915 @ 2.625", 2.625, 412, 915, true, 2, 2},
+        {"360 x 800 @ 3", 3, 360, 800, true, 2, 2},
+        // A tablet at ratio 1: 130 px windows at 2.
+        {"1024 x 768 @ 1", 1, 1024, 768, true, 2, 2},
+        // Windows exactly a finger's size at k stay whole.
+        {"65 k / ratio = 40", 65.0 / 40, 481 / 1.625 + FrameWidth, 322 / 1.625 + TouchFrameHeight,
+         true, 1, 1},
+        // A fraction above 3 is drawn at 4 first.
+        {"3.2 x the scene @ 5", 5, (481 * 3.2 + 8) / 5 + FrameWidth, 2000, false, 4,
+         3.2 + 8.0 / 481},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const scene::WindowFit fit =
+            scene::fitWindow(c.ratio, c.width, c.height, FrameWidth, TouchFrameHeight, Finger);
+        EXPECT_EQ(fit.crisp, c.crisp);
+        EXPECT_EQ(fit.k, c.k);
+        EXPECT_NEAR(fit.clientWidth * c.ratio, scene::Width * c.f, 1e-6);
+        EXPECT_NEAR(fit.clientHeight * c.ratio, scene::Height * c.f, 1e-6);
+        // The window inside the area, each window slot at least a finger's size.
+        EXPECT_LE(fit.clientWidth + FrameWidth, c.width + 1e-9);
+        EXPECT_LE(fit.clientHeight + TouchFrameHeight, c.height + 1e-9);
+        EXPECT_GE(scene::SlotSize * c.f / c.ratio, Finger - 1e-9);
+        // Drawn at the next whole factor above the fraction, never below it.
+        if (!c.crisp) {
+            EXPECT_TRUE(fit.k >= c.f && fit.k - 1 < c.f);
+        }
+    }
+    // A mouse screen asks nothing: 375 x 667 @ 2 keeps k = 1, crisp.
+    const scene::WindowFit mouse = scene::fitWindow(2, 375, 667, FrameWidth, FrameHeight);
+    EXPECT_TRUE(mouse.crisp);
+    EXPECT_EQ(mouse.k, 1);
+}
+
 } // namespace
 } // namespace zdrhacek::test
