@@ -1,16 +1,18 @@
 // The Qt scene's frames as the X server shows them: how many a second at a
 // fast clock, and the first one after a message box or the speed dialog.
 #include "logic/pictures/pictures.h"
-#include "qt/main_window.h"
+#include "qt/program/game_application.h"
 #include "support/qt_helpers.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,40 +21,6 @@
 
 namespace zdrhacek::test {
 namespace {
-
-// A real modal dialog over the main window, standing in for the speed dialog:
-// `whileOpen` runs once it is shown, and it closes itself a little later,
-// storing a speed.
-class ClosingDialog final : public qt::QtDialogOpener {
-public:
-    ClosingDialog(QWidget* owner, GameState& state) : owner_(owner), state_(state) {}
-    void Load() override {
-        dialog_ = std::make_unique<QDialog>(owner_);
-        dialog_->resize(240, 120);
-    }
-    void ShowModal() override {
-        QTimer::singleShot(100, dialog_.get(), [this] {
-            if (whileOpen)
-                whileOpen();
-            QTimer::singleShot(100, dialog_.get(), [this] {
-                dialog_->close();
-                if (closed)
-                    closed();
-            });
-        });
-        dialog_->exec();
-        state_.Rychlost = 5000;
-    }
-    void Hide() override { dialog_.reset(); }
-    QWidget* DialogWindow() const override { return dialog_.get(); }
-
-    std::function<void()> whileOpen, closed;
-
-private:
-    QWidget* owner_;
-    GameState& state_;
-    std::unique_ptr<QDialog> dialog_;
-};
 
 // Runs the event loop for `ms` milliseconds (QTest's waits sleep between
 // passes, which would hold the game's ticks and frames back).
@@ -92,24 +60,15 @@ private:
     std::function<void()> onPaint_;
 };
 
+// The game as its main builds it (GameApplication, made in main below), with
+// the platform's clock seen on its way to the game: `beforeTick` runs before
+// each tick.
+qt::GameApplication* game = nullptr;
+std::function<void()> beforeTick;
+
 struct Rig {
-    explicit Rig(std::function<void()> beforeTick = nullptr)
-        : beforeTick(std::move(beforeTick)),
-          window(
-              state,
-              [this](QWidget* owner, const QIcon&) {
-                  auto d = std::make_unique<ClosingDialog>(owner, state);
-                  dialog = d.get();
-                  return d;
-              },
-              [this](std::function<void()> onTick) {
-                  return qt::platformClock([this, onTick] {
-                      if (this->beforeTick)
-                          this->beforeTick();
-                      onTick();
-                  });
-              }) {
-        window.show();
+    Rig() : state(game->state()), window(game->window()) {
+        game->show();
         window.activateWindow();
     }
     std::int64_t nowUs() { return window.sceneWidget().frameClockUs(); }
@@ -136,10 +95,8 @@ struct Rig {
     }
     QImage expectedScene() { return toQImage(scene::compose(pictures, scene::slotViews(state))); }
 
-    std::function<void()> beforeTick;
-    GameState state;
-    ClosingDialog* dialog = nullptr;
-    qt::MainWindow window;
+    GameState& state;
+    qt::MainWindow& window;
     PictureSet pictures = drawPictures();
 };
 
@@ -150,16 +107,15 @@ struct Rig {
 // with neither a tick nor a frame for longer than a refresh is time in which
 // no frame could come, and counts for none.
 TEST(QtFrames, AtTenMsWithNoKnownRefreshTheSceneChangesSixtyTimesASecond) {
-    Rig* rig = nullptr;
+    Rig r;
     std::vector<std::int64_t> events, frames; // ticks and new frames; new frames
     // The player mends every sawn bar before the next tick: nobody escapes,
     // and every tick changes the scene.
-    Rig r([&] {
+    beforeTick = [&] {
         for (int i = 0; i < N; ++i)
-            rig->state.Mrize.Set(i, FullBars - 1);
-        events.push_back(rig->nowUs());
-    });
-    rig = &r;
+            r.state.Mrize.Set(i, FullBars - 1);
+        events.push_back(r.nowUs());
+    };
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.window, 60000));
     std::vector<std::uint32_t> shown;
     PaintWatch watch(&r.window.sceneWidget(), [&] {
@@ -176,6 +132,7 @@ TEST(QtFrames, AtTenMsWithNoKnownRefreshTheSceneChangesSixtyTimesASecond) {
     const std::int64_t to = from + 3'000'000;
     while (r.nowUs() < to)
         runFor(100);
+    beforeTick = nullptr;
     ASSERT_TRUE(r.running()) << "nobody escapes";
 
     constexpr std::int64_t refreshUs = 16667;
@@ -256,17 +213,20 @@ TEST(QtFrames, TheFirstFrameAfterABoxOrTheDialogShowsTheNewGame) {
             }
         });
         sampler.start();
-        if (dialog) {
-            r.dialog->closed = [&] { closed = true; };
+        // The dialog: 5000 typed over its text, then its close box; the box: OK.
+        whenModalOpens<QDialog>([](QDialog*) {},
+                                [&](QDialog* modal) {
+                                    if (auto* box = modal->findChild<QLineEdit*>()) {
+                                        box->selectAll();
+                                        QTest::keyClicks(box, "5000");
+                                    }
+                                    modal->close();
+                                    closed = true;
+                                });
+        if (dialog)
             r.window.action(Command::Settings)->trigger();
-        } else {
-            whenModalOpens<QMessageBox>([](QMessageBox*) {},
-                                        [&](QMessageBox* box) {
-                                            box->close();
-                                            closed = true;
-                                        });
+        else
             r.window.game().Host().Clock().SetInterval(20); // the next tick saws the last bar
-        }
         ASSERT_TRUE(runUntil([&] { return newGameShown; }, 60000));
         EXPECT_GT(samples, 0);
         EXPECT_TRUE(previousSlots.empty())
@@ -278,3 +238,21 @@ TEST(QtFrames, TheFirstFrameAfterABoxOrTheDialogShowsTheNewGame) {
 
 } // namespace
 } // namespace zdrhacek::test
+
+// The game's own application, made before any test runs.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir runtime; // Qt warns on every run without a private runtime folder
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    using zdrhacek::test::beforeTick;
+    zdrhacek::qt::GameApplication application(argc, argv, [](std::function<void()> onTick) {
+        return zdrhacek::qt::platformClock([onTick = std::move(onTick)] {
+            if (beforeTick)
+                beforeTick();
+            onTick();
+        });
+    });
+    zdrhacek::test::game = &application;
+    return RUN_ALL_TESTS();
+}
