@@ -9,7 +9,7 @@
 //       time less the game clock's own margin (TimerFdClock::spinMargin), then
 //       spinning to the due time: what the game's own technique can reach here
 //
-// The floor runs with a timer slack of 1 ns, as QtClock sets it for itself.
+// The floor runs with a timer slack of 1 ns, as QTimerClock sets it for itself.
 #include "bench/bare_window.h"
 #include "bench/common.h"
 #include "bench/probe.h"
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         const int ms = static_cast<int>(m.args.at(0));
         const double seconds = m.args.at(1);
         if (which == "qtclock")
-            new ClockRun<zdrhacek::qt::QtClock>(ms, seconds);
+            new ClockRun<zdrhacek::qt::QTimerClock>(ms, seconds);
 #ifdef __linux__
         else if (which == "timerfd")
             new ClockRun<zdrhacek::qt::TimerFdClock>(ms, seconds);

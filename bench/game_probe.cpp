@@ -164,11 +164,11 @@ int main(int argc, char** argv) {
     zdrhacek::qt::GameApplication game(
         argc, argv, [&](std::function<void()> onTick) -> std::unique_ptr<zdrhacek::GameClock> {
             if (std::strcmp(which, "qtclock") == 0)
-                return measured<zdrhacek::qt::QtClock>(meter, due, std::move(onTick));
+                return measured<zdrhacek::qt::QTimerClock>(meter, due, std::move(onTick));
 #ifdef __linux__
             return measured<zdrhacek::qt::TimerFdClock>(meter, due, std::move(onTick));
 #else
-            return measured<zdrhacek::qt::QtClock>(meter, due, std::move(onTick));
+            return measured<zdrhacek::qt::QTimerClock>(meter, due, std::move(onTick));
 #endif
         });
     TickMeter tickMeter(game.window(), due);

@@ -320,10 +320,11 @@ double timerQueueRate(int ms, double seconds) {
 }
 
 // The settings command is not used here.
-struct NoDialog final : SpeedDialogOpener {
-    void Load() override {}
-    void ShowModal() override {}
-    void Hide() override {}
+struct NoDialog final : zdrhacek::SpeedDialogWindow {
+    SpeedDialogControls Make() override { return {}; }
+    WindowSize FrameSize() const override { return {}; }
+    void ShowModal(int, int) override {}
+    void Destroy() override {}
 };
 
 double median(std::vector<double> v);
@@ -379,7 +380,7 @@ struct GameRun {
             ++played;
             const bool resting = rest > 0 && played >= rest;
             if (!resting && before >= 0 && state.Mrize(before) < FullBars)
-                window.PressSlot(before);
+                window.AccessiblePress(before);
         });
         window.Show(SW_SHOWNORMAL);
         loopFor(0.2, &window.NativeClock());
@@ -595,7 +596,7 @@ int startup(const std::wstring& which) {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     GameState state;
     std::optional<PictureSet> pictures;
-    std::optional<SpeedDialogWindow> dialog;
+    std::optional<win32::SpeedDialogWindow> dialog;
     std::optional<MainWindow> window;
     std::optional<BareRun> bare;
     if (which == L"game") {
@@ -607,6 +608,7 @@ int startup(const std::wstring& which) {
         window->Create();
         dialog->SetOwner(window->Hwnd(), [&window](HWND hwnd) { window->SetOwnDialog(hwnd); });
         dialog->SetClock(&window->NativeClock());
+        dialog->SetCore(&window->Core());
         window->Show(SW_SHOWNORMAL);
         shown = window->Hwnd();
     } else {

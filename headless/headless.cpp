@@ -1,7 +1,6 @@
 // zdrhacek-headless: the main window's core with no window. Plays a number of
 // clock ticks with seeded randomness, clicks at random, answers every escape
 // message at once and prints one line per escape.
-#include "logic/game/random.h"
 #include "logic/main_window/core.h"
 #include "logic/pictures/embedded.h"
 
@@ -22,38 +21,40 @@ protected:
     void disarm() override {}
 };
 
-class NoDialog : public SpeedDialogOpener {
+// No settings command is ever given: the window is never made.
+class NoDialog : public SpeedDialogWindow {
 public:
-    void Load() override {}
-    void ShowModal() override {}
-    void Hide() override {}
+    SpeedDialogControls Make() override { return {}; }
+    WindowSize FrameSize() const override { return {}; }
+    void ShowModal(int, int) override {}
+    void Destroy() override {}
 };
 
-// A front end with a seeded generator and nothing to show: the seed fixes the
-// whole run, so re-seeding from the system clock is left out.
+// A front end with nothing to show whose seed fixes the whole run: each
+// new game's seed comes from a sequence seeded with it.
 class HeadlessFrontEnd : public FrontEnd {
 public:
-    explicit HeadlessFrontEnd(std::uint64_t seed) { random_.Seed(seed); }
+    explicit HeadlessFrontEnd(std::uint64_t seed) : seeds_(seed) {}
 
     GameClock& Clock() override { return clock_; }
     void MsgBox(std::string_view, MsgBoxStyle, std::string_view) override { ++escapes; }
     void SetPauseCaption(std::string_view) override {}
-    double Random() override { return random_.Next(); }
-    void Reseed() override {}
+    std::uint64_t SeedEntropy() override { return seeds_(); }
     void End() override {}
     void Invalidate(const scene::Rect&) override { ++repaints; }
     void FocusSlot(int) override {}
     void DescriptionsChanged(const scene::SlotSet&) override {}
     bool AnnounceSoon() override { return false; }
     void AnnounceIn(std::int64_t) override {}
-    SpeedDialogOpener& DialogOpener() override { return dialog_; }
+    scene::Rect MainWindowFrame() const override { return {0, 0, scene::Width, scene::Height}; }
+    SpeedDialogWindow& DialogWindow() override { return dialog_; }
 
     long long repaints = 0;
     long long escapes = 0;
 
 private:
     HeadlessClock clock_;
-    RandomSource random_;
+    std::mt19937_64 seeds_;
     NoDialog dialog_;
 };
 

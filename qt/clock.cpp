@@ -13,7 +13,7 @@ std::unique_ptr<GameClock> platformClock(std::function<void()> onTick) {
 #ifdef __linux__
     return std::make_unique<TimerFdClock>(std::move(onTick));
 #else
-    return std::make_unique<QtClock>(std::move(onTick));
+    return std::make_unique<QTimerClock>(std::move(onTick));
 #endif
 }
 

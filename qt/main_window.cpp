@@ -4,6 +4,7 @@
 #include "logic/game/texts.h"
 #include "logic/pictures/embedded.h"
 #include "qt/accessible.h"
+#include "qt/keys.h"
 #include "qt/text.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -52,8 +52,7 @@ MainWindow::MainWindow(GameState& state, SpeedDialogFactory dialogs,
     setCentralWidget(scene_);
     scene_->setFocus(); // the keyboard cursor's keys go to the scene
 
-    dialogOpener_ = dialogs(this, icon_);
-    dialogOpener_->onMade = [this](QWidget& dialog) { addShortcutsForModal(dialog); };
+    dialogWindow_ = dialogs(this, icon_, core_);
     buildMenus();
     // The client area below the menu bar holds the scene at the screen's whole
     // factor; fixed before showing. The frame is known only once shown.
@@ -79,8 +78,14 @@ void MainWindow::buildMenus() {
         }
         QAction* a = menus[item.menu]->addAction(fromUtf8(item.caption));
         a->setObjectName(QString::fromLatin1(item.name.data(), item.name.size()));
-        if (!item.shortcut.empty())
+        if (!item.shortcut.empty()) {
+            // Shown in the menu and told to assistive technology; the key
+            // itself is the core's (gameShortcut takes it before Qt's shortcut
+            // map is asked), so the action's own binding is narrowed to its
+            // menu, where it never matches first.
             a->setShortcut(QKeySequence(fromUtf8(item.shortcut), QKeySequence::PortableText));
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
         const Command command = item.command;
         connect(a, &QAction::triggered, this, [this, command] { core_.RunCommand(command); });
         actions_[i] = a;
@@ -145,20 +150,44 @@ void MainWindow::showCentred() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::WindowActivate || type == QEvent::Hide) && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        if (w->isWindow()) {
-            using W = ActivationTracker::Window;
-            const W which = w == this                            ? W::Main
-                            : w == dialogOpener_->DialogWindow() ? W::SpeedDialog
-                                                                 : W::Other;
-            if (type == QEvent::WindowActivate)
-                core_.Activated(which);
-            else
-                core_.Hidden(which);
-        }
-    }
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        gameShortcut(watched, event))
+        return true;
+    // The speed dialog reports its own activation; the main window's is
+    // told here, and every other window's (boxes, menus) counts for nothing.
+    if (type == QEvent::WindowActivate && watched == this)
+        core_.Activated(ActivationTracker::Window::Main);
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::gameShortcut(QObject* watched, QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Key k = gameKey(key->key());
+    const Modifiers held = heldModifiers(key->modifiers());
+    if (ShortcutCommand(k, held) == Command::None)
+        return false;
+    // Qt asks the window with the keyboard first (the override event), even
+    // one that a modal window blocks and whose key press it then drops; the
+    // key press that follows, to the window or to its focused control, is
+    // the same key and only used up.
+    const std::pair<int, quint64> press{key->key(), key->timestamp()};
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (!watched->isWindowType())
+            return false;
+        shortcutRun_ = press;
+        key->accept();
+        core_.KeyDown(k, held, key->isAutoRepeat(), false);
+        return true;
+    }
+    if (shortcutRun_ != press)
+        core_.KeyDown(k, held, key->isAutoRepeat(), false);
+    shortcutRun_ = {0, 0};
+    return true;
+}
+
+scene::Rect MainWindow::MainWindowFrame() const {
+    const QRect f = frameGeometry();
+    return {f.x(), f.y(), f.width(), f.height()};
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -181,7 +210,7 @@ void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_vi
         auto b = std::make_unique<QMessageBox>(this);
         b->setTextFormat(Qt::PlainText);
         b->setStandardButtons(QMessageBox::Ok);
-        addShortcutsForModal(*b);
+        bindBlockedWindowKeys(*b, core_);
         return b;
     };
     if (!box_)
@@ -206,33 +235,8 @@ void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_vi
     closeUnderBox_.setArmed(wasArmed);
 }
 
-void MainWindow::addShortcutsForModal(QWidget& modal) {
-    for (const MenuItem& item : kMenuTree) {
-        if (!RunsWhileModalOpen(item.command) || item.shortcut.empty())
-            continue;
-        // An application shortcut: the window system may leave the keyboard
-        // with the blocked main window, whose own shortcuts Qt then ignores.
-        const QKeySequence keys(fromUtf8(item.shortcut), QKeySequence::PortableText);
-        auto* shortcut = new QShortcut(keys, &modal);
-        shortcut->setContext(Qt::ApplicationShortcut);
-        const Command command = item.command;
-        auto run = [this, command] { core_.RunCommand(command); };
-        connect(shortcut, &QShortcut::activated, this, run);
-        // Should the menu's own shortcut match too, the key still runs the command.
-        connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
-    }
-}
-
 void MainWindow::SetPauseCaption(std::string_view caption) {
     action(Command::Pause)->setText(fromUtf8(caption));
-}
-
-double MainWindow::Random() {
-    return random_.Next();
-}
-
-void MainWindow::Reseed() {
-    random_.ReseedFromClock();
 }
 
 void MainWindow::End() {

@@ -2,14 +2,12 @@
 // activation of the program's windows, as the front end of the core.
 #pragma once
 
-#include "logic/game/random.h"
 #include "logic/main_window/core.h"
 #include "logic/pictures/embedded.h"
 #include "logic/pictures/pictures.h"
 #include "qt/blocked_close.h"
 #include "qt/clock.h"
 #include "qt/scene.h"
-#include "qt/speed_dialog.h"
 
 #include <QAction>
 #include <QIcon>
@@ -17,14 +15,17 @@
 #include <QMessageBox>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace zdrhacek::qt {
 
-// Opens the speed dialog for the settings command; made by the caller, who
-// knows the dialog's class, so that this window does not depend on it.
-using SpeedDialogFactory =
-    std::function<std::unique_ptr<QtDialogOpener>(QWidget* owner, const QIcon& icon)>;
+// Makes the speed dialog's window for the settings command, its events going
+// to `core`; made by the caller, who knows the dialog's class, so that this
+// window does not depend on it.
+using SpeedDialogFactory = std::function<std::unique_ptr<SpeedDialogWindow>(
+    QWidget* owner, const QIcon& icon, MainWindowCore& core)>;
 
 class MainWindow : public QMainWindow, private FrontEnd {
     Q_OBJECT
@@ -62,8 +63,6 @@ private:
     GameClock& Clock() override { return *clock_; }
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
-    double Random() override;
-    void Reseed() override;
     void End() override;
     void Invalidate(const scene::Rect& deviceRect) override { scene_->invalidate(deviceRect); }
     void FocusSlot(int slot) override { scene_->focusSlot(slot); }
@@ -74,28 +73,31 @@ private:
     void AnnounceIn(std::int64_t ms) override { scene_->announceIn(ms); }
     std::int64_t FrameClockUs() override { return scene_->frameClockUs(); }
     void FrameIn(std::int64_t us) override { scene_->frameIn(us); }
-    SpeedDialogOpener& DialogOpener() override { return *dialogOpener_; }
+    scene::Rect MainWindowFrame() const override;
+    SpeedDialogWindow& DialogWindow() override { return *dialogWindow_; }
 
     void buildMenus();
     // Sizes the window to the scene at the whole factor whose window, with
     // `frame` (what the window system adds, in logical pixels) and the menu
     // bar around the scene, fits the screen's work area.
     void fitToScreen(QSize frame);
-    // The commands that work while a modal window (a message box, the speed
-    // dialog) is open, as shortcuts of that window.
-    void addShortcutsForModal(QWidget& modal);
+    // Every key of the program's windows reaches the core here first, so that
+    // the game's shortcut keys are bound once, whichever window has the
+    // keyboard (one that a modal window blocks, too); true: the key is the game's.
+    bool gameShortcut(QObject* watched, QEvent* event);
 
     GameState& state_;
     PictureSet pictures_;
     QIcon icon_;
     std::unique_ptr<GameClock> clock_;
     MainWindowCore core_;
-    std::unique_ptr<QtDialogOpener> dialogOpener_;
+    std::unique_ptr<SpeedDialogWindow> dialogWindow_;
     SceneWidget* scene_ = nullptr;
     std::array<QAction*, kMenuTree.size()> actions_{};
-    RandomSource random_;
     BlockedCloseFilter closeUnderBox_;
     std::unique_ptr<QMessageBox> box_; // made at the first message, kept for the next
+    // The last shortcut key run from its override event, which its key press follows.
+    std::pair<int, quint64> shortcutRun_{0, 0};
 };
 
 } // namespace zdrhacek::qt

@@ -7,7 +7,7 @@
 
 namespace zdrhacek::qt {
 
-QtClock::QtClock(std::function<void()> onTick, QObject* parent)
+QTimerClock::QTimerClock(std::function<void()> onTick, QObject* parent)
     : QObject(parent), onTick_(std::move(onTick)) {
 #ifdef __linux__
     // The kernel may wake a sleeping thread as much as its timer slack late
@@ -25,13 +25,13 @@ QtClock::QtClock(std::function<void()> onTick, QObject* parent)
     });
 }
 
-std::optional<std::chrono::steady_clock::time_point> QtClock::due() const {
+std::optional<std::chrono::steady_clock::time_point> QTimerClock::due() const {
     if (!timer_.isActive())
         return std::nullopt;
     return due_;
 }
 
-void QtClock::arm(int ms) {
+void QTimerClock::arm(int ms) {
     // Read before starting, so the timer's own due time is never earlier.
     due_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     timer_.start(ms);

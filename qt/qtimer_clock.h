@@ -12,10 +12,10 @@
 
 namespace zdrhacek::qt {
 
-class QtClock : public QObject, public GameClock {
+class QTimerClock : public QObject, public GameClock {
     Q_OBJECT
 public:
-    explicit QtClock(std::function<void()> onTick, QObject* parent = nullptr);
+    explicit QTimerClock(std::function<void()> onTick, QObject* parent = nullptr);
 
     // When the next tick is due, at the earliest; empty while disarmed.
     std::optional<std::chrono::steady_clock::time_point> due() const;

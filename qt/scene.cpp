@@ -2,6 +2,8 @@
 // the scene's announcements to assistive technology.
 #include "qt/scene.h"
 
+#include "qt/keys.h"
+
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,32 +17,6 @@
 
 namespace zdrhacek::qt {
 
-namespace {
-
-SceneKey sceneKey(int key) {
-    switch (key) {
-    case Qt::Key_Left:
-        return SceneKey::Left;
-    case Qt::Key_Right:
-        return SceneKey::Right;
-    case Qt::Key_Up:
-        return SceneKey::Up;
-    case Qt::Key_Down:
-        return SceneKey::Down;
-    case Qt::Key_Home:
-        return SceneKey::Home;
-    case Qt::Key_End:
-        return SceneKey::End;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return SceneKey::Press;
-    default:
-        return SceneKey::None;
-    }
-}
-
-} // namespace
 
 SceneWidget::SceneWidget(MainWindowCore& core, QWidget* parent) : QWidget(parent), core_(core) {
     const Image& image = core_.Frame();
@@ -212,9 +188,8 @@ void SceneWidget::focusInEvent(QFocusEvent* event) {
 }
 
 void SceneWidget::keyPressEvent(QKeyEvent* event) {
-    const bool menuModifier =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!core_.Key(sceneKey(event->key()), menuModifier, event->isAutoRepeat())) {
+    if (!core_.KeyDown(gameKey(event->key()), heldModifiers(event->modifiers()),
+                       event->isAutoRepeat())) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -274,7 +249,7 @@ void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     layOut();
     const QPoint d = devicePixel(event->position());
     core_.Press(d.x(), d.y(),
-                event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Other, true);
+                event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Other, 2);
 }
 
 void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {

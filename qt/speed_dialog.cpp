@@ -1,9 +1,9 @@
 // The Qt speed dialog: builds the controls from the design values and delivers their events.
 #include "qt/speed_dialog.h"
 
-#include "logic/main_window/menu.h"
 #include "logic/speed_dialog/caption_fit.h"
 #include "logic/speed_dialog/design.h"
+#include "qt/keys.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -36,9 +36,9 @@ QLabel* MakeLabel(const speed_design::Label& design, QWidget* parent) {
 }
 
 // Qt's font metrics at a point size, or at a pixel size for a font given in pixels.
-class QtTextMeasure final : public TextMeasure {
+class FontMeasure final : public TextMeasure {
 public:
-    explicit QtTextMeasure(QFont font) : font_(std::move(font)) {}
+    explicit FontMeasure(QFont font) : font_(std::move(font)) {}
     bool inPoints() const { return font_.pointSizeF() > 0; }
     QFont at(double size) const {
         QFont f = font_;
@@ -56,23 +56,10 @@ private:
     QFont font_;
 };
 
-// Whether a key is one of the game's shortcut keys (its menus' keys), with exactly
-// their modifiers.
-bool IsGameShortcut(const QKeyEvent& key) {
-    const QKeySequence pressed(key.keyCombination());
-    for (const MenuItem& item : kMenuTree)
-        if (!item.shortcut.empty() &&
-            QKeySequence(QString::fromUtf8(item.shortcut.data(),
-                                           static_cast<qsizetype>(item.shortcut.size())),
-                         QKeySequence::PortableText) == pressed)
-            return true;
-    return false;
-}
-
 // The application's font, in half points (or whole pixels) as small as the shared
 // rule needs; Qt scales the dialog for the screen itself, so the design boxes count 1:1.
 QFont FittingFont(const QWidget& dialog) {
-    const QtTextMeasure measure(dialog.font());
+    const FontMeasure measure(dialog.font());
     const int frame = dialog.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     // QLineEdit keeps 2 px between its frame and the text.
     const ControlInsets insets{0, 2 * frame + 2 * 2, 2 * frame};
@@ -83,43 +70,43 @@ QFont FittingFont(const QWidget& dialog) {
 
 } // namespace
 
-std::u16string QtTextBox::Text() const {
+std::u16string LineEditBox::Text() const {
     const QString t = box_.text();
     return {reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size())};
 }
 
-void QtTextBox::SetText(std::u16string_view text) {
+void LineEditBox::SetText(std::u16string_view text) {
     box_.setText(ToQString(text)); // emits textChanged before it returns
 }
 
-void QtTextBox::SetSelection(int from, int to) {
+void LineEditBox::SetSelection(int from, int to) {
     box_.setSelection(from, to - from); // the cursor goes to the selection's end
 }
 
-void QtTextBox::SetFocus() {
+void LineEditBox::SetFocus() {
     box_.setFocus(Qt::OtherFocusReason);
 }
 
-std::int16_t QtScrollBar::Value() const {
+std::int16_t ScrollBarControl::Value() const {
     return static_cast<std::int16_t>(bar_.value());
 }
-void QtScrollBar::SetValue(std::int16_t value) {
+void ScrollBarControl::SetValue(std::int16_t value) {
     bar_.setValue(value);
 }
-std::int16_t QtScrollBar::Min() const {
+std::int16_t ScrollBarControl::Min() const {
     return static_cast<std::int16_t>(bar_.minimum());
 }
-std::int16_t QtScrollBar::Max() const {
+std::int16_t ScrollBarControl::Max() const {
     return static_cast<std::int16_t>(bar_.maximum());
 }
 
-QtSpeedDialog::QtSpeedDialog(GameState& state, const QIcon& icon, QWidget* owner)
+SpeedDialogForm::SpeedDialogForm(const QIcon& icon, QWidget* owner)
     : QDialog(owner), lblRychlost_(MakeLabel(speed_design::lblRychlost, this)),
       hscRychlost_(new QScrollBar(Qt::Horizontal, this)), txtRychlost_(new QLineEdit(this)),
       cmdOk_(new QPushButton(ToQString(speed_design::cmdOkText), this)),
       lblMin_(MakeLabel(speed_design::lblMin, this)),
       lblMax_(MakeLabel(speed_design::lblMax, this)), txtAdapter_(*txtRychlost_),
-      hscAdapter_(*hscRychlost_), form_(state, txtAdapter_, hscAdapter_, *this) {
+      hscAdapter_(*hscRychlost_) {
     setObjectName(QStringLiteral("speedDialog"));
     setWindowTitle(ToQString(speed_design::Title));
     setWindowIcon(icon);
@@ -157,30 +144,39 @@ QtSpeedDialog::QtSpeedDialog(GameState& state, const QIcon& icon, QWidget* owner
     setTabOrder(hscRychlost_, txtRychlost_);
     setTabOrder(txtRychlost_, cmdOk_);
 
-    connect(txtRychlost_, &QLineEdit::textChanged, this, [this] { form_.txtRychlost_Change(); });
-    connect(hscRychlost_, &QScrollBar::valueChanged, this, [this] { form_.hscRychlost_Change(); });
-    connect(cmdOk_, &QPushButton::clicked, this, [this] { form_.cmdOk_Click(); });
+    connect(txtRychlost_, &QLineEdit::textChanged, this, [this] {
+        if (SpeedDialog* l = logic_())
+            l->txtRychlost_Change();
+    });
+    connect(hscRychlost_, &QScrollBar::valueChanged, this, [this] {
+        if (SpeedDialog* l = logic_())
+            l->hscRychlost_Change();
+    });
+    connect(cmdOk_, &QPushButton::clicked, this, [this] {
+        if (SpeedDialog* l = logic_())
+            l->cmdOk_Click();
+    });
 }
 
-void QtSpeedDialog::Close() {
+void SpeedDialogForm::Close() {
     close();
 }
 
-bool QtSpeedDialog::event(QEvent* e) {
+bool SpeedDialogForm::event(QEvent* e) {
     const bool done = QDialog::event(e);
     if (e->type() == QEvent::WindowActivate)
-        form_.Form_Activate();
+        reportActivated();
     return done;
 }
 
-void QtSpeedDialog::showEvent(QShowEvent* e) {
+void SpeedDialogForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    // Without a window manager a shown window may never be activated; the focus
-    // still has to start in the box.
-    form_.Form_Activate();
+    // Its showing is its activation: without a window manager a shown window
+    // may never be activated, and the focus still has to start in the box.
+    reportActivated();
 }
 
-void QtSpeedDialog::keyPressEvent(QKeyEvent* e) {
+void SpeedDialogForm::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Escape:
         // QDialog would reject (close) on Escape; this dialog has no cancel.
@@ -202,23 +198,14 @@ void QtSpeedDialog::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void QtSpeedDialog::closeEvent(QCloseEvent* e) {
+void SpeedDialogForm::closeEvent(QCloseEvent* e) {
     // Every close stores, and the close is never refused; SpeedDialog stores only once.
-    form_.Form_Unload();
+    if (closed)
+        closed();
     QDialog::closeEvent(e);
 }
 
-bool QtSpeedDialog::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == txtRychlost_ &&
-        (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
-        IsGameShortcut(*static_cast<QKeyEvent*>(e))) {
-        // The platform's line edit has editing keys of its own, and on X11 one
-        // of them is Ctrl+K (delete to the end of the line): the game's
-        // shortcut keys are never the box's. Refusing the override leaves the
-        // key to the shortcuts that work over the dialog (the end command's);
-        // a key that no shortcut takes does nothing here.
-        return true;
-    }
+bool SpeedDialogForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     const auto* key = static_cast<QKeyEvent*>(e);
@@ -255,47 +242,65 @@ bool QtSpeedDialog::eventFilter(QObject* watched, QEvent* e) {
             ascii = 13;
         else if (!key->text().isEmpty())
             ascii = key->text().at(0).unicode();
-        if (ascii != 0 && form_.txtRychlost_KeyPress(ascii))
+        SpeedDialog* l = logic_();
+        if (ascii != 0 && l && l->txtRychlost_KeyPress(ascii))
             return true;
     }
     return QDialog::eventFilter(watched, e);
 }
 
-// --- the opener
+// --- the window the core makes
 
-QtSpeedDialogOpener::QtSpeedDialogOpener(GameState& state, QWidget* owner, QIcon icon)
-    : state_(state), owner_(owner), icon_(std::move(icon)) {}
+std::unique_ptr<SpeedDialogWindow> makeSpeedDialog(QWidget* owner, const QIcon& icon,
+                                                   MainWindowCore& core) {
+    auto maker = std::make_unique<SpeedDialogMaker>(owner, icon);
+    maker->core = &core;
+    return maker;
+}
 
-QtSpeedDialogOpener::~QtSpeedDialogOpener() {
+SpeedDialogMaker::~SpeedDialogMaker() {
     delete dialog_.data();
 }
 
-void QtSpeedDialogOpener::Load() {
-    if (dialog_)
-        return;
-    dialog_ = new QtSpeedDialog(state_, icon_, owner_);
-    if (onMade)
-        onMade(*dialog_);
-    dialog_->Logic().Form_Load();
+SpeedDialogControls SpeedDialogMaker::Make() {
+    delete dialog_.data();
+    dialog_ = new SpeedDialogForm(icon_, owner_);
+    SpeedDialogForm* d = dialog_.data();
+    d->logic = [this] { return core ? core->Dialog() : nullptr; };
+    if (core)
+        bindBlockedWindowKeys(*d, *core);
+    d->activated = [this] {
+        if (core)
+            core->Activated(ActivationTracker::Window::SpeedDialog);
+    };
+    d->closed = [this] {
+        if (core)
+            core->SpeedDialogClosed();
+    };
+    return d->Controls();
 }
 
-void QtSpeedDialogOpener::ShowModal() {
-    if (dialog_ && dialog_->Logic().Unloaded())
-        Hide();
-    Load();
+WindowSize SpeedDialogMaker::FrameSize() const {
+    if (!dialog_)
+        return {};
+    // Not shown yet, its frame is unknown: the owner's frame is the same kind.
+    const QSize frame = owner_ ? owner_->frameGeometry().size() - owner_->size() : QSize();
+    const QSize size = dialog_->size() + frame;
+    return {size.width(), size.height()};
+}
+
+void SpeedDialogMaker::ShowModal(int left, int top) {
+    if (!dialog_)
+        return;
+    dialog_->move(left, top); // a window's position is its frame's
     dialog_->exec();
 }
 
-void QtSpeedDialogOpener::Abandon() {
-    if (dialog_)
-        dialog_->Logic().Discard();
-}
-
-void QtSpeedDialogOpener::Hide() {
+void SpeedDialogMaker::Destroy() {
     if (!dialog_)
         return;
+    dialog_->logic = nullptr;
     dialog_->hide();
-    dialog_->Logic().Form_Unload();
     delete dialog_.data();
 }
 

@@ -1,9 +1,8 @@
 // The speed dialog as a Qt window: the design's controls at fixed places, adapted to
-// SpeedDialog; and its opener for the settings command: load, modal run, hide.
+// SpeedDialog; and the window the core makes, shows and destroys.
 #pragma once
 
-#include "logic/game/state.h"
-#include "logic/main_window/front_end.h"
+#include "logic/main_window/core.h"
 #include "logic/speed_dialog/speed_dialog.h"
 
 #include <QDialog>
@@ -11,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QIcon;
 class QLabel;
@@ -21,9 +21,9 @@ class QScrollBar;
 namespace zdrhacek::qt {
 
 // QLineEdit as the text box.
-class QtTextBox final : public TextBox {
+class LineEditBox final : public TextBox {
 public:
-    explicit QtTextBox(QLineEdit& box) : box_(box) {}
+    explicit LineEditBox(QLineEdit& box) : box_(box) {}
     std::u16string Text() const override;
     void SetText(std::u16string_view text) override;
     void SetSelection(int from, int to) override;
@@ -34,9 +34,9 @@ private:
 };
 
 // QScrollBar as the scroll bar: Qt emits valueChanged only for a real change.
-class QtScrollBar final : public ScrollBar {
+class ScrollBarControl final : public ScrollBar {
 public:
-    explicit QtScrollBar(QScrollBar& bar) : bar_(bar) {}
+    explicit ScrollBarControl(QScrollBar& bar) : bar_(bar) {}
     std::int16_t Value() const override;
     void SetValue(std::int16_t value) override;
     std::int16_t Min() const override;
@@ -46,17 +46,26 @@ private:
     QScrollBar& bar_;
 };
 
-// The dialog window. It is created with the design values; whoever
-// loads it then runs Logic().Form_Load() before showing it. Every close (OK, Enter in
-// the box, the close box, the system's close) runs Form_Unload, which stores the
-// speed; Escape does nothing and Enter presses nothing except in the box and on OK.
-class QtSpeedDialog final : public QDialog, private Window {
+// The dialog's window. It is created with the design values; the core then
+// loads it and shows it where it says (SpeedDialogMaker). Its controls' events
+// go to the logic attached to it, and its showing, its activations and every
+// close (OK, Enter in the box, the close box, the system's close) are
+// reported through `activated` and `closed`. Escape does nothing and Enter
+// presses nothing except in the box and on OK.
+class SpeedDialogForm final : public QDialog, private Window {
     Q_OBJECT
 public:
-    // `owner` is the main window: the dialog is centred over it and stays out of the task bar.
-    QtSpeedDialog(GameState& state, const QIcon& icon, QWidget* owner);
+    // `owner` is the main window: the dialog stays out of the task bar.
+    SpeedDialogForm(const QIcon& icon, QWidget* owner);
 
-    SpeedDialog& Logic() { return form_; }
+    SpeedDialogControls Controls() { return {&txtAdapter_, &hscAdapter_, this}; }
+    // Where the controls' events go, asked at each event (the logic is made
+    // over the controls, after them); nullptr: nowhere.
+    std::function<SpeedDialog*()> logic;
+    void Attach(SpeedDialog& l) {
+        logic = [&l] { return &l; };
+    }
+    std::function<void()> activated, closed;
 
     QLabel* lblRychlost() const { return lblRychlost_; }
     QScrollBar* hscRychlost() const { return hscRychlost_; }
@@ -74,6 +83,10 @@ protected:
 
 private:
     void Close() override;
+    void reportActivated() {
+        if (activated)
+            activated();
+    }
 
     // Created in tab order, which is also their focus order.
     QLabel* lblRychlost_;
@@ -83,53 +96,41 @@ private:
     QLabel* lblMin_;
     QLabel* lblMax_;
 
-    QtTextBox txtAdapter_;
-    QtScrollBar hscAdapter_;
-    SpeedDialog form_;
+    LineEditBox txtAdapter_;
+    ScrollBarControl hscAdapter_;
+    SpeedDialog* logic_() const { return logic ? logic() : nullptr; }
 };
 
-// What the Qt main window needs of its speed dialog: the settings command's
-// opener, and the dialog's window while it exists, so that activation moving
-// to and from it (and only it) reaches Form_Activate / Form_Deactivate.
-class QtDialogOpener : public SpeedDialogOpener {
+// The speed dialog's window as the core conducts it (SpeedDialogWindow): each
+// Make creates a fresh form over `owner` (the main window) with the program's
+// `icon`, Destroy deletes it, so nothing of it outlives its modal run. Its
+// events go to `core`, which the main window sets.
+class SpeedDialogMaker final : public SpeedDialogWindow {
 public:
-    virtual QWidget* DialogWindow() const = 0;
-    // Called with each dialog window as soon as it is made, before its load
-    // step: the main window gives it the shortcut keys that work over it.
-    std::function<void(QWidget& dialog)> onMade;
-};
+    SpeedDialogMaker(QWidget* owner, QIcon icon) : owner_(owner), icon_(std::move(icon)) {}
+    ~SpeedDialogMaker() override;
+    SpeedDialogMaker(const SpeedDialogMaker&) = delete;
+    SpeedDialogMaker& operator=(const SpeedDialogMaker&) = delete;
 
-// The settings command's way to the speed dialog in the Qt front end. Each Load
-// creates a fresh dialog over `owner` (the main window) with the program's `icon`;
-// Hide destroys it, so nothing of it outlives its modal run.
-class QtSpeedDialogOpener final : public QtDialogOpener {
-public:
-    QtSpeedDialogOpener(GameState& state, QWidget* owner, QIcon icon);
-    ~QtSpeedDialogOpener() override;
-    QtSpeedDialogOpener(const QtSpeedDialogOpener&) = delete;
-    QtSpeedDialogOpener& operator=(const QtSpeedDialogOpener&) = delete;
+    SpeedDialogControls Make() override;
+    WindowSize FrameSize() const override;
+    void ShowModal(int left, int top) override;
+    void Destroy() override;
 
-    // Creates the dialog and runs its load step; a dialog already loaded stays as it is.
-    void Load() override;
-    // Runs it modally (exec); returns after it has closed and stored the speed.
-    // A dialog that is not loaded, or has closed already, is loaded afresh first.
-    void ShowModal() override;
-    // Hides and destroys it. A dialog that was never closed counts as closed now,
-    // and stores like every close.
-    void Hide() override;
-    // The program ends: the dialog, if loaded, stores nothing.
-    void Abandon() override;
+    // The made form, or nullptr.
+    SpeedDialogForm* Dialog() const { return dialog_.data(); }
 
-    // The loaded dialog, or nullptr.
-    QtSpeedDialog* Dialog() const { return dialog_.data(); }
-    QWidget* DialogWindow() const override { return dialog_.data(); }
+    MainWindowCore* core = nullptr;
 
 private:
-    GameState& state_;
     QWidget* owner_;
     QIcon icon_;
-    // The owner deletes its children, so the dialog may go before the opener does.
-    QPointer<QtSpeedDialog> dialog_;
+    // The owner deletes its children, so the dialog may go before the maker does.
+    QPointer<SpeedDialogForm> dialog_;
 };
+
+// The game's speed dialog for the main window (a SpeedDialogFactory).
+std::unique_ptr<SpeedDialogWindow> makeSpeedDialog(QWidget* owner, const QIcon& icon,
+                                                   MainWindowCore& core);
 
 } // namespace zdrhacek::qt

@@ -6,8 +6,7 @@
 namespace zdrhacek::web {
 
 void PageClock::arm(int ms) {
-    if (!ended)
-        page::armClock(ms);
+    page::armClock(ms);
 }
 
 void PageClock::disarm() {

@@ -7,9 +7,6 @@
 namespace zdrhacek::web {
 
 class PageClock final : public GameClock {
-public:
-    bool ended = false; // after the end nothing is armed again
-
 protected:
     void arm(int ms) override;
     void disarm() override;

@@ -14,8 +14,44 @@ namespace {
 zdrhacek::GameState state;
 zdrhacek::web::MainWindow* game = nullptr;
 
-zdrhacek::web::PageSpeedDialog* dialog() {
-    return game ? game->Opener().Dialog() : nullptr;
+// The loaded speed dialog's logic, or nullptr.
+zdrhacek::SpeedDialog* dialog() {
+    return game ? game->Core().Dialog() : nullptr;
+}
+
+// The page's keys (KeyboardEvent.code) by the numbers of zdrhacek::Key, and
+// the modifier bits, for the page to read once: the numbers live here only.
+std::string keyNumbers() {
+    using zdrhacek::Key;
+    using zdrhacek::Modifiers;
+    std::string j = "{\"keys\":{";
+    const auto add = [&j](std::string_view code, Key key) {
+        j += '"';
+        j += code;
+        j += "\":";
+        j += std::to_string(static_cast<int>(key));
+        j += ',';
+    };
+    add("ArrowLeft", Key::Left);
+    add("ArrowRight", Key::Right);
+    add("ArrowUp", Key::Up);
+    add("ArrowDown", Key::Down);
+    add("Home", Key::Home);
+    add("End", Key::End);
+    add("Space", Key::Space);
+    add(" ", Key::Space); // KeyboardEvent.key, where its code is not given
+    add("Enter", Key::Enter);
+    add("NumpadEnter", Key::Enter);
+    add("F1", Key::F1);
+    for (char c = 'A'; c <= 'Z'; ++c)
+        add(std::string("Key") + c, zdrhacek::LetterKey(c));
+    j.back() = '}';
+    j += ",\"ctrl\":" + std::to_string(Modifiers::Ctrl);
+    j += ",\"alt\":" + std::to_string(Modifiers::Alt);
+    j += ",\"shift\":" + std::to_string(Modifiers::Shift);
+    j += ",\"meta\":" + std::to_string(Modifiers::Meta);
+    j += '}';
+    return j;
 }
 } // namespace
 
@@ -29,21 +65,26 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_layout(int factor, int deviceWidth, int devic
     game->Layout(factor, deviceWidth, deviceHeight);
 }
 // A press and its release at a device pixel of the canvas, by one pointer
-// (the mouse 0, a finger its id); a finger's touch cancelled.
+// (the mouse 0, a finger its id), with the browser's click count (1, 2, 3,
+// ...); a finger's touch cancelled.
 EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_down(int deviceX, int deviceY, int clickCount,
                                               int pointer) {
-    game->MouseDown(deviceX, deviceY, clickCount, pointer);
+    game->Press(deviceX, deviceY, clickCount, pointer);
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_mouse_up(int deviceX, int deviceY, int pointer) {
-    game->MouseUp(deviceX, deviceY, pointer);
+    game->Release(deviceX, deviceY, pointer);
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_pointer_cancel(int pointer) {
     game->PointerCancelled(pointer);
 }
-// A key for the scene: SceneKey's number (1 Left ... 6 End, 7 Space or Enter),
-// with Ctrl or Alt, and the browser's auto-repeat flag.
-EMSCRIPTEN_KEEPALIVE int zdrhacek_scene_key(int key, int ctrlOrAlt, int autoRepeat) {
-    return game->SceneKeyPressed(key, ctrlOrAlt != 0, autoRepeat != 0) ? 1 : 0;
+// Any key of the page: its number (key_numbers), the modifier bits, the
+// browser's auto-repeat flag, and whether the scene has the focus; 1: the game's.
+EMSCRIPTEN_KEEPALIVE int zdrhacek_key_down(int key, int held, int autoRepeat, int sceneFocused) {
+    return game->KeyDown(key, held, autoRepeat != 0, sceneFocused != 0) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* zdrhacek_key_numbers() {
+    static const std::string numbers = keyNumbers();
+    return numbers.c_str();
 }
 // The scene for assistive technology.
 EMSCRIPTEN_KEEPALIVE const char* zdrhacek_scene_name() {
@@ -68,10 +109,10 @@ EMSCRIPTEN_KEEPALIVE int zdrhacek_accessible_next(double nowMs) {
     return game->AccessibleNextDueIn(nowMs);
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_slot_press(int slot) {
-    game->SlotPressed(slot);
+    game->AccessiblePress(slot);
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_slot_focus(int slot) {
-    game->SlotFocused(slot);
+    game->AccessibleFocus(slot);
 }
 EMSCRIPTEN_KEEPALIVE int zdrhacek_cursor_slot() {
     return game->CursorSlot();
@@ -84,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_command(int command) {
 }
 // The main window's close button.
 EMSCRIPTEN_KEEPALIVE void zdrhacek_close() {
-    game->CloseWindow();
+    game->CloseRequested();
 }
 EMSCRIPTEN_KEEPALIVE int zdrhacek_modal() {
     return game->Modal() ? 1 : 0;
@@ -146,38 +187,37 @@ EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double area
 }
 // The keyboard brought the focus to the scene: the cue shows at once.
 EMSCRIPTEN_KEEPALIVE void zdrhacek_scene_focused() {
-    game->SceneKeyboardFocused();
+    game->KeyboardFocused();
 }
 
 // The speed dialog's events.
+// Shown, the dialog is the active window.
 EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_activated() {
-    if (auto* d = dialog())
-        d->form.Form_Activate();
+    game->Core().Activated(zdrhacek::ActivationTracker::Window::SpeedDialog);
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_text_changed() {
     if (auto* d = dialog())
-        d->form.txtRychlost_Change();
+        d->txtRychlost_Change();
 }
 EMSCRIPTEN_KEEPALIVE int zdrhacek_dialog_key_press(int code) {
     auto* d = dialog();
-    return d && d->form.txtRychlost_KeyPress(static_cast<char16_t>(code)) ? 1 : 0;
+    return d && d->txtRychlost_KeyPress(static_cast<char16_t>(code)) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_scroll_to(int value) {
-    if (auto* d = dialog())
-        d->hscRychlost.Move(value);
+    if (auto* bar = game->Dialog().Bar())
+        bar->Move(value);
 }
 EMSCRIPTEN_KEEPALIVE int zdrhacek_dialog_scroll_value() {
-    auto* d = dialog();
-    return d ? d->hscRychlost.Value() : 0;
+    auto* bar = game->Dialog().Bar();
+    return bar ? bar->Value() : 0;
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_ok() {
     if (auto* d = dialog())
-        d->form.cmdOk_Click();
+        d->cmdOk_Click();
 }
 // The dialog's close box: closes it as OK does, and stores.
 EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_close() {
-    if (auto* d = dialog())
-        d->window.Close();
+    game->Dialog().Close();
 }
 
 } // extern "C"

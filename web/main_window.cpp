@@ -26,7 +26,7 @@ int floorDiv(int a, int b) {
 } // namespace
 
 MainWindow::MainWindow(GameState& state)
-    : pictures_(embeddedPictures()), core_(state, *this, pictures_), opener_(state, core_),
+    : pictures_(embeddedPictures()), core_(state, *this, pictures_), dialog_(core_),
       rgba_(static_cast<std::size_t>(scene::Width) * scene::Height * 4) {}
 
 void MainWindow::Start() {
@@ -46,8 +46,7 @@ void MainWindow::Start() {
 }
 
 void MainWindow::Tick() {
-    if (!Ended())
-        core_.Tick();
+    core_.Tick();
 }
 
 void MainWindow::Layout(int factor, int deviceWidth, int deviceHeight) {
@@ -63,33 +62,25 @@ void MainWindow::Layout(int factor, int deviceWidth, int deviceHeight) {
     askForPaint();
 }
 
-void MainWindow::MouseDown(int deviceX, int deviceY, int clickCount, int pointer) {
-    if (!Ended())
-        core_.Press(deviceX, deviceY, MouseButton::Left, clickCount >= 2 && clickCount % 2 == 0,
-                    pointer);
+void MainWindow::Press(int deviceX, int deviceY, int clickCount, int pointer) {
+    core_.Press(deviceX, deviceY, MouseButton::Left, clickCount, pointer);
 }
 
-void MainWindow::MouseUp(int deviceX, int deviceY, int pointer) {
-    if (Ended())
-        core_.CancelPress();
-    else
-        core_.Release(deviceX, deviceY, pointer);
+void MainWindow::Release(int deviceX, int deviceY, int pointer) {
+    core_.Release(deviceX, deviceY, pointer);
 }
 
-bool MainWindow::SceneKeyPressed(int key, bool ctrlOrAlt, bool autoRepeat) {
-    if (Ended() || key < 0 || key > static_cast<int>(SceneKey::Press))
-        return false;
-    return core_.Key(static_cast<SceneKey>(key), ctrlOrAlt, autoRepeat);
+bool MainWindow::KeyDown(int key, int held, bool autoRepeat, bool sceneFocused) {
+    return core_.KeyDown(static_cast<Key>(key), static_cast<unsigned>(held), autoRepeat,
+                         sceneFocused);
 }
 
 void MainWindow::RunCommand(int command) {
-    if (!Ended())
-        core_.RunCommand(static_cast<Command>(command));
+    core_.RunCommand(static_cast<Command>(command));
 }
 
-void MainWindow::CloseWindow() {
-    if (!Ended())
-        core_.CloseRequested();
+void MainWindow::CloseRequested() {
+    core_.CloseRequested();
 }
 
 std::string MainWindow::SlotDescription(int slot) const {
@@ -104,16 +95,6 @@ int MainWindow::AccessibleDue(double nowMs) {
 
 int MainWindow::AccessibleNextDueIn(double nowMs) const {
     return static_cast<int>(core_.NextAnnouncementIn(static_cast<std::int64_t>(nowMs)));
-}
-
-void MainWindow::SlotPressed(int slot) {
-    if (!Ended())
-        core_.AccessiblePress(slot);
-}
-
-void MainWindow::SlotFocused(int slot) {
-    if (!Ended())
-        core_.AccessibleFocus(slot);
 }
 
 bool MainWindow::AnnounceSoon() {
@@ -179,8 +160,6 @@ int MainWindow::Paint() {
 }
 
 void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
-    if (Ended())
-        return;
     page::messageBox(std::string(text).c_str(), static_cast<int>(style),
                      std::string(title).c_str());
 }
@@ -192,11 +171,6 @@ void MainWindow::SetPauseCaption(std::string_view caption) {
 }
 
 void MainWindow::End() {
-    if (Ended())
-        return;
-    clock_.ended = true;
-    clock_.SetEnabled(false);
-    page::disarmClock();
     page::showEnded();
 }
 

@@ -9,7 +9,6 @@
 // runs any more, and the page shows one line.
 #pragma once
 
-#include "logic/game/random.h"
 #include "logic/main_window/core.h"
 #include "logic/pictures/pictures.h"
 #include "web/clock.h"
@@ -34,19 +33,18 @@ public:
     // The scene at this whole factor (the page's choice, fit_window) in a
     // canvas of deviceWidth x deviceHeight device pixels.
     void Layout(int factor, int deviceWidth, int deviceHeight);
-    // The browser counts the presses of a double click (2, 4, ...): the second
-    // of each pair is the double click's. Each pointer is its own press: the
-    // mouse 0, each finger its pointer id; a finger's touch that the browser
-    // cancelled loses its press.
-    void MouseDown(int deviceX, int deviceY, int clickCount, int pointer);
-    void MouseUp(int deviceX, int deviceY, int pointer);
+    // The browser's click count goes to the core as it is. Each pointer is its
+    // own press: the mouse 0, each finger its pointer id; a finger's touch
+    // that the browser cancelled loses its press.
+    void Press(int deviceX, int deviceY, int clickCount, int pointer);
+    void Release(int deviceX, int deviceY, int pointer);
     void PointerCancelled(int pointer) { core_.CancelPress(pointer); }
-    // A key for the scene (SceneKey's number), with Ctrl or Alt held or not
-    // and the browser's repeat flag: true when it was the scene's.
-    bool SceneKeyPressed(int key, bool ctrlOrAlt, bool autoRepeat);
+    // A key of the page (its number from KeyNumbers), the modifier bits, the
+    // repeat flag and whether the scene has the focus: true when it was the game's.
+    bool KeyDown(int key, int held, bool autoRepeat, bool sceneFocused);
     void RunCommand(int command);
     // The main window's close button.
-    void CloseWindow();
+    void CloseRequested();
 
     // The scene for assistive technology: 16 slot buttons over the canvas.
     // AccessibleDue(now) lists the slots whose description is to be shown anew
@@ -54,10 +52,10 @@ public:
     std::string SlotDescription(int slot) const;
     int AccessibleDue(double nowMs);
     int AccessibleNextDueIn(double nowMs) const;
-    void SlotPressed(int slot);
-    void SlotFocused(int slot);
+    void AccessiblePress(int slot) { core_.AccessiblePress(slot); }
+    void AccessibleFocus(int slot) { core_.AccessibleFocus(slot); }
     // The keyboard brought the focus to the scene (Tab): the cue shows at once.
-    void SceneKeyboardFocused() { core_.KeyboardFocused(); }
+    void KeyboardFocused() { core_.KeyboardFocused(); }
     int CursorSlot() const { return core_.Cursor().Slot(); }
     // Whether the scene shows the keyboard's cue around the cursor's slot.
     bool CueShown() const { return core_.Cursor().CueShown(); }
@@ -73,15 +71,14 @@ public:
 
     const scene::Placement& Place() const { return core_.Placement(); }
     bool Modal() const { return core_.ModalOpen(); }
-    bool Ended() const { return clock_.ended; }
-    PageDialogOpener& Opener() { return opener_; }
+    bool Ended() const { return core_.Ended(); }
+    MainWindowCore& Core() { return core_; }
+    PageDialogWindow& Dialog() { return dialog_; }
 
     // FrontEnd
     GameClock& Clock() override { return clock_; }
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
-    double Random() override { return random_.Next(); }
-    void Reseed() override { random_.ReseedFromClock(); }
     void End() override;
     void Invalidate(const scene::Rect& deviceRect) override;
     // The page reads the cursor after each of its events.
@@ -90,7 +87,8 @@ public:
     // The page asks at its next frame, and sets its own timer from AccessibleNextDueIn.
     bool AnnounceSoon() override;
     void AnnounceIn(std::int64_t) override {}
-    SpeedDialogOpener& DialogOpener() override { return opener_; }
+    scene::Rect MainWindowFrame() const override { return {}; }
+    SpeedDialogWindow& DialogWindow() override { return dialog_; }
 
 private:
     // Copies scene rectangle `r` of the frame into the page's bytes.
@@ -100,9 +98,8 @@ private:
 
     PictureSet pictures_;
     PageClock clock_;
-    RandomSource random_;
     MainWindowCore core_;
-    PageDialogOpener opener_;
+    PageDialogWindow dialog_;
 
     std::vector<std::uint8_t> rgba_; // the frame in the page's byte order
     std::vector<scene::Rect> pending_; // scene rectangles to send at the next paint

@@ -1,5 +1,5 @@
 // The web page's speed dialog: its controls over the page's HTML dialog, the
-// design the page builds it from, and the opener.
+// design the page builds it from, and the window the core conducts.
 #include "web/speed_dialog.h"
 
 #include "logic/speed_dialog/caption_fit.h"
@@ -115,7 +115,7 @@ std::u16string PageTextBox::Text() const {
 void PageTextBox::SetText(std::u16string_view text) {
     const std::u16string_view cut = text.substr(0, speed_design::txtMaxLength);
     page::writeSpeedText(cut.data(), static_cast<int>(cut.size()));
-    if (form)
+    if (SpeedDialog* form = core ? core->Dialog() : nullptr)
         form->txtRychlost_Change();
 }
 
@@ -140,7 +140,7 @@ void PageScrollBar::SetValue(std::int16_t value) {
         return;
     value_ = value;
     page::showScrollValue(value_);
-    if (form)
+    if (SpeedDialog* form = core ? core->Dialog() : nullptr)
         form->hscRychlost_Change();
 }
 
@@ -149,54 +149,37 @@ void PageScrollBar::Move(int value) {
 }
 
 void PageDialogWindow::Close() {
-    if (closed)
+    if (!made_ || closed_)
         return;
-    closed = true;
-    form->Form_Unload();
+    closed_ = true;
+    core_.SpeedDialogClosed();
     page::closeSpeedDialog();
-    // Activation goes back to the owner, the main window.
-    core->Hidden(ActivationTracker::Window::SpeedDialog);
 }
 
-PageSpeedDialog::PageSpeedDialog(GameState& state) : form(state, txtRychlost, hscRychlost, window) {
-    txtRychlost.form = &form;
-    hscRychlost.form = &form;
-    window.form = &form;
-}
-
-// --- the opener
-
-void PageDialogOpener::Load() {
-    if (dialog_)
-        return;
-    dialog_ = std::make_unique<PageSpeedDialog>(state_);
-    dialog_->window.core = &core_;
+SpeedDialogControls PageDialogWindow::Make() {
+    txtRychlost_ = PageTextBox{};
+    hscRychlost_ = PageScrollBar{};
+    txtRychlost_.core = &core_;
+    hscRychlost_.core = &core_;
+    made_ = true;
+    closed_ = false;
     page::createSpeedDialog(designJson().c_str());
-    dialog_->form.Form_Load();
+    return {&txtRychlost_, &hscRychlost_, this};
 }
 
-void PageDialogOpener::ShowModal() {
-    if (dialog_ && dialog_->window.closed)
-        Hide();
-    Load();
-    core_.Activated(ActivationTracker::Window::SpeedDialog);
-    // run() shows the dialog, and Form_Activate comes from the page once it is
-    // shown; the call returns when the dialog has closed.
-    page::runSpeedDialog();
+void PageDialogWindow::ShowModal(int, int) {
+    // The page has no activation events of its own windows: once shown, the
+    // page reports the dialog's showing as its activation (dialog_activated).
+    page::runSpeedDialog(); // returns when it has closed
 }
 
-void PageDialogOpener::Abandon() {
-    if (dialog_)
-        dialog_->form.Discard();
-}
-
-void PageDialogOpener::Hide() {
-    if (!dialog_)
+void PageDialogWindow::Destroy() {
+    if (!made_)
         return;
-    // A dialog still open counts as closed now, and stores like every close.
-    dialog_->window.Close();
+    if (!closed_)
+        page::closeSpeedDialog();
     page::destroySpeedDialog();
-    dialog_.reset();
+    made_ = false;
 }
 
 } // namespace zdrhacek::web

@@ -14,7 +14,7 @@ namespace zdrhacek::web {
 // The speed box: an <input maxlength=4> of the page.
 class PageTextBox final : public TextBox {
 public:
-    SpeedDialog* form = nullptr;
+    MainWindowCore* core = nullptr;
     std::u16string Text() const override;
     void SetText(std::u16string_view text) override;
     void SetSelection(int from, int to) override;
@@ -25,7 +25,7 @@ public:
 // the player's moves through Move().
 class PageScrollBar final : public ScrollBar {
 public:
-    SpeedDialog* form = nullptr;
+    MainWindowCore* core = nullptr;
     std::int16_t Value() const override { return value_; }
     void SetValue(std::int16_t value) override;
     std::int16_t Min() const override;
@@ -37,38 +37,27 @@ private:
     std::int16_t value_ = speed_design::hscStart;
 };
 
-class PageDialogWindow final : public Window {
+// The page's HTML dialog as the window the core conducts. The page places
+// its modal windows itself (centred over the main window, kept whole in the
+// view), so the core's position goes unused here.
+class PageDialogWindow final : public SpeedDialogWindow, private Window {
 public:
-    SpeedDialog* form = nullptr;
-    MainWindowCore* core = nullptr;
+    explicit PageDialogWindow(MainWindowCore& core) : core_(core) {}
+    SpeedDialogControls Make() override;
+    WindowSize FrameSize() const override { return {}; }
+    void ShowModal(int left, int top) override;
+    void Destroy() override;
+
+    // The page's close box, or OK through the logic: the dialog closes once.
     void Close() override;
-    bool closed = false;
-};
-
-// One loaded speed dialog: its three controls and its behaviour.
-struct PageSpeedDialog {
-    explicit PageSpeedDialog(GameState& state);
-    PageTextBox txtRychlost;
-    PageScrollBar hscRychlost;
-    PageDialogWindow window;
-    SpeedDialog form;
-};
-
-// The page has no activation events of its own windows: opening the dialog is
-// the main window's deactivation, closing it the activation.
-class PageDialogOpener final : public SpeedDialogOpener {
-public:
-    PageDialogOpener(GameState& state, MainWindowCore& core) : state_(state), core_(core) {}
-    void Load() override;
-    void ShowModal() override;
-    void Hide() override;
-    void Abandon() override;
-    PageSpeedDialog* Dialog() const { return dialog_.get(); }
+    PageScrollBar* Bar() { return made_ ? &hscRychlost_ : nullptr; }
 
 private:
-    GameState& state_;
     MainWindowCore& core_;
-    std::unique_ptr<PageSpeedDialog> dialog_;
+    PageTextBox txtRychlost_;
+    PageScrollBar hscRychlost_;
+    bool made_ = false;
+    bool closed_ = false;
 };
 
 } // namespace zdrhacek::web

@@ -217,7 +217,7 @@ HRESULT SceneAccessible::accSelect(long flags, VARIANT child) {
     if (slot == Self || flags != SELFLAG_TAKEFOCUS)
         return DISP_E_MEMBERNOTFOUND;
     SetFocus(hwnd_);
-    window_->MoveCursorTo(slot);
+    window_->AccessibleFocus(slot);
     return S_OK;
 }
 
@@ -288,7 +288,7 @@ HRESULT SceneAccessible::accDoDefaultAction(VARIANT child) {
         return E_INVALIDARG;
     if (slot == Self)
         return DISP_E_MEMBERNOTFOUND;
-    window_->PressSlot(slot);
+    window_->AccessiblePress(slot);
     return S_OK;
 }
 

@@ -34,6 +34,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     };
     dialog.SetOwner(window.Hwnd(), [&window](HWND hwnd) { window.SetOwnDialog(hwnd); });
     dialog.SetClock(&window.NativeClock());
+    dialog.SetCore(&window.Core());
     window.Show(show);
     const int code = window.Run();
     CoUninitialize();

@@ -30,25 +30,28 @@ constexpr UINT_PTR SystemLoopTimer = 2;
 // wait on no timer of ours, but they dispatch WM_TIMER.
 constexpr UINT_PTR FrameTimer = 3;
 
-SceneKey sceneKey(WPARAM key) {
-    switch (key) {
+Key gameKey(WPARAM vk) {
+    switch (vk) {
     case VK_LEFT:
-        return SceneKey::Left;
+        return Key::Left;
     case VK_RIGHT:
-        return SceneKey::Right;
+        return Key::Right;
     case VK_UP:
-        return SceneKey::Up;
+        return Key::Up;
     case VK_DOWN:
-        return SceneKey::Down;
+        return Key::Down;
     case VK_HOME:
-        return SceneKey::Home;
+        return Key::Home;
     case VK_END:
-        return SceneKey::End;
+        return Key::End;
     case VK_SPACE:
+        return Key::Space;
     case VK_RETURN:
-        return SceneKey::Press;
+        return Key::Enter;
+    case VK_F1:
+        return Key::F1;
     default:
-        return SceneKey::None;
+        return vk >= 'A' && vk <= 'Z' ? LetterKey(static_cast<char>(vk)) : Key::Other;
     }
 }
 
@@ -63,9 +66,23 @@ bool isPressed(int vk) {
     return GetKeyState(vk) < 0;
 }
 
+// The modifiers held with the key being handled, as the keyboard's state says.
+Modifiers heldNow() {
+    unsigned bits = Modifiers::None;
+    if (isPressed(VK_CONTROL))
+        bits |= Modifiers::Ctrl;
+    if (isPressed(VK_MENU))
+        bits |= Modifiers::Alt;
+    if (isPressed(VK_SHIFT))
+        bits |= Modifiers::Shift;
+    if (isPressed(VK_LWIN) || isPressed(VK_RWIN))
+        bits |= Modifiers::Meta;
+    return bits;
+}
+
 } // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& dialog,
+MainWindow::MainWindow(HINSTANCE instance, GameState& state, zdrhacek::SpeedDialogWindow& dialog,
                        const PictureSet& pictures)
     : messageBox(showMessageBox), instance_(instance), dialog_(dialog),
       core_(state, *this, pictures), dib_(topDownDib(scene::Width, scene::Height)) {
@@ -79,8 +96,6 @@ MainWindow::~MainWindow() {
         quitOnDestroy = false;
         DestroyWindow(hwnd_);
     }
-    if (accelerators_)
-        DestroyAcceleratorTable(accelerators_);
     if (background_)
         DeleteObject(background_);
     UnregisterClassW(ClassName, instance_);
@@ -106,7 +121,6 @@ bool MainWindow::Create() {
         return false;
 
     menu_ = createMenuBar();
-    accelerators_ = createAccelerators();
     const std::wstring title = widen(texts::Title);
     if (!CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
                          scene::Width, scene::Height, nullptr, menu_, instance_, this)) {
@@ -138,10 +152,24 @@ int MainWindow::Run() {
     return msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
 }
 
-bool MainWindow::TranslateShortcut(MSG& msg) const {
-    if (!hwnd_ || !accelerators_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)))
+bool MainWindow::TranslateShortcut(const MSG& msg) {
+    if (!hwnd_ || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN))
         return false;
-    return TranslateAcceleratorW(hwnd_, accelerators_, &msg) != 0;
+    const Key key = gameKey(msg.wParam);
+    const Modifiers held = heldNow();
+    if (ShortcutCommand(key, held) == Command::None)
+        return false;
+    // Bit 30: the key was down already, the keyboard's auto-repeat.
+    const bool repeat = (msg.lParam & (1 << 30)) != 0;
+    withShortcutsUnderModal([&] { core_.KeyDown(key, held, repeat, false); });
+    return true;
+}
+
+scene::Rect MainWindow::MainWindowFrame() const {
+    RECT r{};
+    if (!hwnd_ || !GetWindowRect(hwnd_, &r))
+        return {};
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 // Sizes the frame for the client area at this DPI's whole factor and centres
@@ -220,19 +248,18 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         // The second press of a double click: nothing, and its release counts for nothing.
         SetCapture(hwnd_);
-        press(lParam, MouseButton::Left, true);
+        press(lParam, MouseButton::Left, 2);
         return 0;
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         press(lParam, MouseButton::Other);
         break;
     case WM_KEYDOWN: {
-        // Alt combinations come as WM_SYSKEYDOWN and the Ctrl shortcuts are
-        // taken by the accelerators first; the core leaves both to the menus.
+        // Alt combinations come as WM_SYSKEYDOWN and the shortcut keys are
+        // taken by TranslateShortcut first; the core leaves both to the menus.
         // Bit 30: the key was down already, the keyboard's auto-repeat.
-        const bool menuModifier = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
         const bool repeat = (lParam & (1 << 30)) != 0;
-        if (core_.Key(sceneKey(wParam), menuModifier, repeat))
+        if (core_.KeyDown(gameKey(wParam), heldNow(), repeat))
             return 0;
         break;
     }
@@ -302,8 +329,10 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const bool activated = LOWORD(wParam) != WA_INACTIVE;
             if (onOwnActivation)
                 onOwnActivation(activated);
-            using W = ActivationTracker::Window;
-            core_.Activated(activated ? W::Main : W::SpeedDialog);
+            // The dialog reports its own activation (when it has it); this
+            // window reports its return.
+            if (activated)
+                core_.Activated(ActivationTracker::Window::Main);
         }
         break;
     }
@@ -356,8 +385,8 @@ void MainWindow::loadIcons(UINT dpi) {
     }
 }
 
-void MainWindow::press(LPARAM lParam, MouseButton button, bool doubleClick) {
-    core_.Press(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), button, doubleClick);
+void MainWindow::press(LPARAM lParam, MouseButton button, int clickCount) {
+    core_.Press(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), button, clickCount);
 }
 
 RECT MainWindow::SlotClientRect(int slot) const {
@@ -488,25 +517,6 @@ LRESULT CALLBACK MainWindow::boxMessageFilter(int code, WPARAM wParam, LPARAM lP
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-bool MainWindow::RunShortcutUnderBox(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
-        return false;
-    for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
-        const MenuItem& item = kMenuTree[i];
-        if (!RunsWhileModalOpen(item.command))
-            continue;
-        // The same key and modifiers as the accelerator table has.
-        const std::optional<ACCEL> a = parseShortcut(item.shortcut, menuId(i));
-        if (!a || msg.wParam != a->key || isPressed(VK_CONTROL) != ((a->fVirt & FCONTROL) != 0) ||
-            isPressed(VK_SHIFT) != ((a->fVirt & FSHIFT) != 0) ||
-            isPressed(VK_MENU) != ((a->fVirt & FALT) != 0))
-            continue;
-        core_.RunCommand(item.command);
-        return true;
-    }
-    return false;
-}
-
 void MainWindow::SetPauseCaption(std::string_view caption) {
     static const int index = menuIndex("mnuHraPauza");
     std::wstring text = menuText(caption, kMenuTree[static_cast<std::size_t>(index)].shortcut);
@@ -515,14 +525,6 @@ void MainWindow::SetPauseCaption(std::string_view caption) {
     mii.fMask = MIIM_STRING;
     mii.dwTypeData = text.data();
     SetMenuItemInfoW(menu_, menuId(static_cast<std::size_t>(index)), FALSE, &mii);
-}
-
-double MainWindow::Random() {
-    return random_.Next();
-}
-
-void MainWindow::Reseed() {
-    random_.ReseedFromClock();
 }
 
 void MainWindow::EndWithStatus(int status) {

@@ -7,7 +7,6 @@
 // invalidates only what changed, and the paint brings those pixels in.
 #pragma once
 
-#include "logic/game/random.h"
 #include "logic/main_window/core.h"
 #include "logic/pictures/pictures.h"
 #include "win32/clock.h"
@@ -31,7 +30,7 @@ public:
     static constexpr UINT WM_ANNOUNCE = WM_APP + 2;
     static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
-    MainWindow(HINSTANCE instance, GameState& state, SpeedDialogOpener& dialog,
+    MainWindow(HINSTANCE instance, GameState& state, zdrhacek::SpeedDialogWindow& dialog,
                const PictureSet& pictures);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -45,19 +44,18 @@ public:
     // The program's message loop, which also runs the clock's ticks; returns
     // the exit code once the window is gone.
     int Run();
-    // The shortcut keys, for a message loop: true when `msg` was one and is handled.
-    bool TranslateShortcut(MSG& msg) const;
-    // While a message box or the speed dialog is open: runs the command whose
-    // shortcut key `msg` presses, if it is one that works then (the end); true
-    // when it ran.
-    bool RunShortcutUnderBox(const MSG& msg);
+    // The game's shortcut keys, for a message loop: true when `msg` pressed one
+    // (the core ran its command, or under a modal window perhaps none).
+    bool TranslateShortcut(const MSG& msg);
+    // The same while a message box or the speed dialog is open, from the
+    // thread's message filter.
+    bool RunShortcutUnderBox(const MSG& msg) { return TranslateShortcut(msg); }
 
     // Ends the program as the end command does, Run() then returning `status`.
     void EndWithStatus(int status);
 
     HWND Hwnd() const { return hwnd_; }
     HMENU Menu() const { return menu_; }
-    HACCEL Accelerators() const { return accelerators_; }
     HICON BigIcon() const { return iconBig_; }
     HICON SmallIcon() const { return iconSmall_; }
     // Screen pixels per scene pixel: the whole factor for dpi / 96
@@ -71,8 +69,8 @@ public:
     // The keyboard cursor and the scene as assistive technology reads it.
     const KeyboardCursor& Cursor() const { return core_.Cursor(); }
     const scene::SlotViews& Views() const { return core_.Views(); }
-    void PressSlot(int slot) { core_.AccessiblePress(slot); }
-    void MoveCursorTo(int slot) { core_.AccessibleFocus(slot); }
+    void AccessiblePress(int slot) { core_.AccessiblePress(slot); }
+    void AccessibleFocus(int slot) { core_.AccessibleFocus(slot); }
     int SlotAt(int clientX, int clientY) const { return core_.SlotAt(clientX, clientY); }
     RECT SlotClientRect(int slot) const;
     Win32Clock& NativeClock() { return clock_; }
@@ -93,8 +91,6 @@ public:
     GameClock& Clock() override { return clock_; }
     void MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) override;
     void SetPauseCaption(std::string_view caption) override;
-    double Random() override;
-    void Reseed() override;
     void End() override;
     void Invalidate(const scene::Rect& deviceRect) override;
     void FocusSlot(int slot) override;
@@ -103,7 +99,8 @@ public:
     void AnnounceIn(std::int64_t ms) override;
     std::int64_t FrameClockUs() override { return Win32Clock::NowUs(); }
     void FrameIn(std::int64_t us) override;
-    SpeedDialogOpener& DialogOpener() override { return dialog_; }
+    scene::Rect MainWindowFrame() const override;
+    zdrhacek::SpeedDialogWindow& DialogWindow() override { return dialog_; }
 
 private:
     static LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -117,18 +114,16 @@ private:
     void frameDue();
     void resizeFor(UINT dpi, const RECT* suggested);
     void loadIcons(UINT dpi);
-    void press(LPARAM lParam, MouseButton button, bool doubleClick = false);
+    void press(LPARAM lParam, MouseButton button, int clickCount = 1);
     void announceDue();
 
     HINSTANCE instance_;
-    SpeedDialogOpener& dialog_;
+    zdrhacek::SpeedDialogWindow& dialog_;
     Win32Clock clock_;
     MainWindowCore core_;
-    RandomSource random_;
 
     HWND hwnd_ = nullptr;
     HMENU menu_ = nullptr;
-    HACCEL accelerators_ = nullptr;
     HICON iconBig_ = nullptr;
     HICON iconSmall_ = nullptr;
     HBRUSH background_ = nullptr;

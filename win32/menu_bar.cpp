@@ -27,34 +27,6 @@ std::wstring menuText(std::string_view caption, std::string_view shortcut) {
     return text;
 }
 
-std::optional<ACCEL> parseShortcut(std::string_view shortcut, UINT id) {
-    ACCEL a{};
-    a.fVirt = FVIRTKEY;
-    a.cmd = static_cast<WORD>(id);
-    constexpr std::string_view ctrl = "Ctrl+";
-    if (shortcut.starts_with(ctrl)) {
-        a.fVirt |= FCONTROL;
-        shortcut.remove_prefix(ctrl.size());
-    }
-    if (shortcut.size() == 1 && shortcut[0] >= 'A' && shortcut[0] <= 'Z') {
-        a.key = static_cast<WORD>(shortcut[0]);
-        return a;
-    }
-    if (shortcut.size() >= 2 && shortcut.size() <= 3 && shortcut[0] == 'F') {
-        int n = 0;
-        for (char c : shortcut.substr(1)) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            n = n * 10 + (c - '0');
-        }
-        if (n < 1 || n > 12)
-            return std::nullopt;
-        a.key = static_cast<WORD>(VK_F1 + n - 1);
-        return a;
-    }
-    return std::nullopt;
-}
-
 HMENU createMenuBar() {
     HMENU bar = CreateMenu();
     std::vector<HMENU> dropDowns(kMenuTree.size(), nullptr);
@@ -71,14 +43,6 @@ HMENU createMenuBar() {
         }
     }
     return bar;
-}
-
-HACCEL createAccelerators() {
-    std::vector<ACCEL> table;
-    for (std::size_t i = 0; i < kMenuTree.size(); ++i)
-        if (auto a = parseShortcut(kMenuTree[i].shortcut, menuId(i)))
-            table.push_back(*a);
-    return CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
 }
 
 } // namespace zdrhacek::win32

@@ -1,4 +1,4 @@
-// The Win32 menu bar and its accelerator table, both built from the one menu tree.
+// The Win32 menu bar, built from the one menu tree.
 #pragma once
 
 #include "logic/main_window/menu.h"
@@ -24,13 +24,8 @@ int menuIndex(std::string_view name);
 // A menu text as Windows shows it: the caption, then a tab and the shortcut key.
 std::wstring menuText(std::string_view caption, std::string_view shortcut);
 
-// "Ctrl+N" or "F1" as an accelerator entry (virtual key and modifiers); nothing
-// for a text this program does not use.
-std::optional<ACCEL> parseShortcut(std::string_view shortcut, UINT id);
-
-// The menu bar, with a drop-down for each top-level item.
+// The menu bar, with a drop-down for each top-level item. Its shortcut keys
+// are shown only: the core takes them (MainWindow::TranslateShortcut).
 HMENU createMenuBar();
-// Every shortcut key of the tree.
-HACCEL createAccelerators();
 
 } // namespace zdrhacek::win32

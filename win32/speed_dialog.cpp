@@ -138,10 +138,9 @@ void SpeedDialogWindow::SetOwner(HWND owner, std::function<void(HWND)> announce)
     announce_ = std::move(announce);
 }
 
-void SpeedDialogWindow::Load() {
+SpeedDialogControls SpeedDialogWindow::Make() {
     destroy();
     closed_ = false;
-    failed_ = false;
     lastFocus_ = nullptr;
 
     WNDCLASSEXW wc{};
@@ -156,16 +155,16 @@ void SpeedDialogWindow::Load() {
         wc.hIconSm = reinterpret_cast<HICON>(GetClassLongPtrW(owner_, GCLP_HICONSM));
     }
     UnregisterClassW(ClassName, instance_); // the owner's icons may have changed
-    auto failed = [this] {
+    auto failed = [this]() -> SpeedDialogControls {
         destroy();
-        failed_ = true;
         if (onCreationFailure)
             onCreationFailure();
+        return {};
     };
     if (!RegisterClassExW(&wc))
         return failed();
 
-    // Made on its owner's screen, at its owner's density; ShowModal centres it.
+    // Made on its owner's screen, at its owner's density; ShowModal places it.
     RECT over{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
     if (owner_)
         GetWindowRect(owner_, &over);
@@ -179,12 +178,14 @@ void SpeedDialogWindow::Load() {
         return failed();
     if (announce_)
         announce_(hwnd_);
+    return {this, this, this};
+}
 
-    TextBox& txt = *this;
-    ScrollBar& hsc = *this;
-    Window& form = *this;
-    form_ = std::make_unique<zdrhacek::SpeedDialog>(state_, txt, hsc, form);
-    form_->Form_Load();
+WindowSize SpeedDialogWindow::FrameSize() const {
+    RECT frame{};
+    if (!hwnd_ || !GetWindowRect(hwnd_, &frame))
+        return {};
+    return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 // The frame around the design's client area at this DPI.
@@ -306,28 +307,21 @@ bool SpeedDialogWindow::createControls() {
     return made;
 }
 
-void SpeedDialogWindow::ShowModal() {
-    // A dialog that is not loaded, or has closed already, is loaded afresh; one
-    // that could not be made (onCreationFailure has said so) is not tried again.
-    if ((!hwnd_ && !failed_) || closed_)
-        Load();
-    if (!hwnd_)
+void SpeedDialogWindow::ShowModal(int left, int top) {
+    if (!hwnd_ || closed_)
         return;
-    // Centred over the owner, kept on its screen.
-    RECT frame, over{};
+    // Where the core centred it, kept on its owner's screen.
+    RECT frame;
     GetWindowRect(hwnd_, &frame);
     const int w = frame.right - frame.left, h = frame.bottom - frame.top;
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
     GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi);
-    if (!owner_ || !GetWindowRect(owner_, &over))
-        over = mi.rcWork;
-    int x = (over.left + over.right - w) / 2, y = (over.top + over.bottom - h) / 2;
-    x = std::clamp(
-        x, static_cast<int>(mi.rcWork.left),
+    const int x = std::clamp(
+        left, static_cast<int>(mi.rcWork.left),
         std::max(static_cast<int>(mi.rcWork.left), static_cast<int>(mi.rcWork.right) - w));
-    y = std::clamp(
-        y, static_cast<int>(mi.rcWork.top),
+    const int y = std::clamp(
+        top, static_cast<int>(mi.rcWork.top),
         std::max(static_cast<int>(mi.rcWork.top), static_cast<int>(mi.rcWork.bottom) - h));
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -351,34 +345,25 @@ void SpeedDialogWindow::ShowModal() {
             DispatchMessageW(&msg);
         }
     }
-    // Every way out stores the speed; a second store is ignored by the form.
-    form_->Form_Unload();
     closed_ = true;
     // Enable the owner before the dialog goes, so that activation returns to it.
     if (ownerWasEnabled)
         EnableWindow(owner_, TRUE);
-    // The window itself stays on the screen until Hide has let it go.
+    // The window itself stays on the screen until Destroy lets it go.
     if (quit)
         PostQuitMessage(static_cast<int>(quitCode));
 }
 
-// What the close brings (the new game) is made after Hide: the window goes once
-// the command that closed it has returned, and once its owner has painted that,
-// so that the screen never shows the owner's previous frame where the dialog
-// stood (under wine it would, for a few milliseconds).
-void SpeedDialogWindow::Hide() {
+// What the close brings (the new game) is made after Destroy: the window goes
+// once the command that closed it has returned, and once its owner has painted
+// that, so that the screen never shows the owner's previous frame where the
+// dialog stood (under wine it would, for a few milliseconds).
+void SpeedDialogWindow::Destroy() {
     if (!hwnd_)
         return;
-    if (form_)
-        form_->Form_Unload();
     closed_ = true;
     if (!owner_ || !PostMessageW(hwnd_, WM_GONE, 0, 0))
         destroy();
-}
-
-void SpeedDialogWindow::Abandon() {
-    if (form_)
-        form_->Discard();
 }
 
 bool SpeedDialogWindow::Translate(MSG& msg) const {
@@ -424,8 +409,8 @@ void SpeedDialogWindow::SetValue(std::int16_t value) {
         return;
     value_ = value;
     SetScrollPos(Control(IdScrollBar), SB_CTL, value, TRUE);
-    if (form_)
-        form_->hscRychlost_Change();
+    if (SpeedDialog* form = logic())
+        form->hscRychlost_Change();
 }
 
 std::int16_t SpeedDialogWindow::Min() const {
@@ -506,15 +491,17 @@ LRESULT CALLBACK SpeedDialogWindow::wndProc(HWND hwnd, UINT msg, WPARAM wParam, 
 
 LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_COMMAND:
-        if (!form_)
+    case WM_COMMAND: {
+        SpeedDialog* form = logic();
+        if (!form)
             return 0;
         if (LOWORD(wParam) == IdEdit && HIWORD(wParam) == EN_CHANGE)
-            form_->txtRychlost_Change();
+            form->txtRychlost_Change();
         else if (LOWORD(wParam) == IdOk && HIWORD(wParam) == BN_CLICKED)
-            form_->cmdOk_Click();
+            form->cmdOk_Click();
         // IDOK (Enter outside the edit) and IDCANCEL (Escape) do nothing.
         return 0;
+    }
     case WM_HSCROLL:
         if (reinterpret_cast<HWND>(lParam) == Control(IdScrollBar))
             scrolled(wParam);
@@ -532,8 +519,8 @@ LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) != WA_INACTIVE) {
             if (lastFocus_ && IsWindow(lastFocus_))
                 ::SetFocus(lastFocus_);
-            if (form_)
-                form_->Form_Activate();
+            if (core_)
+                core_->Activated(ActivationTracker::Window::SpeedDialog);
         }
         return r;
     }
@@ -547,10 +534,11 @@ LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CLOSE:
-        // Closing is never refused; the window itself goes after Hide.
-        if (form_)
-            form_->Form_Unload();
+        // Closing is never refused (and stores); the window itself goes when
+        // the core destroys it after the modal run.
         closed_ = true;
+        if (core_)
+            core_->SpeedDialogClosed();
         return 0;
     }
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
@@ -568,7 +556,8 @@ LRESULT CALLBACK SpeedDialogWindow::editProc(HWND hwnd, UINT msg, WPARAM wParam,
             return DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTALLKEYS;
         break;
     case WM_CHAR:
-        if (self->form_ && self->form_->txtRychlost_KeyPress(static_cast<char16_t>(wParam)))
+        if (SpeedDialog* form = self->logic();
+            form && form->txtRychlost_KeyPress(static_cast<char16_t>(wParam)))
             return 0; // used up: the dialog has closed
         break;
     case WM_NCDESTROY:

@@ -1,14 +1,15 @@
 // The speed dialog on Win32: a SCROLLBAR, an EDIT and a BUTTON adapted to the
 // dialog's logic.
 //
-// The dialog's behaviour is zdrhacek::SpeedDialog's; this adapter creates the window and
-// its controls with the design values, keeps the control contract (an edit
-// reports program writes too, the scroll bar reports a change only when its
-// value changes) and runs the dialog modally over its owner.
+// The dialog's behaviour is zdrhacek::SpeedDialog's and its life the core's;
+// this window creates its controls with the design values, keeps the control
+// contract (an edit reports program writes too, the scroll bar reports a
+// change only when its value changes), runs modally over its owner where the
+// core places it, and reports its activation and its close to the core.
 #pragma once
 
+#include "logic/main_window/core.h"
 #include "logic/speed_dialog/speed_dialog.h"
-#include "logic/main_window/menu.h"
 #include "win32/clock.h"
 
 #include <windows.h>
@@ -18,7 +19,7 @@
 
 namespace zdrhacek::win32 {
 
-class SpeedDialogWindow final : public SpeedDialogOpener,
+class SpeedDialogWindow final : public zdrhacek::SpeedDialogWindow,
                           private TextBox,
                           private ScrollBar,
                           private Window {
@@ -40,16 +41,19 @@ public:
     void SetOwner(HWND owner, std::function<void(HWND)> announce);
     // The game clock, whose ticks the dialog's message loop runs while it is open.
     void SetClock(Win32Clock* clock) { clock_ = clock; }
+    // Where its events go.
+    void SetCore(MainWindowCore* core) { core_ = core; }
 
-    // SpeedDialogOpener: create with the design values and load; run modally;
-    // hide and unload (a dialog still loaded stores, as every close does). The
-    // window stays on the screen after its modal run, and goes once the
-    // command that ran it has returned and its owner has painted.
-    void Load() override;
-    void ShowModal() override;
-    void Hide() override;
-    // The program ends: the dialog, if loaded, stores nothing.
-    void Abandon() override;
+    // The window the core conducts: made with the design values (null
+    // controls when it cannot be: onCreationFailure then says so), run
+    // modally with its frame's top left at (left, top), kept on its owner's
+    // screen, and destroyed: its window stays on the screen after its modal
+    // run and goes once the command that ran it has returned and its owner
+    // has painted what the close started.
+    SpeedDialogControls Make() override;
+    WindowSize FrameSize() const override;
+    void ShowModal(int left, int top) override;
+    void Destroy() override;
 
     // The dialog's keyboard handling for a message loop that runs while it is
     // open: the thread's message filter first (MSGF_DIALOGBOX, where the main
@@ -101,6 +105,7 @@ private:
     void setEditMargins();
     void dpiChanged(UINT dpi, const RECT& suggested);
     void destroy();
+    SpeedDialog* logic() const { return core_ ? core_->Dialog() : nullptr; }
 
     HINSTANCE instance_;
     GameState& state_;
@@ -113,9 +118,8 @@ private:
     std::int16_t value_ =
         0; // the scroll bar's value, as the dialog last set or the player moved it
     bool closed_ = false;
-    bool failed_ = false;      // the last Load could not make the window or a control
     HWND lastFocus_ = nullptr; // the control that had the focus when the dialog was left
-    std::unique_ptr<zdrhacek::SpeedDialog> form_;
+    MainWindowCore* core_ = nullptr;
 };
 
 } // namespace zdrhacek::win32

@@ -15,7 +15,14 @@ void GameClock::SetInterval(int ms) {
     rearm();
 }
 
+void GameClock::Stop() {
+    stopped_ = true;
+    disarm();
+}
+
 void GameClock::rearm() {
+    if (stopped_)
+        return;
     if (enabled_ && interval_ > 0)
         arm(interval_);
     else

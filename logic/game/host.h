@@ -2,8 +2,8 @@
 // the Pause caption, the random source and the end.
 //
 // The logic never calls a toolkit. The main window's core
-// (logic/main_window/core.h) is the game's host: it does the redraw itself and
-// hands the rest to the front end (logic/main_window/front_end.h, the whole
+// (logic/main_window/core.h) is the game's host: it does the redraw and owns
+// the random source itself, and hands the rest to the front end (logic/main_window/front_end.h, the whole
 // contract of a front end), which supplies the clock as a GameClock. Tests of
 // the game alone use a fake host. Everything runs on one thread, one event at a time.
 #pragma once
@@ -37,6 +37,10 @@ public:
 
     void SetEnabled(bool on);
     void SetInterval(int ms);
+    // The program has ended: the timer is disarmed and never armed again,
+    // whatever the flags do afterwards.
+    void Stop();
+    bool Stopped() const { return stopped_; }
 
 protected:
     // Start counting afresh: the next tick comes `ms` after now, then every `ms`.
@@ -49,6 +53,7 @@ private:
 
     bool enabled_ = true;
     int interval_ = 0;
+    bool stopped_ = false;
 };
 
 class GameHost {

@@ -1,6 +1,7 @@
 // Seeding the random source from the system clock.
 #include "logic/game/random.h"
 
+#include <array>
 #include <chrono>
 
 namespace zdrhacek {
@@ -10,14 +11,16 @@ namespace zdrhacek {
 // high-resolution clock counts from the program's start (a web page: the time
 // since the page opened, in steps of 0.1 ms) it alone would give the first game
 // of every run one of a few hundred sequences.
-void RandomSource::ReseedFromClock() {
+std::uint64_t RandomSource::ClockEntropy() {
     const auto wall =
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     const auto fine = static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
     std::seed_seq seeds{static_cast<std::uint32_t>(wall), static_cast<std::uint32_t>(wall >> 32),
                         static_cast<std::uint32_t>(fine), static_cast<std::uint32_t>(fine >> 32)};
-    engine_.seed(seeds);
+    std::array<std::uint32_t, 2> mixed{};
+    seeds.generate(mixed.begin(), mixed.end());
+    return (static_cast<std::uint64_t>(mixed[0]) << 32) | mixed[1];
 }
 
 } // namespace zdrhacek

@@ -1,5 +1,6 @@
-// The random source every front end gives the game: uniform numbers in [0, 1),
-// re-seeded from the system clock.
+// The game's random source, which the main window's core owns: uniform
+// numbers in [0, 1), re-seeded from the system clock (or what the front end
+// gives as the seed's entropy).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,10 @@ public:
     double Next() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
     // A fixed seed: the same numbers again (replays and measurements).
     void Seed(std::uint64_t value) { engine_.seed(value); }
-    void ReseedFromClock();
+    void ReseedFromClock() { Seed(ClockEntropy()); }
+
+    // Entropy from the system clocks, different from one call and one run to the next.
+    static std::uint64_t ClockEntropy();
 
 private:
     std::mt19937_64 engine_;

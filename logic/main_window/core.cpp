@@ -13,6 +13,8 @@ void MainWindowCore::Start() {
 }
 
 void MainWindowCore::Tick() {
+    if (ended_)
+        return;
     // A tick the platform had queued before the clock stopped is no tick.
     const GameClock& clock = frontEnd_.Clock();
     if (!clock.Enabled() || clock.Interval() <= 0)
@@ -66,6 +68,8 @@ void MainWindowCore::Host::MsgBox(std::string_view text, MsgBoxStyle style,
     // The box shows over the scene as it stands, painted at once.
     core_.flushHeldRedraw();
     core_.releaseHeldFrame();
+    if (core_.ended_)
+        return;
     // A press under way when the box opened is lost with it.
     core_.clicks_.Cancel();
     ++core_.messageBoxes_;
@@ -85,13 +89,72 @@ void MainWindowCore::modalClosed() {
     frameAsked_ = false;
 }
 
+WindowPosition centredOver(const scene::Rect& owner, WindowSize size) {
+    // Halves round towards the top left, as the platforms' own centring does.
+    const auto half = [](int d) { return d >= 0 ? d / 2 : -((-d + 1) / 2); };
+    return {owner.x + half(owner.w - size.width), owner.y + half(owner.h - size.height)};
+}
+
+void MainWindowCore::Host::End() {
+    if (core_.ended_)
+        return;
+    core_.ended_ = true;
+    core_.frontEnd_.Clock().Stop();
+    core_.frontEnd_.End();
+}
+
+void MainWindowCore::Opener::Load() {
+    if (core_.dialog_ || core_.dialogMade_)
+        return;
+    SpeedDialogWindow& window = core_.frontEnd_.DialogWindow();
+    const SpeedDialogControls controls = window.Make();
+    core_.dialogMade_ = true;
+    if (!controls)
+        return;
+    core_.dialog_.emplace(core_.state_, *controls.txtRychlost, *controls.hscRychlost,
+                          *controls.form);
+    core_.dialog_->Form_Load();
+}
+
 void MainWindowCore::Opener::ShowModal() {
+    // A dialog closed already is gone; showing it again loads it afresh.
+    if (core_.dialog_ && core_.dialog_->Unloaded())
+        Hide();
+    Load();
+    if (!core_.dialog_ || core_.ended_)
+        return;
     core_.clicks_.Cancel();
     core_.releaseHeldFrame();
+    SpeedDialogWindow& window = core_.frontEnd_.DialogWindow();
+    const WindowPosition at = centredOver(core_.frontEnd_.MainWindowFrame(), window.FrameSize());
     core_.speedDialogOpen_ = true;
-    core_.frontEnd_.DialogOpener().ShowModal();
+    window.ShowModal(at.left, at.top);
     core_.speedDialogOpen_ = false;
     core_.modalClosed();
+}
+
+void MainWindowCore::Opener::Hide() {
+    if (core_.dialog_) {
+        // A dialog never closed counts as closed now, and stores like every close.
+        core_.dialog_->Form_Unload();
+        core_.dialog_.reset();
+    }
+    if (core_.dialogMade_) {
+        core_.dialogMade_ = false;
+        core_.frontEnd_.DialogWindow().Destroy();
+    }
+    // Activation returns to the main window, whatever the platform says.
+    core_.activation_.Hidden(ActivationTracker::Window::SpeedDialog);
+}
+
+void MainWindowCore::Opener::Abandon() {
+    if (core_.dialog_)
+        core_.dialog_->Discard();
+}
+
+void MainWindowCore::SpeedDialogClosed() {
+    if (dialog_)
+        dialog_->Form_Unload();
 }
 
 void MainWindowCore::Layout(int factor, int deviceWidth, int deviceHeight) {
@@ -190,9 +253,9 @@ void MainWindowCore::cursorMoved(int from) {
     frontEnd_.FocusSlot(cursor_.Slot());
 }
 
-void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, bool doubleClick,
+void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, int clickCount,
                            int pointer) {
-    if (ModalOpen())
+    if (ModalOpen() || ended_)
         return;
     const int slot = SlotAt(deviceX, deviceY);
     // The mouse in use: the focus cue hides, and the cursor goes on from the slot pressed.
@@ -205,14 +268,11 @@ void MainWindowCore::Press(int deviceX, int deviceY, MouseButton button, bool do
         frontEnd_.FocusSlot(cursor_.Slot());
     if (button != MouseButton::Left)
         return;
-    if (doubleClick)
-        clicks_.DoubleClick(pointer);
-    else
-        clicks_.Press(slot, pointer);
+    clicks_.Press(slot, clickCount, pointer);
 }
 
 void MainWindowCore::Release(int deviceX, int deviceY, int pointer) {
-    if (ModalOpen()) {
+    if (ModalOpen() || ended_) {
         clicks_.Cancel();
         return;
     }
@@ -229,11 +289,44 @@ void MainWindowCore::CancelPress(int pointer) {
     clicks_.Cancel(pointer);
 }
 
-bool MainWindowCore::Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat) {
-    if (ModalOpen())
+namespace {
+SceneKey sceneKey(Key key) {
+    switch (key) {
+    case Key::Left:
+        return SceneKey::Left;
+    case Key::Right:
+        return SceneKey::Right;
+    case Key::Up:
+        return SceneKey::Up;
+    case Key::Down:
+        return SceneKey::Down;
+    case Key::Home:
+        return SceneKey::Home;
+    case Key::End:
+        return SceneKey::End;
+    case Key::Space:
+    case Key::Enter:
+        return SceneKey::Press;
+    default:
+        return SceneKey::None;
+    }
+}
+} // namespace
+
+bool MainWindowCore::KeyDown(Key key, Modifiers held, bool autoRepeat, bool sceneFocused) {
+    if (ended_)
+        return false;
+    const Command shortcut = ShortcutCommand(key, held);
+    if (shortcut != Command::None) {
+        // A held shortcut key repeats nothing: one press, one command.
+        if (!autoRepeat)
+            RunCommand(shortcut);
+        return true;
+    }
+    if (!sceneFocused || ModalOpen())
         return false;
     const int from = cursor_.Slot();
-    const KeyOutcome outcome = cursor_.Key(key, ctrlOrAlt, autoRepeat);
+    const KeyOutcome outcome = cursor_.Key(sceneKey(key), held.command(), autoRepeat);
     if (!outcome.handled)
         return false;
     if (outcome.cueChanged) {
@@ -248,7 +341,7 @@ bool MainWindowCore::Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat) {
 }
 
 void MainWindowCore::RunCommand(Command command) {
-    if (ModalOpen() && !RunsWhileModalOpen(command))
+    if (ended_ || (ModalOpen() && !RunsWhileModalOpen(command)))
         return;
     menus_.Run(command);
 }
@@ -256,13 +349,17 @@ void MainWindowCore::RunCommand(Command command) {
 void MainWindowCore::CloseRequested() {
     // Under the speed dialog the close does nothing: closing the dialog is the
     // way on. Under a message box it ends the program, as the end command does.
-    if (speedDialogOpen_)
+    if (speedDialogOpen_ || ended_)
         return;
     menus_.mnuHraKonec_Click();
 }
 
 void MainWindowCore::Activated(ActivationTracker::Window window) {
+    if (ended_)
+        return;
     activation_.Activated(window);
+    if (window == ActivationTracker::Window::SpeedDialog && dialog_)
+        dialog_->Form_Activate();
 }
 
 void MainWindowCore::Hidden(ActivationTracker::Window window) {
@@ -270,7 +367,7 @@ void MainWindowCore::Hidden(ActivationTracker::Window window) {
 }
 
 void MainWindowCore::AccessiblePress(int slot) {
-    if (ModalOpen() || slot < 0 || slot >= N)
+    if (ModalOpen() || ended_ || slot < 0 || slot >= N)
         return;
     game_.Okna_Click(static_cast<std::int16_t>(slot));
 }

@@ -14,6 +14,13 @@
 // (RunsWhileModalOpen), and stores nothing. A close of the main window
 // ends the program, also under a message box, except while the speed dialog
 // is open: then it does nothing, and closing the dialog is the way on.
+//
+// The core conducts the speed dialog (SpeedDialog over the front end's
+// SpeedDialogWindow): made and loaded when the settings command runs, loaded
+// afresh when a closed one is shown again, centred over the main window,
+// stored on every close, and let go without storing when the program ends
+// while it is open. After the end no event does anything and the game clock
+// never ticks again (Ended).
 #pragma once
 
 #include "logic/game/game.h"
@@ -21,17 +28,28 @@
 #include "logic/main_window/activation.h"
 #include "logic/main_window/front_end.h"
 #include "logic/main_window/keyboard_cursor.h"
+#include "logic/main_window/keys.h"
 #include "logic/main_window/menu.h"
 #include "logic/main_window/placement.h"
 #include "logic/main_window/scene_image.h"
 #include "logic/main_window/slot_clicks.h"
+#include "logic/speed_dialog/speed_dialog.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zdrhacek {
 
 enum class MouseButton { Left, Other };
+
+// Where a window of `size` stands centred over `owner` (its outer top left):
+// the speed dialog's place over the main window, on every platform.
+struct WindowPosition {
+    int left = 0;
+    int top = 0;
+};
+WindowPosition centredOver(const scene::Rect& owner, WindowSize size);
 
 class MainWindowCore {
 public:
@@ -50,28 +68,42 @@ public:
     // picture pixel, chosen by the rules of logic/main_window/placement.h);
     // everything is repainted when the placement changes.
     void Layout(int factor, int deviceWidth, int deviceHeight);
-    // A mouse button went down at a device pixel of the client area; the
-    // second press of a double click says so (it counts for nothing). Each
-    // pointer (the platform's id: each finger on a touch screen) is its own
-    // press (SlotClicks); the mouse is pointer 0.
-    void Press(int deviceX, int deviceY, MouseButton button, bool doubleClick = false,
-               int pointer = 0);
+    // A mouse button went down at a device pixel of the client area, the
+    // `clickCount`th press of quick presses in a row as the platform counts
+    // them (1: a single press). The second press of each pair is a double
+    // click's, and counts for nothing (SlotClicks). Each pointer (the
+    // platform's id: each finger on a touch screen) is its own press; the
+    // mouse is pointer 0.
+    void Press(int deviceX, int deviceY, MouseButton button, int clickCount = 1, int pointer = 0);
     // The left button (the pointer) went up at a device pixel.
     void Release(int deviceX, int deviceY, int pointer = 0);
     // The platform took the press away (capture lost, window hidden): every
     // pointer's, or one pointer's.
     void CancelPress();
     void CancelPress(int pointer);
-    // A key of the scene; true when it was the scene's (the platform must not
-    // act on it too).
-    bool Key(SceneKey key, bool ctrlOrAlt, bool autoRepeat);
-    // A menu item or its shortcut key.
+    // A key went down in one of the program's windows, with the modifiers
+    // held as the platform reports them, its auto-repeat flag, and whether the
+    // scene has the keyboard focus. True when the key was the game's and the
+    // platform must not act on it too: one of the game's shortcut keys
+    // (ShortcutCommand: each runs its command, under a message box or the
+    // speed dialog only the end command's does, and none reaches the
+    // dialog's text box), or with the scene focused and no modal window open
+    // a key of the keyboard cursor with neither Ctrl, Alt nor Meta held
+    // (Shift changes nothing). Every other key is left to the platform.
+    bool KeyDown(Key key, Modifiers held, bool autoRepeat, bool sceneFocused = true);
+    // A menu item chosen.
     void RunCommand(Command command);
     // The main window's close button, or the system's close command.
     void CloseRequested();
-    // Activation among the program's own windows (ActivationTracker).
+    // Activation among the program's own windows (ActivationTracker). The
+    // speed dialog's showing counts as its activation, whether or not the
+    // window system activates it: its first activation puts the focus in
+    // its text box.
     void Activated(ActivationTracker::Window window);
     void Hidden(ActivationTracker::Window window);
+    // The speed dialog's window closed, however (its close box, the system's
+    // close, Window::Close from its OK button): the close stores the speed.
+    void SpeedDialogClosed();
     // Assistive technology: the slot's press action, its focus on a slot.
     void AccessiblePress(int slot);
     void AccessibleFocus(int slot);
@@ -112,6 +144,12 @@ public:
     }
     bool ModalOpen() const { return messageBoxes_ > 0 || speedDialogOpen_; }
     bool SpeedDialogOpen() const { return speedDialogOpen_; }
+    // The loaded speed dialog, whose handlers the front end calls on its
+    // controls' events; nullptr while none is loaded.
+    SpeedDialog* Dialog() { return dialog_ ? &*dialog_ : nullptr; }
+    // The program has ended (the end command, or a close): the front end
+    // exits, or (the page) shows that the game is over.
+    bool Ended() const { return ended_; }
 
     Game& GameLogic() { return game_; }
     MenuCommands& Menus() { return menus_; }
@@ -128,21 +166,21 @@ private:
         void SetPauseCaption(std::string_view caption) override {
             core_.frontEnd_.SetPauseCaption(caption);
         }
-        double Random() override { return core_.frontEnd_.Random(); }
-        void Reseed() override { core_.frontEnd_.Reseed(); }
-        void End() override { core_.frontEnd_.End(); }
+        double Random() override { return core_.random_.Next(); }
+        void Reseed() override { core_.random_.Seed(core_.frontEnd_.SeedEntropy()); }
+        void End() override;
 
     private:
         MainWindowCore& core_;
     };
-    // The front end's opener, with the knowledge that the dialog is open.
+    // The speed dialog's life over the front end's window.
     class Opener final : public SpeedDialogOpener {
     public:
         explicit Opener(MainWindowCore& core) : core_(core) {}
-        void Load() override { core_.frontEnd_.DialogOpener().Load(); }
+        void Load() override;
         void ShowModal() override;
-        void Hide() override { core_.frontEnd_.DialogOpener().Hide(); }
-        void Abandon() override { core_.frontEnd_.DialogOpener().Abandon(); }
+        void Hide() override;
+        void Abandon() override;
 
     private:
         MainWindowCore& core_;
@@ -162,6 +200,7 @@ private:
 
     GameState& state_;
     FrontEnd& frontEnd_;
+    RandomSource random_;
     Host host_;
     Opener opener_;
     Game game_;
@@ -186,6 +225,9 @@ private:
     bool frameAsked_ = false;
     std::vector<scene::Rect> heldFrame_; // device rectangles for the next frame
     bool speedDialogOpen_ = false;
+    std::optional<SpeedDialog> dialog_; // while loaded
+    bool dialogMade_ = false;           // the front end's window exists
+    bool ended_ = false;
 };
 
 } // namespace zdrhacek

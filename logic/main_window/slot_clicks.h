@@ -1,9 +1,10 @@
 // What counts as a click on a window slot, for every front end alike.
 //
 // A click is a press of the left button and its release over the same slot.
-// The second press of a double click (the platform reports it as a double
-// click) counts for nothing, and neither does its release: so a double click
-// counts once, and rapid clicking on one slot counts every other press.
+// The second press of a double click counts for nothing, and neither does its
+// release: so a double click counts once, and rapid clicking on one slot
+// counts every other press. A platform counts the quick presses in a row
+// (1, 2, 3, ...); every even one is a double click's second press.
 //
 // Each pointer is its own press: a mouse, or each finger on a touch screen
 // (the platform's pointer id; the mouse of a desktop is pointer 0). Two
@@ -21,10 +22,11 @@ public:
     // the place of the one held longest (a lost release never blocks a slot).
     static constexpr int MaxPointers = 10;
 
-    // The left button (or a finger) went down over `slot` (-1: over no slot).
-    void Press(int slot, int pointer = 0) { hold(pointer, slot); }
-    // The second press of a double click.
-    void DoubleClick(int pointer = 0) { hold(pointer, -1); }
+    // The left button (or a finger) went down over `slot` (-1: over no slot),
+    // the `clickCount`th quick press in a row.
+    void Press(int slot, int clickCount = 1, int pointer = 0) {
+        hold(pointer, clickCount >= 2 && clickCount % 2 == 0 ? -1 : slot);
+    }
     // The pointer went up over `slot`: the slot clicked, or -1.
     int Release(int slot, int pointer = 0) {
         Held* held = find(pointer);

@@ -10,7 +10,7 @@
 // margins.
 #pragma once
 
-#include "logic/main_window/front_end.h"
+#include "logic/speed_dialog/controls.h"
 
 #include <string_view>
 

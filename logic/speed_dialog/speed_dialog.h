@@ -2,7 +2,7 @@
 //
 // The behaviour lives here once for every front end (Qt, Win32, the web page). A front
 // end creates the controls with the design values of logic/speed_dialog/design.h, adapts them
-// to the three interfaces of logic/main_window/front_end.h (TextBox, ScrollBar,
+// to the three interfaces of logic/speed_dialog/controls.h (TextBox, ScrollBar,
 // Window, with what each must guarantee), and calls the handlers of SpeedDialog
 // when its platform raises the matching events. Texts are UTF-16 code units, as
 // QString, Windows wide strings and JavaScript strings hold them. Everything runs
@@ -10,7 +10,7 @@
 #pragma once
 
 #include "logic/game/state.h"
-#include "logic/main_window/front_end.h"
+#include "logic/speed_dialog/controls.h"
 
 #include <cstdint>
 #include <string>

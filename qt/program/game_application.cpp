@@ -36,12 +36,7 @@ GameApplication::GameApplication(int& argc, char** argv, ClockFactory clocks)
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts_);
 
-    window_ = std::make_unique<MainWindow>(
-        state_,
-        [this](QWidget* owner, const QIcon& icon) {
-            return std::make_unique<QtSpeedDialogOpener>(state_, owner, icon);
-        },
-        std::move(clocks));
+    window_ = std::make_unique<MainWindow>(state_, makeSpeedDialog, std::move(clocks));
     QObject::connect(window_.get(), &MainWindow::endRequested, &app_,
                      [] { QCoreApplication::exit(0); });
     destroyedWindows_ = std::make_unique<DestroyedWindowFilter>(

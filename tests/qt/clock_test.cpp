@@ -64,9 +64,9 @@ protected:
 };
 
 #ifdef __linux__
-using Clocks = ::testing::Types<qt::QtClock, qt::TimerFdClock>;
+using Clocks = ::testing::Types<qt::QTimerClock, qt::TimerFdClock>;
 #else
-using Clocks = ::testing::Types<qt::QtClock>;
+using Clocks = ::testing::Types<qt::QTimerClock>;
 #endif
 TYPED_TEST_SUITE(QtGameClock, Clocks);
 

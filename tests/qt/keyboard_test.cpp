@@ -86,6 +86,10 @@ TEST_F(SceneKeys, ArrowsMoveASpaceOrEnterClicksAndTheCueFollows) {
     key(Qt::Key_Space, Qt::AltModifier);
     EXPECT_EQ(scene.cursor().Slot(), 12);
     EXPECT_EQ(clicks.size(), 3u);
+
+    // Shift changes nothing on the wall: Shift+Right moves as Right does.
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(scene.cursor().Slot(), 13);
 }
 
 // One physical press of Space is one click, however long it is held: the

@@ -19,42 +19,74 @@ namespace zdrhacek::test {
 namespace {
 
 
-// Stands in for the speed dialog: a real top-level dialog that the window knows as ours,
-// shown modally, that stores a speed when it closes.
-class ModalDialogStub : public qt::QtDialogOpener {
+// Stands in for the speed dialog: a real top-level dialog, shown modally, that
+// reports its activation, hiding and close to the core as the real one does,
+// with controls that hold a text and a value; the value is `stores` when it closes.
+class ModalDialogStub : public SpeedDialogWindow, TextBox, ScrollBar, Window {
 public:
-    ModalDialogStub(QWidget* owner, GameState& state) : owner_(owner), state_(state) {}
-    void Load() override {
-        dialog_ = std::make_unique<QDialog>(owner_);
+    ModalDialogStub(QWidget* owner, MainWindowCore& core) : owner_(owner), core_(core) {}
+    SpeedDialogControls Make() override {
+        dialog_ = std::make_unique<Reporting>(owner_, core_);
         ++loads;
+        return {this, this, this};
     }
-    void ShowModal() override {
+    WindowSize FrameSize() const override { return {dialog_->width(), dialog_->height()}; }
+    void ShowModal(int left, int top) override {
         QTimer::singleShot(20, dialog_.get(), [this] {
             if (whileOpen)
                 whileOpen();
+            value_ = stores;
             dialog_->close();
         });
+        dialog_->move(left, top);
         dialog_->exec();
-        state_.Rychlost = stores;
     }
-    void Hide() override { dialog_.reset(); }
-    QWidget* DialogWindow() const override { return dialog_.get(); }
+    void Destroy() override { dialog_.reset(); }
+    QWidget* DialogWindow() const { return dialog_.get(); }
 
     int loads = 0;
     std::int16_t stores = 321;
     std::function<void()> whileOpen; // runs in the modal run, before the close
 
 private:
+    class Reporting final : public QDialog {
+    public:
+        Reporting(QWidget* owner, MainWindowCore& core) : QDialog(owner), core_(core) {}
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::WindowActivate)
+                core_.Activated(ActivationTracker::Window::SpeedDialog);
+            else if (e->type() == QEvent::Hide)
+                core_.Hidden(ActivationTracker::Window::SpeedDialog);
+            return QDialog::event(e);
+        }
+        void closeEvent(QCloseEvent* e) override {
+            core_.SpeedDialogClosed();
+            QDialog::closeEvent(e);
+        }
+        MainWindowCore& core_;
+    };
+    std::u16string Text() const override { return text_; }
+    void SetText(std::u16string_view t) override { text_ = t; }
+    void SetSelection(int, int) override {}
+    void SetFocus() override {}
+    std::int16_t Value() const override { return value_; }
+    void SetValue(std::int16_t v) override { value_ = v; }
+    std::int16_t Min() const override { return 1; }
+    std::int16_t Max() const override { return 5000; }
+    void Close() override { dialog_->close(); }
+
     QWidget* owner_;
-    GameState& state_;
+    MainWindowCore& core_;
     std::unique_ptr<QDialog> dialog_;
+    std::u16string text_;
+    std::int16_t value_ = 1;
 };
 
 class MainWindow : public ::testing::Test {
 protected:
     MainWindow()
-        : window(state, [this](QWidget* owner, const QIcon&) {
-              auto d = std::make_unique<ModalDialogStub>(owner, state);
+        : window(state, [this](QWidget* owner, const QIcon&, MainWindowCore& core) {
+              auto d = std::make_unique<ModalDialogStub>(owner, core);
               dialog = d.get();
               return d;
           }) {}
@@ -256,7 +288,7 @@ TEST_F(MainWindow, ACloseUnderTheSpeedDialogLeavesTheProgramRunning) {
     window.action(Command::About)->trigger();
     EXPECT_EQ(end.count(), 1);
     window.close();
-    EXPECT_EQ(end.count(), 2);
+    EXPECT_EQ(end.count(), 1) << "after the end a close does nothing";
 }
 
 TEST_F(MainWindow, MessageBoxesShowTheirTextsTitlesAndIcons) {
@@ -321,71 +353,73 @@ TEST_F(MainWindow, TheEscapeMessageStandsOverTheEmptiedWindow) {
 }
 
 // Under an open box the main window takes no input, except the end command's
-// shortcut: to the box or to the blocked main window, Ctrl+K ends the program.
-TEST_F(MainWindow, UnderAnOpenBoxOnlyCtrlKReachesTheGame) {
-    showActive();
-    QSignalSpy end(&window, &qt::MainWindow::endRequested);
+// shortcut: to the box or to the blocked main window, the first Ctrl+K ends
+// the program (after which nothing runs).
+TEST(MainWindowUnderABox, OnlyCtrlKReachesTheGame) {
     struct Case {
         const char* what;
-        std::function<void()> open;
+        std::function<void(qt::MainWindow&, GameState&)> open;
         QString text;
     } cases[] = {
-        {"help", [&] { window.action(Command::Help)->trigger(); },
+        {"help", [](qt::MainWindow& w, GameState&) { w.action(Command::Help)->trigger(); },
          QString::fromUtf8(texts::HelpText().c_str()).replace("\r\n", "\n")},
         {"escape at 1 ms",
-         [&] {
-             state.Rychlost = 1;
-             window.game().Form_Load();
+         [](qt::MainWindow& w, GameState& s) {
+             s.Rychlost = 1;
+             w.game().Form_Load();
          },
          QString::fromUtf8("Byl jsi sproštěn funkce, protože ti utekl Zdrháček.")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        end.clear();
-        bool seen = false;
-        whenModalOpens<QMessageBox>(
-            [&](QMessageBox* b) {
-                seen = true;
-                EXPECT_EQ(b->text(), c.text);
-                const std::vector<int> bars = [&] {
-                    std::vector<int> v;
+    for (const Case& c : cases)
+        for (const bool toTheBox : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (toTheBox ? ", to the box" : ", to the main window"));
+            GameState state;
+            qt::MainWindow window(state, qt::makeSpeedDialog);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(becomesActive(&window));
+            QSignalSpy end(&window, &qt::MainWindow::endRequested);
+            const auto running = [&] { return window.game().Host().Clock().Enabled(); };
+            bool seen = false;
+            whenModalOpens<QMessageBox>(
+                [&](QMessageBox* b) {
+                    seen = true;
+                    EXPECT_EQ(b->text(), c.text);
+                    std::vector<int> bars;
                     for (int i = 0; i < N; ++i)
-                        v.push_back(state.Mrize(i));
-                    return v;
-                }();
-                const QString caption = pauseCaption();
-                // Pause and New game to the blocked main window: nothing.
-                QTest::keyClick(window.windowHandle(), Qt::Key_P, Qt::ControlModifier);
-                QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);
-                EXPECT_FALSE(running());
-                EXPECT_EQ(pauseCaption(), caption);
-                for (int i = 0; i < N; ++i)
-                    EXPECT_EQ(state.Mrize(i), bars[i]) << "slot " << i;
-                EXPECT_EQ(end.count(), 0);
-                QTest::keyClick(b->windowHandle(), Qt::Key_K, Qt::ControlModifier);
-                EXPECT_EQ(end.count(), 1) << "Ctrl+K in the box";
-                QTest::keyClick(window.windowHandle(), Qt::Key_K, Qt::ControlModifier);
-                EXPECT_EQ(end.count(), 2) << "Ctrl+K to the blocked main window";
-                EXPECT_TRUE(b->isVisible()) << "the box is not answered by the shortcut";
-                EXPECT_EQ(b->buttons().size(), 1);
-            },
-            [&](QMessageBox* b) {
-                // The new game after the escape at a speed that brings no second one.
-                state.Rychlost = 5000;
-                b->close();
-            });
-        c.open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 60000));
-        // Answered: the game runs on as before.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return running(); }, 60000));
-        reactivate();
-        // No box: Ctrl+K runs the menu's end command, once.
-        end.clear();
-        state.Rychlost = 5000;
-        window.game().Form_Load();
-        QTest::keyClick(window.windowHandle(), Qt::Key_K, Qt::ControlModifier);
-        EXPECT_EQ(end.count(), 1);
-    }
+                        bars.push_back(state.Mrize(i));
+                    const QString caption = window.action(Command::Pause)->text();
+                    // Pause and New game to the blocked main window and to the box: nothing.
+                    for (QWindow* to : {window.windowHandle(), b->windowHandle()}) {
+                        QTest::keyClick(to, Qt::Key_P, Qt::ControlModifier);
+                        QTest::keyClick(to, Qt::Key_N, Qt::ControlModifier);
+                    }
+                    EXPECT_FALSE(running());
+                    EXPECT_EQ(window.action(Command::Pause)->text(), caption);
+                    for (int i = 0; i < N; ++i)
+                        EXPECT_EQ(state.Mrize(i), bars[static_cast<std::size_t>(i)]) << "slot " << i;
+                    EXPECT_EQ(end.count(), 0);
+                    QTest::keyClick(toTheBox ? b->windowHandle() : window.windowHandle(), Qt::Key_K,
+                                    Qt::ControlModifier);
+                    EXPECT_EQ(end.count(), 1) << "the first Ctrl+K ends";
+                    EXPECT_TRUE(b->isVisible()) << "the box is not answered by the shortcut";
+                    EXPECT_EQ(b->buttons().size(), 1);
+                },
+                [&](QMessageBox* b) { b->close(); });
+            c.open(window, state);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 60000));
+            EXPECT_TRUE(window.game().Host().Clock().Stopped()) << "after the end nothing ticks";
+            EXPECT_EQ(end.count(), 1);
+        }
+}
+
+// No box: Ctrl+K runs the end command, once.
+TEST_F(MainWindow, CtrlKEndsOnce) {
+    showActive();
+    QSignalSpy end(&window, &qt::MainWindow::endRequested);
+    QTest::keyClick(window.windowHandle(), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(window.windowHandle(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(end.count(), 1);
 }
 
 TEST_F(MainWindow, OnlyTheSpeedDialogMovesActivation) {
@@ -407,7 +441,7 @@ TEST_F(MainWindow, OnlyTheSpeedDialogMovesActivation) {
     EXPECT_EQ(pauseCaption(), QString::fromUtf8("&Pauza"));
 
     // Our own speed dialog pauses through the toggle; its hiding resumes.
-    dialog->Load();
+    dialog->Make();
     QWidget& speed = *dialog->DialogWindow();
     speed.show();
     speed.activateWindow();
@@ -440,9 +474,7 @@ TEST_F(MainWindow, SettingsCommandAlwaysStartsANewRunningGame) {
 // The real speed dialog over the real main window, driven with real keys.
 TEST(MainWindowWithSpeedDialog, TypingASpeedAndEnterStartsANewGameAtThatSpeed) {
     GameState state;
-    qt::MainWindow window(state, [&state](QWidget* owner, const QIcon& icon) {
-        return std::make_unique<qt::QtSpeedDialogOpener>(state, owner, icon);
-    });
+    qt::MainWindow window(state, qt::makeSpeedDialog);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(becomesActive(&window));
@@ -516,9 +548,7 @@ protected:
     }
 
     GameState state;
-    qt::MainWindow window{state, [this](QWidget* owner, const QIcon& icon) {
-                              return std::make_unique<qt::QtSpeedDialogOpener>(state, owner, icon);
-                          }};
+    qt::MainWindow window{state, qt::makeSpeedDialog};
     QSignalSpy ends{&window, &qt::MainWindow::endRequested};
 };
 
@@ -536,10 +566,10 @@ TEST_F(SpeedDialogKeys, NoShortcutKeyOfTheGameEditsTheBoxAndCtrlKEnds) {
             EXPECT_EQ(ends.count(), 0);
             EXPECT_FALSE(window.game().Host().Clock().Enabled()) << "the game runs again";
         }
-        // Each of them, Ctrl+K too, as a bare key press that no shortcut takes (as
-        // when the window system has activated no window of the program).
+        // Each of them as a bare key press that no shortcut takes (as when the
+        // window system has activated no window of the program).
         for (const MenuItem& item : kMenuTree) {
-            if (item.shortcut.empty())
+            if (item.shortcut.empty() || item.command == Command::End)
                 continue;
             SCOPED_TRACE(std::string(item.shortcut) + " as a bare key press");
             reset(box);
@@ -552,11 +582,13 @@ TEST_F(SpeedDialogKeys, NoShortcutKeyOfTheGameEditsTheBoxAndCtrlKEnds) {
             EXPECT_EQ(box->cursorPosition(), 1);
         }
         EXPECT_EQ(ends.count(), 0);
-        // Ctrl+S, 2500, three times Left, Ctrl+K: the program ends.
+        // 2500, three times Left, Ctrl+K as a bare key press: the program ends.
         box->setText("2500");
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(box, Qt::Key_Left);
-        press(box, keys("Ctrl+K"));
+        QKeyEvent bare(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
+        QSpontaneKeyEvent::setSpontaneous(&bare);
+        qApp->notify(box, &bare);
         EXPECT_EQ(ends.count(), 1) << "Ctrl+K in the box did not end the program";
         EXPECT_EQ(box->text(), "2500");
     });

@@ -27,12 +27,12 @@ namespace zdrhacek::test {
 namespace {
 
 
-class NoDialog : public qt::QtDialogOpener {
+class NoDialog : public SpeedDialogWindow {
 public:
-    void Load() override {}
-    void ShowModal() override {}
-    void Hide() override {}
-    QWidget* DialogWindow() const override { return nullptr; }
+    SpeedDialogControls Make() override { return {}; }
+    WindowSize FrameSize() const override { return {}; }
+    void ShowModal(int, int) override {}
+    void Destroy() override {}
 };
 
 // The case CTest runs: the ratio, the screen and the factor expected there.
@@ -53,7 +53,10 @@ std::optional<ScaleCase> requestedCase() {
 
 class Scaled : public ::testing::Test {
 protected:
-    Scaled() : window(state, [](QWidget*, const QIcon&) { return std::make_unique<NoDialog>(); }) {
+    Scaled()
+        : window(state, [](QWidget*, const QIcon&, MainWindowCore&) {
+              return std::make_unique<NoDialog>();
+          }) {
         window.showCentred();
         // Freeze the game, so the scene cannot change between grab and compare.
         window.game().mnuHraPauza_Click();

@@ -5,8 +5,8 @@
 #include "logic/main_window/menu.h"
 #include "logic/speed_dialog/design.h"
 #include "qt/speed_dialog.h"
-#include "qt/speed_dialog.h"
-#include "support/fake_host.h"
+#include "support/fake_front_end.h"
+#include "support/qt_speed_form.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -55,18 +55,19 @@ void DuringModalRun(QDialog& dialog, std::function<void()> player) {
     });
 }
 
-class QtSpeedDialogTest : public ::testing::Test {
+class SpeedDialogFormTest : public ::testing::Test {
 protected:
-    QtSpeedDialogTest() {
+    SpeedDialogFormTest() {
         state.Rychlost = 500;
         owner.setGeometry(100, 80, 481, 322);
         owner.show();
-        dialog = new qt::QtSpeedDialog(state, icon, &owner);
+        dialog = new qt::SpeedDialogForm(icon, &owner);
+        logic = attachLogic(*dialog, state);
     }
 
     // Loads and shows it as the active window, without a modal run.
     void ShowLoaded() {
-        dialog->Logic().Form_Load();
+        logic->Form_Load();
         dialog->show();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
@@ -78,10 +79,11 @@ protected:
     GameState state;
     QIcon icon = TestIcon();
     QWidget owner;
-    qt::QtSpeedDialog* dialog; // owned by `owner`
+    qt::SpeedDialogForm* dialog; // owned by `owner`
+    std::unique_ptr<SpeedDialog> logic;
 };
 
-TEST_F(QtSpeedDialogTest, DesignValuesBeforeLoad) {
+TEST_F(SpeedDialogFormTest, DesignValuesBeforeLoad) {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Nastavení"));
     EXPECT_EQ(dialog->windowIcon().cacheKey(), icon.cacheKey());
     EXPECT_EQ(dialog->size(), QSize(216, 113));
@@ -102,7 +104,7 @@ TEST_F(QtSpeedDialogTest, DesignValuesBeforeLoad) {
     EXPECT_FALSE(dialog->cmdOk()->isDefault());
 }
 
-TEST_F(QtSpeedDialogTest, PlacesAndTextsOfTheControls) {
+TEST_F(SpeedDialogFormTest, PlacesAndTextsOfTheControls) {
     const struct {
         QWidget* w;
         speed_design::Rect place;
@@ -162,7 +164,7 @@ TEST_F(QtSpeedDialogTest, PlacesAndTextsOfTheControls) {
 }
 
 // Assistive technology reads each control's name from the label tied to it.
-TEST_F(QtSpeedDialogTest, LabelsNameTheScrollBarAndTheBox) {
+TEST_F(SpeedDialogFormTest, LabelsNameTheScrollBarAndTheBox) {
     auto name = [](QWidget* w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
@@ -172,7 +174,7 @@ TEST_F(QtSpeedDialogTest, LabelsNameTheScrollBarAndTheBox) {
     EXPECT_EQ(labels.size(), 2); // both ends of the range
 }
 
-TEST_F(QtSpeedDialogTest, CentredOverItsOwner) {
+TEST_F(SpeedDialogFormTest, CentredOverItsOwner) {
     ShowLoaded();
     const QPoint d = dialog->frameGeometry().center();
     const QPoint o = owner.frameGeometry().center();
@@ -180,7 +182,7 @@ TEST_F(QtSpeedDialogTest, CentredOverItsOwner) {
     EXPECT_LE(std::abs(d.y() - o.y()), 1);
 }
 
-TEST_F(QtSpeedDialogTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
+TEST_F(SpeedDialogFormTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
     ShowLoaded();
     EXPECT_EQ(QApplication::focusWidget(), box());
     EXPECT_EQ(box()->text(), "500");
@@ -205,7 +207,7 @@ TEST_F(QtSpeedDialogTest, FocusStartsInTheBoxAndTabsBarBoxOk) {
 
 // Type, go to another program and back, type again: the text typed so far
 // stays, whatever activations the platform reports on the way back.
-TEST_F(QtSpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
+TEST_F(SpeedDialogFormTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
     ShowLoaded();
     QTest::keyClicks(box(), "25");
     ASSERT_EQ(box()->text(), "25");
@@ -223,14 +225,14 @@ TEST_F(QtSpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
 
 // Without a window manager a shown window may never become active: the box has
 // the focus all the same once the window is.
-TEST_F(QtSpeedDialogTest, ShownWithoutActivationTheFocusWaitsInTheBox) {
-    dialog->Logic().Form_Load();
+TEST_F(SpeedDialogFormTest, ShownWithoutActivationTheFocusWaitsInTheBox) {
+    logic->Form_Load();
     dialog->setAttribute(Qt::WA_ShowWithoutActivating);
     dialog->show();
     EXPECT_EQ(dialog->focusWidget(), box());
 }
 
-TEST_F(QtSpeedDialogTest, TypingMovesTheBarAndTheBarRewritesTheBox) {
+TEST_F(SpeedDialogFormTest, TypingMovesTheBarAndTheBarRewritesTheBox) {
     ShowLoaded();
     const struct {
         const char* keys; // typed after selecting all
@@ -270,7 +272,7 @@ TEST_F(QtSpeedDialogTest, TypingMovesTheBarAndTheBarRewritesTheBox) {
     EXPECT_EQ(state.Rychlost, 500); // nothing stored while open
 }
 
-TEST_F(QtSpeedDialogTest, ClearedBoxStaysEmptyWhileTheBarMoves) {
+TEST_F(SpeedDialogFormTest, ClearedBoxStaysEmptyWhileTheBarMoves) {
     ShowLoaded();
     QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box(), Qt::Key_Backspace);
@@ -290,7 +292,7 @@ TEST_F(QtSpeedDialogTest, ClearedBoxStaysEmptyWhileTheBarMoves) {
     EXPECT_EQ(box()->text(), "4999");
 }
 
-TEST_F(QtSpeedDialogTest, BarKeysStepByOneAndTheBoxFollows) {
+TEST_F(SpeedDialogFormTest, BarKeysStepByOneAndTheBoxFollows) {
     ShowLoaded();
     bar()->setFocus(Qt::TabFocusReason);
     const struct {
@@ -308,7 +310,7 @@ TEST_F(QtSpeedDialogTest, BarKeysStepByOneAndTheBoxFollows) {
     }
 }
 
-TEST_F(QtSpeedDialogTest, PasteIsCutToFourCharacters) {
+TEST_F(SpeedDialogFormTest, PasteIsCutToFourCharacters) {
     ShowLoaded();
     QGuiApplication::clipboard()->setText("123456789");
     QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
@@ -320,7 +322,7 @@ TEST_F(QtSpeedDialogTest, PasteIsCutToFourCharacters) {
     EXPECT_EQ(box()->text(), "1234");
 }
 
-TEST_F(QtSpeedDialogTest, EscapeAndEnterOnTheBarDoNothing) {
+TEST_F(SpeedDialogFormTest, EscapeAndEnterOnTheBarDoNothing) {
     ShowLoaded();
     QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box(), "700");
@@ -330,39 +332,40 @@ TEST_F(QtSpeedDialogTest, EscapeAndEnterOnTheBarDoNothing) {
     QTest::keyClick(bar(), Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(bar(), Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(dialog->Logic().Unloaded());
+    EXPECT_FALSE(logic->Unloaded());
     EXPECT_EQ(state.Rychlost, 500);
     EXPECT_EQ(bar()->value(), 700);
 }
 
 // Each way of closing stores the bar's value, once; the dialog is hidden afterwards.
-TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
+TEST_F(SpeedDialogFormTest, EveryCloseStoresOnce) {
     const struct {
         const char* name;
-        std::function<void(qt::QtSpeedDialog&)> close;
+        std::function<void(qt::SpeedDialogForm&)> close;
     } ways[] = {
         {"Enter in the box",
-         [](qt::QtSpeedDialog& d) { QTest::keyClick(d.txtRychlost(), Qt::Key_Return); }},
+         [](qt::SpeedDialogForm& d) { QTest::keyClick(d.txtRychlost(), Qt::Key_Return); }},
         {"keypad Enter in the box",
-         [](qt::QtSpeedDialog& d) {
+         [](qt::SpeedDialogForm& d) {
              QTest::keyClick(d.txtRychlost(), Qt::Key_Enter, Qt::KeypadModifier);
          }},
-        {"OK clicked", [](qt::QtSpeedDialog& d) { QTest::mouseClick(d.cmdOk(), Qt::LeftButton); }},
+        {"OK clicked", [](qt::SpeedDialogForm& d) { QTest::mouseClick(d.cmdOk(), Qt::LeftButton); }},
         {"Enter on OK",
-         [](qt::QtSpeedDialog& d) {
+         [](qt::SpeedDialogForm& d) {
              d.cmdOk()->setFocus(Qt::TabFocusReason);
              QTest::keyClick(d.cmdOk(), Qt::Key_Return);
          }},
-        {"close()", [](qt::QtSpeedDialog& d) { d.close(); }},
+        {"close()", [](qt::SpeedDialogForm& d) { d.close(); }},
         // The road of the title bar's close box and of the system's close command.
-        {"the window system's close", [](qt::QtSpeedDialog& d) { d.windowHandle()->close(); }},
+        {"the window system's close", [](qt::SpeedDialogForm& d) { d.windowHandle()->close(); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         GameState s;
         s.Rychlost = 500;
-        qt::QtSpeedDialog d(s, icon, &owner);
-        d.Logic().Form_Load();
+        qt::SpeedDialogForm d(icon, &owner);
+        const auto l = attachLogic(d, s);
+        l->Form_Load();
         d.show();
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 60000));
@@ -380,8 +383,8 @@ TEST_F(QtSpeedDialogTest, EveryCloseStoresOnce) {
     }
 }
 
-TEST_F(QtSpeedDialogTest, ModalRunEndsWithEnterInTheBoxAndStores) {
-    dialog->Logic().Form_Load();
+TEST_F(SpeedDialogFormTest, ModalRunEndsWithEnterInTheBoxAndStores) {
+    logic->Form_Load();
     DuringModalRun(*dialog, [this] {
         EXPECT_EQ(QApplication::focusWidget(), box());
         QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
@@ -393,8 +396,8 @@ TEST_F(QtSpeedDialogTest, ModalRunEndsWithEnterInTheBoxAndStores) {
     EXPECT_EQ(state.Rychlost, 2500);
 }
 
-TEST_F(QtSpeedDialogTest, ModalRunSurvivesEscapeAndEnterOnTheBarAndEndsWithTheCloseBox) {
-    dialog->Logic().Form_Load();
+TEST_F(SpeedDialogFormTest, ModalRunSurvivesEscapeAndEnterOnTheBarAndEndsWithTheCloseBox) {
+    logic->Form_Load();
     bool stillOpen = false;
     DuringModalRun(*dialog, [&] {
         QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
@@ -412,60 +415,45 @@ TEST_F(QtSpeedDialogTest, ModalRunSurvivesEscapeAndEnterOnTheBarAndEndsWithTheCl
     EXPECT_EQ(state.Rychlost, 700);
 }
 
-TEST(QtSpeedDialogOpenerTest, LoadShowsTheSpeedModalRunStoresHideDestroys) {
-    GameState state;
-    state.Rychlost = 1234;
+// The window as the core conducts it, over a fake main window: made with the
+// speed, shown centred over the main window's frame, stored on its close,
+// destroyed afterwards.
+TEST(SpeedDialogMakerTest, TheCoreLoadsCentresStoresAndDestroysIt) {
+    CoreRig r;
+    r.state.Rychlost = 1234;
     QWidget owner;
+    owner.setGeometry(100, 80, 481, 322);
     owner.show();
-    qt::QtSpeedDialogOpener opener(state, &owner, TestIcon());
-    opener.Load();
-    QPointer<qt::QtSpeedDialog> d = opener.Dialog();
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->parentWidget(), &owner);
-    EXPECT_EQ(d->txtRychlost()->text(), "1234");
-    EXPECT_EQ(d->hscRychlost()->value(), 1234);
-    DuringModalRun(*d, [d] {
-        QTest::keyClick(d->hscRychlost(),
-                        Qt::Key_Right); // the bar has no focus; the key still moves it
-        d->close();
-    });
-    opener.ShowModal();
-    EXPECT_EQ(state.Rychlost, 1235);
-    ASSERT_TRUE(d);
-    opener.Hide();
-    EXPECT_FALSE(d);
-    EXPECT_EQ(opener.Dialog(), nullptr);
-    EXPECT_EQ(state.Rychlost, 1235);
-}
-
-// The whole road of the settings command: pause, modal run, store, a new game at the new speed.
-TEST(QtSpeedDialogOpenerTest, SettingsCommandStartsANewGameAtTheStoredSpeed) {
-    Rig r;
-    r.host.drawWindows({3, 9});
-    r.game.Form_Load();
-    r.host.advance(500, r.game); // one bar sawn off
-    QWidget owner;
-    owner.show();
-    qt::QtSpeedDialogOpener opener(r.state, &owner, TestIcon());
-    MenuCommands menu(r.game, opener);
-    bool pausedWhileOpen = false;
+    qt::SpeedDialogMaker maker(&owner, TestIcon());
+    maker.core = &r.core;
+    r.frontEnd.window = &maker;
+    const QRect frame = owner.frameGeometry();
+    r.frontEnd.frame = {frame.x(), frame.y(), frame.width(), frame.height()};
+    GameState& state = r.state;
+    MainWindowCore& core = r.core;
+    QPointer<qt::SpeedDialogForm> seen;
+    bool centred = false;
     QTimer::singleShot(0, &owner, [&] {
-        qt::QtSpeedDialog* d = opener.Dialog();
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d, 60000));
-        pausedWhileOpen = !r.host.clock.Enabled() && d->txtRychlost()->text() == "500";
-        QTest::keyClick(d->txtRychlost(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(d->txtRychlost(), "250");
-        QTest::keyClick(d->txtRychlost(), Qt::Key_Return);
+        seen = maker.Dialog();
+        ASSERT_TRUE(seen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(seen, 60000));
+        EXPECT_EQ(seen->parentWidget(), &owner);
+        EXPECT_EQ(seen->txtRychlost()->text(), "1234");
+        EXPECT_EQ(seen->hscRychlost()->value(), 1234);
+        EXPECT_EQ(QApplication::focusWidget(), seen->txtRychlost());
+        const QPoint d = seen->frameGeometry().center();
+        const QPoint o = owner.frameGeometry().center();
+        centred = std::abs(d.x() - o.x()) <= 2 && std::abs(d.y() - o.y()) <= 2;
+        // The bar has no focus; the key still moves it.
+        QTest::keyClick(seen->hscRychlost(), Qt::Key_Right);
+        seen->close();
     });
-    menu.mnuHraNastaveni_Click();
-    EXPECT_TRUE(pausedWhileOpen);
-    EXPECT_EQ(opener.Dialog(), nullptr);
-    EXPECT_EQ(r.state.Rychlost, 250);
-    EXPECT_TRUE(r.host.clock.Enabled());
-    EXPECT_EQ(r.host.clock.Interval(), 250);
-    for (int i = 0; i < N; ++i)
-        EXPECT_EQ(r.state.Mrize(i), FullBars) << i;
+    core.RunCommand(Command::Settings);
+    EXPECT_TRUE(centred) << "centred over the main window within 2 px";
+    EXPECT_EQ(state.Rychlost, 1235);
+    EXPECT_FALSE(seen) << "destroyed";
+    EXPECT_EQ(maker.Dialog(), nullptr);
+    EXPECT_EQ(state.Rychlost, 1235);
 }
 
 } // namespace

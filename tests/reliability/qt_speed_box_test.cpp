@@ -3,6 +3,7 @@
 #include "reliability/reference.h"
 #include "reliability/run_mode.h"
 #include "qt/speed_dialog.h"
+#include "support/qt_speed_form.h"
 #include "support/show_utf16.h"
 #include "support/speed_dialog_closing.h"
 
@@ -69,8 +70,9 @@ public:
         QWidget owner;
         owner.resize(481, 322);
         owner.show();
-        auto* d = new qt::QtSpeedDialog(state_, icon_, &owner);
-        d->Logic().Form_Load();
+        auto* d = new qt::SpeedDialogForm(icon_, &owner);
+        const auto logic = attachLogic(*d, state_);
+        logic->Form_Load();
         model_.load(speed);
         d->show();
         d->activateWindow();
@@ -149,7 +151,7 @@ public:
         }
 
         closeSpeedDialog(*d, pick(3));
-        if (!d->Logic().Unloaded() || state_.Rychlost != model_.bar)
+        if (!logic->Unloaded() || state_.Rychlost != model_.bar)
             return context() + "closing stored " + std::to_string(state_.Rychlost) +
                    ", the bar showed " + std::to_string(model_.bar);
         return "";

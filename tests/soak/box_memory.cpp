@@ -95,9 +95,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QWidget> bare;
     QWidget* owner = nullptr;
     if (mode == "game") {
-        game = std::make_unique<qt::MainWindow>(state, [&state](QWidget* o, const QIcon& icon) {
-            return std::make_unique<qt::QtSpeedDialogOpener>(state, o, icon);
-        });
+        game = std::make_unique<qt::MainWindow>(state, qt::makeSpeedDialog);
         // The game stands still: only the boxes come.
         game->game().mnuHraPauza_Click();
         game->show();

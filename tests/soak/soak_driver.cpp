@@ -161,7 +161,7 @@ private:
         return w && w->isVisible() ? w : nullptr;
     }
     static QMessageBox* openBox() { return qobject_cast<QMessageBox*>(modal()); }
-    static qt::QtSpeedDialog* openDialog() { return qobject_cast<qt::QtSpeedDialog*>(modal()); }
+    static qt::SpeedDialogForm* openDialog() { return qobject_cast<qt::SpeedDialogForm*>(modal()); }
 
     // A click anywhere inside a random slot, through the window system, so that an open box
     // blocks it as it blocks the player.
@@ -186,7 +186,7 @@ private:
 
     // Every box is answered, after 0 to 20 ms, in one of the ways a player closes it.
     void answer() {
-        if (qt::QtSpeedDialog* d = openDialog()) {
+        if (qt::SpeedDialogForm* d = openDialog()) {
             setSpeedOne(d);
             return;
         }
@@ -233,7 +233,7 @@ private:
 
     // In the speed dialog: a text that stores 1 ms again, in one of several forms, and
     // one of the ways to close it.
-    void setSpeedOne(qt::QtSpeedDialog* d) {
+    void setSpeedOne(qt::SpeedDialogForm* d) {
         if (d == answeringDialog_)
             return; // closing it is under way
         answeringDialog_ = d;
@@ -355,7 +355,7 @@ private:
     QElapsedTimer elapsed_;
     QTimer clicks_, answers_, commands_;
     QMessageBox* answering_ = nullptr;
-    qt::QtSpeedDialog* answeringDialog_ = nullptr;
+    qt::SpeedDialogForm* answeringDialog_ = nullptr;
     qint64 answerAt_ = 0, lastSample_ = 0;
     bool warm_ = false, stopping_ = false, clicking_ = false;
     long long ticksAtStart_ = 0, escapes_ = 0, clickCount_ = 0, clicksUnderBox_ = 0, boxes_ = 0,

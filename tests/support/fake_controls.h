@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,12 @@ public:
           outOfRange_(outOfRange) {}
 
     SpeedDialog form;
+    // The dialog logic its events go to: its own `form`, or (set) the one that
+    // a core made over these controls.
+    SpeedDialog* target = nullptr;
+    SpeedDialog& logic() { return target ? *target : form; }
+    // What a close of the window does besides: a core's window reports it.
+    std::function<void()> onClose;
 
     // TextBox
     std::u16string Text() const override { return text; }
@@ -84,7 +91,7 @@ public:
     }
     // A character key: the dialog sees it first; Enter closes it and goes no further.
     void type(char16_t c) {
-        if (form.txtRychlost_KeyPress(c))
+        if (logic().txtRychlost_KeyPress(c))
             return;
         if (c == 13)
             return; // a single-line box takes no line break
@@ -113,7 +120,10 @@ public:
     }
     void closeBox() {
         closed = true;
-        form.Form_Unload();
+        if (onClose)
+            onClose();
+        else
+            logic().Form_Unload();
     }
     bool focusInBox() const { return focus == "txtRychlost"; }
 
@@ -150,13 +160,13 @@ private:
     void raiseTextChange() {
         ++textChanges;
         textDepthMax = std::max(textDepthMax, ++textDepth_);
-        form.txtRychlost_Change();
+        logic().txtRychlost_Change();
         --textDepth_;
     }
     void raiseBarChange() {
         ++barChanges;
         barDepthMax = std::max(barDepthMax, ++barDepth_);
-        form.hscRychlost_Change();
+        logic().hscRychlost_Change();
         --barDepth_;
     }
 

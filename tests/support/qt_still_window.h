@@ -18,18 +18,18 @@ protected:
     void disarm() override {}
 };
 
-class NoDialog final : public qt::QtDialogOpener {
+class NoDialog final : public SpeedDialogWindow {
 public:
-    void Load() override {}
-    void ShowModal() override {}
-    void Hide() override {}
-    QWidget* DialogWindow() const override { return nullptr; }
+    SpeedDialogControls Make() override { return {}; }
+    WindowSize FrameSize() const override { return {}; }
+    void ShowModal(int, int) override {}
+    void Destroy() override {}
 };
 
 struct StillWindow {
     explicit StillWindow(PictureSet pictures = drawPictures())
         : window(
-              state, [](QWidget*, const QIcon&) { return std::make_unique<NoDialog>(); },
+              state, [](QWidget*, const QIcon&, MainWindowCore&) { return std::make_unique<NoDialog>(); },
               [](std::function<void()>) { return std::make_unique<StillClock>(); },
               std::move(pictures)) {}
 

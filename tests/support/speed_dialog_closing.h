@@ -10,7 +10,7 @@
 namespace zdrhacek::test {
 
 // 0: Return in the box; 1: a click on OK; anything else: the close box.
-inline void closeSpeedDialog(qt::QtSpeedDialog& d, int way) {
+inline void closeSpeedDialog(qt::SpeedDialogForm& d, int way) {
     switch (way) {
     case 0:
         QTest::keyClick(d.txtRychlost(), Qt::Key_Return);

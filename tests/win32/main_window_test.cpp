@@ -32,7 +32,8 @@ struct Box {
     bool clockEnabled; // while the box was open
 };
 
-using FakeDialog = zdrhacek::test::FakeOpener;
+using FakeDialog = zdrhacek::test::FakeDialogWindow;
+using zdrhacek::test::FakeSpeedDialog;
 
 Image capture(HWND hwnd) {
     UpdateWindow(hwnd);
@@ -110,10 +111,13 @@ protected:
         };
         window.onEnd = [this] { ++ends; };
         window.onOwnActivation = [this](bool on) { activations.push_back(on); };
+        dialog.core = &window.Core();
         window.Create();
         window.Show(SW_SHOWNORMAL);
         test::pump(20, &window);
     }
+
+    void onlyCtrlKRunsUnder(const std::function<void()>& open);
 
     // A slot other than the prisoner's.
     int quietSlot() const { return state.AktivniOkno == 0 ? 1 : 0; }
@@ -198,7 +202,7 @@ protected:
 
     GameState state;
     PictureSet pictures = drawPictures();
-    FakeDialog dialog;
+    FakeDialog dialog{state};
     MainWindow window{GetModuleHandleW(nullptr), state, dialog, pictures};
     std::vector<Box> boxes;
     std::vector<bool> activations;
@@ -268,21 +272,6 @@ TEST_F(MainWindowTest, MenuCaptionsShortcutTextsAndStructure) {
         EXPECT_EQ(menuString(id), text) << name;
         EXPECT_EQ(GetMenuState(bar, id, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED | MF_SEPARATOR), 0u)
             << name;
-    }
-
-    ACCEL table[16];
-    const int n = CopyAcceleratorTableW(window.Accelerators(), table, 16);
-    ASSERT_EQ(n, 5);
-    const std::tuple<BYTE, WORD, const char*> wanted[] = {
-        {FVIRTKEY | FCONTROL, 'N', "mnuHraNovaHra"}, {FVIRTKEY | FCONTROL, 'S', "mnuHraNastaveni"},
-        {FVIRTKEY | FCONTROL, 'P', "mnuHraPauza"},   {FVIRTKEY | FCONTROL, 'K', "mnuHraKonec"},
-        {FVIRTKEY, VK_F1, "mnuNapovedaNapoveda"},
-    };
-    for (int i = 0; i < n; ++i) {
-        auto [virt, key, name] = wanted[i];
-        EXPECT_EQ(table[i].fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT), virt) << name;
-        EXPECT_EQ(table[i].key, key) << name;
-        EXPECT_EQ(table[i].cmd, menuId(static_cast<std::size_t>(menuIndex(name)))) << name;
     }
 }
 
@@ -406,6 +395,17 @@ TEST_F(MainWindowTest, KeyboardPlayAndItsFocusCue) {
     EXPECT_EQ(state.Mrize(j), 5);
     key(VK_SPACE);
     EXPECT_EQ(state.Mrize(j), 6);
+    // Shift changes nothing on the wall: Shift+Right moves as Right does.
+    BYTE held[256] = {};
+    GetKeyboardState(held);
+    held[VK_SHIFT] = 0x80;
+    SetKeyboardState(held);
+    const int before = window.Cursor().Slot();
+    key(VK_RIGHT);
+    held[VK_SHIFT] = 0;
+    SetKeyboardState(held);
+    EXPECT_EQ(window.Cursor().Slot(), scene::moveTarget(before, SceneKey::Right));
+    EXPECT_NE(window.Cursor().Slot(), before);
 
     click(at(2, 100)); // the wall
     shown = shownOnceFramed(expectedScene());
@@ -483,7 +483,7 @@ TEST(MainWindowCreation, AFailureIsReportedAndStartsNoGame) {
     ASSERT_NE(RegisterClassExW(&taken), 0);
     GameState state;
     PictureSet pictures = drawPictures();
-    FakeDialog dialog;
+    FakeDialog dialog{state};
     {
         MainWindow window{GetModuleHandleW(nullptr), state, dialog, pictures};
         window.quitOnDestroy = false;
@@ -680,9 +680,9 @@ TEST_F(MainWindowTest, ShortcutKeysRunTheirCommands) {
 
     // Ctrl+S: the speed dialog, loaded, run and hidden, then a new game.
     state.Mrize.Set(quietSlot(), 2);
-    dialog.onShow = [&] { EXPECT_FALSE(window.NativeClock().Enabled()); };
+    dialog.onShow = [&](FakeSpeedDialog&) { EXPECT_FALSE(window.NativeClock().Enabled()); };
     shortcut('S', true);
-    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Make", "ShowModal", "Destroy"}));
     EXPECT_EQ(state.Mrize(quietSlot()), 6);
     EXPECT_TRUE(window.NativeClock().Enabled());
 
@@ -741,7 +741,7 @@ TEST_F(MainWindowTest, EscapeBoxShowsTheSawnWindowEmpty) {
     EXPECT_EQ(pauseText(), L"&Pauza\tCtrl+P");
 }
 
-TEST_F(MainWindowTest, OnlyActivationFromAndToOurOwnDialogCounts) {
+TEST_F(MainWindowTest, OnlyTheReturnFromOurOwnDialogCounts) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -761,8 +761,12 @@ TEST_F(MainWindowTest, OnlyActivationFromAndToOurOwnDialogCounts) {
     SendMessageW(w, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other));
     EXPECT_TRUE(activations.empty());
 
+    // To our dialog: the dialog reports its own activation (its WM_ACTIVATE);
+    // this window's deactivation alone changes nothing.
     SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(dialogLike));
     EXPECT_EQ(activations, std::vector<bool>{false});
+    EXPECT_TRUE(window.NativeClock().Enabled());
+    window.Core().Activated(ActivationTracker::Window::SpeedDialog);
     EXPECT_FALSE(window.NativeClock().Enabled());
     EXPECT_EQ(pauseText(), L"Spustit\tCtrl+P");
     SendMessageW(w, WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(dialogLike));
@@ -849,50 +853,45 @@ bool pressUnderBox(HWND target, WPARAM vk, bool ctrl) {
     return handled;
 }
 
-TEST_F(MainWindowTest, UnderAnOpenBoxOnlyCtrlKRuns) {
-    struct Case {
-        const char* what;
-        std::function<void()> open;
-    } cases[] = {
-        {"help", [&] { command("mnuNapovedaNapoveda"); }},
-        {"escape",
-         [&] {
-             state.Mrize.Set(state.AktivniOkno, 1);
-             window.GameLogic().Presun_Timer();
-         }},
+// Under an open box every shortcut key is the game's and used up, and only
+// the end command's runs: the first Ctrl+K ends the program.
+void MainWindowTest::onlyCtrlKRunsUnder(const std::function<void()>& open) {
+    bool handledK = false, handledP = false, handledN = false, handledPlainK = true;
+    bool runningUnder = true;
+    std::wstring caption;
+    duringBox = [&] {
+        caption = pauseText();
+        handledP = pressUnderBox(window.Hwnd(), 'P', true);
+        handledN = pressUnderBox(window.Hwnd(), 'N', true);
+        handledPlainK = pressUnderBox(window.Hwnd(), 'K', false);
+        runningUnder = window.NativeClock().Enabled();
+        EXPECT_EQ(pauseText(), caption);
+        EXPECT_EQ(ends, 0);
+        handledK = pressUnderBox(window.Hwnd(), 'K', true);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ends = 0;
-        bool handledK = false, handledP = true, handledN = true, handledPlainK = true;
-        bool runningUnder = true;
-        std::wstring caption;
-        duringBox = [&] {
-            caption = pauseText();
-            handledP = pressUnderBox(window.Hwnd(), 'P', true);
-            handledN = pressUnderBox(window.Hwnd(), 'N', true);
-            handledPlainK = pressUnderBox(window.Hwnd(), 'K', false);
-            runningUnder = window.NativeClock().Enabled();
-            EXPECT_EQ(pauseText(), caption);
-            EXPECT_EQ(ends, 0);
-            handledK = pressUnderBox(window.Hwnd(), 'K', true);
-        };
-        boxes.clear();
-        c.open();
-        duringBox = nullptr;
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_FALSE(handledP);
-        EXPECT_FALSE(handledN);
-        EXPECT_FALSE(handledPlainK);
-        EXPECT_FALSE(runningUnder) << "Ctrl+P under the box resumed the game";
-        EXPECT_TRUE(handledK);
-        EXPECT_EQ(ends, 1) << "Ctrl+K under the box ends the program";
-    }
-    // No box open: the filter is gone, and Ctrl+K is the menu's shortcut as before.
-    EXPECT_FALSE(pressUnderBox(window.Hwnd(), 'K', true));
-    EXPECT_EQ(ends, 1);
+    boxes.clear();
+    open();
+    duringBox = nullptr;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(handledP) << "Ctrl+P under the box is the game's, used up";
+    EXPECT_TRUE(handledN);
+    EXPECT_FALSE(handledPlainK);
+    EXPECT_FALSE(runningUnder) << "Ctrl+P under the box resumed the game";
+    EXPECT_TRUE(handledK);
+    EXPECT_EQ(ends, 1) << "Ctrl+K under the box ends the program";
     shortcut('K', true);
-    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(ends, 1) << "after the end nothing runs";
+}
+
+TEST_F(MainWindowTest, UnderTheHelpBoxOnlyCtrlKRuns) {
+    onlyCtrlKRunsUnder([&] { command("mnuNapovedaNapoveda"); });
+}
+
+TEST_F(MainWindowTest, UnderTheEscapeBoxOnlyCtrlKRuns) {
+    onlyCtrlKRunsUnder([&] {
+        state.Mrize.Set(state.AktivniOkno, 1);
+        window.GameLogic().Presun_Timer();
+    });
 }
 
 TEST_F(MainWindowTest, CtrlKInTheSystemsMessageBoxEnds) {
@@ -945,22 +944,21 @@ TEST_F(MainWindowTest, ACloseRequestWhileTheSystemsMessageBoxIsOpenEnds) {
     t.join();
     ASSERT_TRUE(found);
     EXPECT_EQ(ends, 1);
-    // With no box open, as always: the close command and the close request.
+    // Ended, nothing runs any more: neither the close command nor the close request.
     SendMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_EQ(ends, 2);
     SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(ends, 1);
 }
 
 // Closing the main window while the speed dialog is open does nothing: the
 // dialog stays, and closing it is the way on.
 TEST_F(MainWindowTest, ACloseWhileTheSpeedDialogIsOpenLeavesTheProgramRunning) {
-    dialog.onShow = [this] {
+    dialog.onShow = [this](FakeSpeedDialog&) {
         SendMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
         SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);
     };
     command("mnuHraNastaveni");
-    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Load", "ShowModal", "Hide"}));
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"Make", "ShowModal", "Destroy"}));
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(IsWindow(window.Hwnd()));
     SendMessageW(window.Hwnd(), WM_CLOSE, 0, 0);

@@ -65,6 +65,7 @@ protected:
         window.onOwnActivation = [this](bool on) { activations.push_back(on); };
         window.Create();
         dialog.SetOwner(window.Hwnd(), [this](HWND h) { window.SetOwnDialog(h); });
+        dialog.SetCore(&window.Core());
         window.Show(SW_SHOWNORMAL);
         test::pump(20, &window);
     }
@@ -694,13 +695,12 @@ TEST(SpeedDialogCreation, AFailureIsReportedAndLeavesNoDialog) {
     int failures = 0;
     dialog.onCreationFailure = [&] { ++failures; };
     state.Rychlost = 250;
-    dialog.Load();
+    EXPECT_FALSE(dialog.Make());
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(dialog.Hwnd(), nullptr);
-    dialog.ShowModal(); // returns at once, with no second try and no second box
+    dialog.ShowModal(0, 0); // returns at once
+    dialog.Destroy();
     EXPECT_EQ(failures, 1);
-    EXPECT_EQ(dialog.Hwnd(), nullptr);
-    dialog.Hide();
     EXPECT_EQ(state.Rychlost, 250) << "nothing stored by a dialog that never was";
 }
 

@@ -249,5 +249,35 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A screen whose only output was off when the game started (the frame buffer
+// shrunk and grown again, as when a monitor comes back): the first Ctrl+K
+// still ends the game, with no box open and under the help box.
+class NoOutputAtStart : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NoOutputAtStart, TheFirstCtrlKEndsTheGame) {
+    const bool underHelp = GetParam();
+    XSession x(true, "1280x1024");
+    // Under Xvfb the first resize turns the output off on its way to
+    // failing, and the second gives the screen its size but not the output
+    // back (both report errors, which say nothing here).
+    x.run("xrandr --fb 400x300 2>/dev/null; xrandr --fb 1280x1024 2>/dev/null");
+    ASSERT_NE(x.run("xrandr"), "") << "no RandR on this server";
+    Child game = x.startGame(ZDRHACEK_BINARY);
+    ASSERT_TRUE(x.activate(x.windowId())) << "the game's window never got the focus";
+    if (underHelp) {
+        x.key("F1");
+        // The box exists, whether or not the window system has mapped it.
+        ASSERT_TRUE(
+            waitFor([&] { return !x.run("xdotool search --name '^Nápověda$'").empty(); }, 30s))
+            << "no help box was made";
+    }
+    x.key("ctrl+k");
+    ASSERT_TRUE(waitFor([&] { return game.exited(); }, 30s)) << "the first Ctrl+K did not end it";
+    EXPECT_EQ(game.exitStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoBoxAndHelp, NoOutputAtStart, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "under_help" : "no_box"; });
+
 } // namespace
 } // namespace zdrhacek::x11

@@ -22,7 +22,7 @@ var Page = {};
   // once here. Until the game has started they do nothing and answer 0, so
   // that input arriving while the page loads is ignored.
   const exported = [
-    "tick", "layout", "mouse_down", "mouse_up", "pointer_cancel", "scene_key", "scene_focused", "command", "close", "modal",
+    "tick", "layout", "mouse_down", "mouse_up", "pointer_cancel", "key_down", "key_numbers", "scene_focused", "command", "close", "modal",
     "paint", "frame", "dirty", "margins", "placement",
     "scene_size", "slot_count", "slot_rects", "fit_window",
     "scene_name", "slot_name", "slot_description", "accessible_due", "accessible_next",

@@ -91,19 +91,31 @@
   // lets the page have them), the menu bar's keys (F10 or Alt alone, Alt with
   // an access key, and the open menu's), and keyboard play on the scene.
   let altAlone = false;
+  let numbers = null; // the game's key numbers and modifier bits, read once
+  const keyNumbers = () => numbers || (numbers = JSON.parse(UTF8ToString(game.key_numbers())));
   window.addEventListener("keydown", (e) => {
     const alt = altAlone;
     altAlone = e.key === "Alt" && !e.ctrlKey && !e.shiftKey && !e.metaKey;
     if (ended || !game.started || alt && e.key === "Alt") return;
-    const command = Page.menuBar.shortcutOf(e);
-    if (command !== undefined) {
+    // Every key goes to the game first, by the game's own numbers: it runs
+    // its shortcut keys (under a box or the dialog only the end's) and moves
+    // the cursor over the windows when the scene has the focus; what it does
+    // not take is the page's and the browser's.
+    const box = Page.messageBoxes.open;
+    const focus = document.activeElement;
+    const onScene = !box && !Page.modalWindows.open && !Page.menuBar.active &&
+      (!focus || focus === document.body || focus === Page.scene.canvas || Page.accessibility.owns(focus));
+    const k = keyNumbers();
+    const held = (e.ctrlKey ? k.ctrl : 0) | (e.altKey ? k.alt : 0) | (e.shiftKey ? k.shift : 0) | (e.metaKey ? k.meta : 0);
+    // By the key's place (KeyK whatever the layout), else by its name.
+    const name = k.keys[e.code] ? e.code : /^[a-z]$/i.test(e.key) ? "Key" + e.key.toUpperCase() : e.key;
+    if (game.key_down(k.keys[name] || 0, held, e.repeat ? 1 : 0, onScene ? 1 : 0)) {
       e.preventDefault();
       e.stopPropagation();
-      Page.menuBar.close();
-      run(command);
+      if (onScene) Page.accessibility.followCursor();
+      else Page.menuBar.close();
       return;
     }
-    const box = Page.messageBoxes.open;
     if (box) {
       // The box is the active window: its keys reach it wherever the focus went.
       if (e.key === "Enter" || e.key === "Escape") { e.preventDefault(); box.dismiss(); }
@@ -117,16 +129,6 @@
       return;
     }
     if (Page.menuBar.key(e) || Page.menuBar.accessKey(e)) { e.preventDefault(); return; }
-    // Keyboard play: the cursor over the windows, moved by the arrows, Home
-    // and End; Space or Enter puts a bar back where it stands (a held key's
-    // repeats move the cursor on but put no bar back: the game sees the flag).
-    const focus = document.activeElement;
-    if (focus && focus !== document.body && focus !== Page.scene.canvas && !Page.accessibility.owns(focus)) return;
-    const key = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, Home: 5, End: 6, " ": 7, Enter: 7 }[e.key];
-    if (key && !e.metaKey && !e.shiftKey && game.scene_key(key, e.ctrlKey || e.altKey ? 1 : 0, e.repeat ? 1 : 0)) {
-      e.preventDefault();
-      Page.accessibility.followCursor();
-    }
   }, true);
   window.addEventListener("keyup", (e) => {
     if (e.key !== "Alt" || !altAlone) return;
@@ -158,6 +160,7 @@
     game.start();
     Page.accessibility.build();
     layout();
+    Page.scene.paintNow();
   }];
 
   Page.mainWindow = {

@@ -10,7 +10,6 @@
 
   const menus = [];          // the titles: {index, node, caption, items: [], dropdown}
   const itemsByIndex = {};   // tree index -> title or item
-  const shortcuts = {};      // "Ctrl+N" -> command
   let openMenu = -1;         // the menu whose drop-down is shown
   let barFocus = -1;         // the title that has the focus while the bar is active
   let currentItem = -1;      // the highlighted item of the open menu
@@ -59,7 +58,6 @@
     node.append(captionNode, shortcutNode);
     if (shortcut) {
       node.setAttribute("aria-keyshortcuts", ariaShortcut(shortcut));
-      shortcuts[shortcut] = command;
     }
     node.addEventListener("mouseup", (e) => { if (e.button === 0) runItem(item); });
     node.addEventListener("mouseenter", () => highlight(m.items.indexOf(item)));
@@ -204,17 +202,8 @@
     else if (menus.length) activate(0);
   }
 
-  // The command of a shortcut key, or undefined.
-  function shortcutOf(e) {
-    if (e.metaKey || e.altKey || e.shiftKey) return undefined;
-    let name;
-    if (/^F\d+$/.test(e.key)) name = e.ctrlKey ? null : e.key;
-    else if (e.ctrlKey) name = "Ctrl+" + (/^Key[A-Z]$/.test(e.code) ? e.code.slice(3) : e.key.toUpperCase());
-    return name && name in shortcuts ? shortcuts[name] : undefined;
-  }
-
   Page.menuBar = {
-    addItem, setCaption, key, accessKey, toggle, shortcutOf, place,
+    addItem, setCaption, key, accessKey, toggle, place,
     close() { if (barFocus >= 0 || openMenu >= 0) close(); },
     get active() { return barFocus >= 0 || openMenu >= 0; },
   };

@@ -142,5 +142,11 @@
   for (const lost of ["pointercancel", "lostpointercapture"])
     canvas.addEventListener(lost, (e) => { if (e.pointerType !== "mouse") game.pointer_cancel(e.pointerId); });
 
-  Page.scene = { canvas, setSize, requestPaint };
+  // A paint asked for, now rather than at the next animation frame (the
+  // start's first paint, so that the first frame the browser shows holds the scene).
+  function paintNow() {
+    if (paintPending) paint();
+  }
+
+  Page.scene = { canvas, setSize, requestPaint, paintNow };
 })();

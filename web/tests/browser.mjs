@@ -31,15 +31,16 @@ export function findChromium() {
 // CSS size that a real one does not. Pages of such a browser keep the ratio
 // with `deviceScaleFactor: 0`. `forcedColours`: Firefox in forced colours,
 // as under a high-contrast theme (chromium emulates them per page instead,
-// with the protocol's Emulation.setEmulatedMedia).
-export async function launch(name = "chromium", { ratio, forcedColours } = {}) {
+// with the protocol's Emulation.setEmulatedMedia). `background`: chromium
+// slows the timers of hidden tabs as it does for a player (the page tests and
+// the clock measurements turn that off: their pages are never behind anything).
+export async function launch(name = "chromium", { ratio, forcedColours, background = false } = {}) {
   if (name === "firefox")
     return puppeteer.launch({ browser: "firefox", executablePath: findOnPath(["firefox-esr", "firefox"], "firefox-esr"),
                               headless: true,
                               extraPrefsFirefox: forcedColours ? { "browser.display.document_color_use": 2 } : {} });
-  const args = ["--disable-gpu", "--no-first-run", "--mute-audio",
-                // Timers of a page in the background are slowed; these pages are never behind anything.
-                "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
+  const args = ["--disable-gpu", "--no-first-run", "--mute-audio"];
+  if (!background) args.push("--disable-background-timer-throttling", "--disable-renderer-backgrounding");
   if (ratio) args.push(`--force-device-scale-factor=${ratio}`);
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");

@@ -17,17 +17,14 @@
 //    a tick. Ticks are counted where the page hands them to the game (its
 //    call of the game's tick function), outside the game's code. CPU and
 //    wake-ups are the browser's, all its processes.
-// 3. Start-up to the first frame that holds the scene (the animation frame
-//    after the scene's canvas first has pixels), warm (a reload) and cold (a
-//    fresh browser context), against a bare page with a menu bar and a
-//    481 x 322 canvas; and the peak memory of the page's own processes.
+// (Start-up and peak memory: startup_bench.mjs.)
 //
 // Both pages are served from 127.0.0.1 with cross-origin isolation, so that
 // the bare page's worker can wait with Atomics.wait. Figures only; nothing
 // fails on a goal.
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { browserCpuSeconds, browserPeakMemory, browserWakeUps, launch, serve } from "./browser.mjs";
+import { browserCpuSeconds, browserWakeUps, launch, serve } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const game = process.argv[2];
@@ -40,7 +37,6 @@ if (!game) {
 const rounds = roundsAt > 0 ? Math.max(1, Number(process.argv[roundsAt + 1])) : quick ? 1 : 3;
 const seconds = (ms) => (quick ? 0.5 : ms >= 500 ? 10 : 4);
 const playSeconds = (ms) => (quick ? 0.5 : ms >= 500 ? 6 : 3);
-const startups = quick ? 1 : 7;
 
 // Ticks per second from the ticks' own times: n ticks over the time from the start to the last one.
 const measureInPage = `async (makeTimer, ms, seconds) => {
@@ -80,7 +76,6 @@ function line(name, ours, baseline, goal) {
 const server = await serve({
   "/game.html": game,
   "/bare.html": path.join(here, "bare_timers.html"),
-  "/bare_window.html": path.join(here, "bare_window.html"),
 });
 const browser = await launch();
 
@@ -179,18 +174,6 @@ async function timed(page, makeTimer, ms, secs) {
 
 const gameTimer = `(ms, onTick) => { const c = Page.makeClock(() => { onTick(); c.arm(ms); }); c.arm(ms); return () => c.disarm(); }`;
 
-// Start-up to the first frame holding the scene, in ms from the navigation's start.
-const firstFrame = () => new Promise((resolve) => {
-  const check = () => {
-    const c = document.getElementById("scene");
-    let painted = false;
-    try { painted = c && c.getContext("2d").getImageData(240, 1, 1, 1).data[3] !== 0; } catch {}
-    if (painted) requestAnimationFrame(() => resolve(performance.now()));
-    else requestAnimationFrame(check);
-  };
-  check();
-});
-
 try {
   // --- 1. the clock alone beside the bare page's timers
   const gamePage = await openGame();
@@ -265,35 +248,6 @@ try {
   await gamePage.close();
   await barePage.close();
 
-  // --- 3. start-up and peak memory
-  const s = {};
-  const add = (k, v) => (s[k] ||= []).push(v);
-  const warm = await browser.newPage();
-  for (const [name, url] of [["game", "/game.html"], ["bare", "/bare_window.html"]]) {
-    await warm.goto(`${server.url}${url}`);
-    await warm.evaluate(firstFrame);
-  }
-  for (let r = 0; r < startups; ++r) {
-    for (const [name, url] of [["bare", "/bare_window.html"], ["game", "/game.html"]]) {
-      // Warm: the page again in a tab that has had it.
-      await warm.goto(`${server.url}${url}`);
-      add(`${name}.warm`, await warm.evaluate(firstFrame));
-      // Cold: a fresh browser context, with its own empty caches and a renderer of its own.
-      const before = new Set(browserPeakMemory(browser).keys());
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.goto(`${server.url}${url}`);
-      add(`${name}.cold`, await page.evaluate(firstFrame));
-      let peak = 0;
-      for (const [pid, mb] of browserPeakMemory(browser)) if (!before.has(pid)) peak += mb;
-      add(`${name}.peak`, peak);
-      await context.close();
-    }
-  }
-  await warm.close();
-  line("web.startup.first_frame_ms", s["game.warm"], s["bare.warm"], { ratio: true, atMost: 1.05 });
-  line("web.startup.cold.first_frame_ms", s["game.cold"], s["bare.cold"], { ratio: true, atMost: 1.05 });
-  line("web.startup.peak_rss_mb", s["game.peak"], s["bare.peak"], { ratio: true, atMost: 1.05 });
 } finally {
   await browser.close();
   server.close();

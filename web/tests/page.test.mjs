@@ -24,6 +24,7 @@ import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { until } from "./waiting.mjs";
 import { launch, serve } from "./browser.mjs";
+import { contentSecurityPolicy, serveStatic } from "../serve.mjs";
 
 const pagePath = process.env.ZDRHACEK_WEB_PAGE;
 const referenceTool = process.env.ZDRHACEK_SCENE_REFERENCE;
@@ -214,11 +215,10 @@ async function newPage({ ratio = 1, touch = false, width = 800, height = 600, pr
 }
 // The game, its clock held unless `running`.
 async function openGame(options = {}) {
-  const prepare = async (p) => {
+  const page = await newPage({ ...options, prepare: async (p) => {
     await p.evaluateOnNewDocument(holdClock);
     if (options.prepare) await options.prepare(p);
-  };
-  const page = await newPage({ ...options, prepare });
+  } });
   await page.goto(options.url || pageUrl);
   await page.waitForFunction(() => typeof Page !== "undefined" && Page.game.started);
   await until("the first paint", async () => (await views(page)).every((v) => v));
@@ -640,6 +640,20 @@ describe("clicks and taps", () => {
   });
 });
 
+test("keyboard play: Shift changes nothing on the wall, Shift+Right moves as Right does", async () => {
+  const page = await openGame();
+  await page.keyboard.press("Home");
+  const cursor = () => page.evaluate(() => Page.game.cursor_slot());
+  assert.equal(await cursor(), 0);
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await cursor(), 1);
+  await pressKey(page, "ArrowRight", "Shift");
+  assert.equal(await cursor(), 2, "Shift+Right");
+  await pressKey(page, "ArrowLeft", "Shift");
+  assert.equal(await cursor(), 1, "Shift+Left");
+  await done(page);
+});
+
 test("keyboard play: the arrows to a sawn window, Space puts a bar back, not while paused; a mouse press hides the cue", async () => {
   const page = await openGame();
   const { i, k } = await damagedWindow(page);
@@ -727,7 +741,10 @@ test("a polite live region speaks each change on the wall by the window's name a
   const p = await slotCentre(page, from);
   await page.mouse.click(p.x, p.y);
   const repaired = await until("the repaired window spoken", () => spokenAt(said(from, { k: v[from].k + 1, prisoner: false })));
-  assert.ok(repaired - sawn >= 249, `the window spoke again ${repaired - sawn} ms after it last spoke`);
+  // Unpaced, it would speak within a frame; the margin below the quarter is
+  // for the browsers' coarse clocks (Firefox rounds performance.now to whole
+  // milliseconds, and its timers may fire a little early against it).
+  assert.ok(repaired - sawn >= 200, `the window spoke again ${repaired - sawn} ms after it last spoke`);
   await done(page);
 });
 
@@ -1506,17 +1523,46 @@ describe("loading", () => {
     await done(page);
   });
 
-  test("a browser without WebAssembly gets one Czech line", async () => {
-    const page = await newPage({ prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }) });
-    await page.goto(pageUrl);
-    // The line, on screen; nothing of the window.
-    const shown = await page.evaluate(() => {
-      const line = document.getElementById("no-wasm"), r = line.getBoundingClientRect();
-      return { text: line.textContent, onScreen: r.height > 0 && r.top >= 0 && r.bottom <= innerHeight,
-               window: getComputedStyle(document.getElementById("desktop")).display };
+  // The page's one line where its script cannot run, and the static title;
+  // nothing of the window. The line is in the HTML, so it shows with no
+  // script and no style at all.
+  const needs = "Hra potřebuje JavaScript a WebAssembly. Tento prohlížeč je nemá, má je vypnuté, nebo je této stránce nedovoluje.";
+  const cannotRun = [
+    { name: "without WebAssembly", prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }) },
+    { name: "without JavaScript", prepare: (p) => p.setJavaScriptEnabled(false) },
+    // Served under a strict policy: the inline script and style are refused.
+    { name: "under default-src 'self'", policy: "default-src 'self'" },
+    // The script may run, but the policy refuses to compile WebAssembly.
+    { name: "under a policy that refuses WebAssembly", policy: "default-src 'self'; script-src 'self' 'unsafe-inline'",
+      failsToStart: true },
+  ];
+  for (const how of cannotRun)
+    test(`the single file ${how.name} shows the title and one Czech line saying what the game needs`,
+         { skip: !chromium && how.name === "without JavaScript" && "Firefox ESR's WebDriver BiDi has no emulation.setScriptingEnabled" }, async () => {
+      const server = how.policy && await serveStatic(pagePath, { headers: { "Content-Security-Policy": how.policy } });
+      try {
+        const page = await newPage({ prepare: how.prepare });
+        await page.goto(server ? server.url : pageUrl);
+        if (how.failsToStart) await until("the game's failed start", () => page.evaluate(() => !document.getElementById("needs").hidden));
+        // Read through the DevTools protocol, which works with the page's JavaScript off.
+        const shown = await page.evaluate(() => {
+          const line = document.getElementById("needs"), r = line.getBoundingClientRect();
+          return { title: document.title, text: line.textContent, onScreen: r.height > 0 && r.top >= 0 && r.bottom <= innerHeight,
+                   window: getComputedStyle(document.getElementById("desktop")).display };
+        });
+        assert.deepEqual(shown, { title: "Hlídej si svého Zdrháčka", text: needs, onScreen: true, window: "none" });
+        // The refusals are the page's errors here (Firefox reports the policy's as errors too).
+        if (how.policy) page.errors.length = 0;
+        await done(page);
+      } finally {
+        server?.close();
+      }
     });
-    assert.deepEqual(shown, { text: "Hra potřebuje WebAssembly, které tento prohlížeč nemá nebo má vypnuté.", onScreen: true,
-                              window: "none" });
+
+  test("the single file stays under 600 KB; once the game runs, its line is gone", async () => {
+    assert.ok(fs.statSync(pagePath).size < 600 * 1000, `${fs.statSync(pagePath).size} bytes`);
+    const page = await openGame();
+    assert.equal(await page.$eval("#needs", (e) => getComputedStyle(e).display), "none");
     await done(page);
   });
 
@@ -1540,6 +1586,171 @@ describe("loading", () => {
       await done(page);
     } finally {
       server.close();
+    }
+  });
+});
+
+// The hosted folder on a plain static server with the policy of docs/web.md.
+describe("the hosted folder", () => {
+  const hostedDir = process.env.ZDRHACEK_HOSTED_DIR;
+  const serveHosted = (root = hostedDir) => serveStatic(root, { headers: { "Content-Security-Policy": contentSecurityPolicy } });
+  // Policy violations and whether the wasm was compiled while it downloaded, recorded from the page's start.
+  const watchPage = (p) => p.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener("securitypolicyviolation", (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+    const streaming = WebAssembly.instantiateStreaming;
+    window.streamed = 0;
+    WebAssembly.instantiateStreaming = (...args) => streaming.apply(WebAssembly, args).then((r) => { ++window.streamed; return r; });
+  });
+  // The game runs: a click puts a bar back on a sawn window.
+  async function plays(page) {
+    const { i, k } = await damagedWindow(page);
+    const p = await slotCentre(page, i);
+    await page.mouse.click(p.x, p.y);
+    await until("the repaired window", async () => (await views(page))[i].k === k + 1);
+  }
+  const workerReady = (page) => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return (await caches.keys()).length;
+  });
+  // A copy of the folder as a new version: its start script marks the page,
+  // and its service worker has another version, as a new build's has.
+  function newVersion() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zdrhacek-hosted-"));
+    fs.cpSync(hostedDir, dir, { recursive: true });
+    fs.appendFileSync(path.join(dir, "start.js"), 'document.documentElement.dataset.build = "new";\n');
+    const worker = path.join(dir, "service_worker.js");
+    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const version = "([^"]*)"/, 'const version = "$1-new"'));
+    return dir;
+  }
+
+  // The wasm is compiled while it downloads where the host sends its type,
+  // else once it is in; a policy that refuses WebAssembly leaves the line.
+  const hosts = [
+    { name: "under the policy it plays with no violation, its wasm compiled while it downloads", streamed: 1 },
+    { name: "with the wasm sent as application/octet-stream it plays, compiled once it is in", streamed: 0,
+      types: { ".wasm": "application/octet-stream" } },
+    { name: "under a policy that refuses WebAssembly it shows the Czech line",
+      policy: "default-src 'self'; style-src 'self'; img-src 'self' data:" },
+  ];
+  for (const host of hosts)
+    test(host.name, async () => {
+      const server = await serveStatic(hostedDir, { types: host.types,
+                                                    headers: { "Content-Security-Policy": host.policy || contentSecurityPolicy } });
+      try {
+        if (host.policy) {
+          const page = await newPage();
+          await page.goto(server.url);
+          await until("the line", () => page.evaluate(() => !document.getElementById("needs").hidden));
+          assert.equal(await page.$eval("#desktop", (e) => getComputedStyle(e).display), "none");
+          page.errors.length = 0; // the refusal
+          await done(page);
+          return;
+        }
+        const page = await openGame({ url: server.url, prepare: watchPage });
+        await plays(page);
+        assert.deepEqual(await page.evaluate(() => ({ violations: window.violations, streamed: window.streamed,
+                                                      title: document.title, line: getComputedStyle(document.getElementById("needs")).display })),
+                         { violations: [], streamed: host.streamed, title: "Hlídej si svého Zdrháčka", line: "none" });
+        for (const file of ["/", "/page.css", "/start.js", "/zdrhacek.js", "/zdrhacek.wasm"])
+          assert.ok(server.requests.includes(file), `${file} asked for`);
+        await done(page);
+      } finally {
+        server.close();
+      }
+    });
+
+  // Opened from disk it needs a browser that lets a page read the files beside it.
+  test(`opened from disk it ${chromium ? "shows the Czech line (chromium refuses the wasm's fetch)" : "plays"}`, async () => {
+    const page = await newPage();
+    await page.goto(pathToFileURL(path.join(hostedDir, "index.html")).href);
+    if (chromium) {
+      await until("the line", () => page.evaluate(() => !document.getElementById("needs").hidden));
+      assert.equal(await page.$eval("#desktop", (e) => getComputedStyle(e).display), "none");
+      page.errors.length = 0; // the refused fetch
+    } else {
+      await page.waitForFunction(() => typeof Page !== "undefined" && Page.game.started);
+    }
+    await done(page);
+  });
+
+  test("can be installed: the manifest and its icons, the program's own picture at 192, 512 and maskable", needsChromium, async () => {
+    const server = await serveHosted();
+    try {
+      const page = await openGame({ url: server.url });
+      await workerReady(page);
+      const cdp = await page.createCDPSession();
+      assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+      const manifest = await cdp.send("Page.getAppManifest");
+      assert.deepEqual(manifest.errors, []);
+      assert.equal(JSON.parse(manifest.data).name, "Hlídej si svého Zdrháčka");
+      // Each icon against the 32 px one enlarged by whole factors; the maskable
+      // one's margin (the desktop's colour) around the picture, which stays
+      // inside the circle of 4/5 of the side that a mask keeps.
+      const mismatches = await page.evaluate(async () => {
+        const pixels = async (src) => {
+          const image = new Image();
+          image.src = src;
+          await image.decode();
+          const c = new OffscreenCanvas(image.naturalWidth, image.naturalHeight), g = c.getContext("2d");
+          g.drawImage(image, 0, 0);
+          return { size: image.naturalWidth, data: g.getImageData(0, 0, c.width, c.height).data };
+        };
+        const small = await pixels(document.querySelector("link[rel=icon]").href);
+        const out = [];
+        for (const [file, size, factor] of [["icon-192.png", 192, 6], ["icon-512.png", 512, 16], ["icon-maskable-512.png", 512, 9]]) {
+          const icon = await pixels(file), margin = (size - 32 * factor) / 2;
+          if (icon.size !== size) { out.push(`${file}: ${icon.size} px`); continue; }
+          let wrong = 0;
+          for (let y = 0; y < size; ++y)
+            for (let x = 0; x < size; ++x) {
+              const sx = Math.floor((x - margin) / factor), sy = Math.floor((y - margin) / factor);
+              const inside = sx >= 0 && sy >= 0 && sx < 32 && sy < 32;
+              const want = inside ? [...small.data.subarray((sy * 32 + sx) * 4, (sy * 32 + sx) * 4 + 3)] : [0x3a, 0x6e, 0xa5];
+              const at = (y * size + x) * 4;
+              if (want.some((v, i) => icon.data[at + i] !== v)) ++wrong;
+              if (margin > 0 && inside && Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) > 0.4 * size) ++wrong;
+            }
+          if (wrong) out.push(`${file}: ${wrong} pixels`);
+        }
+        return out;
+      });
+      assert.deepEqual(mismatches, []);
+      await done(page);
+    } finally {
+      server.close();
+    }
+  });
+
+  test("after one visit it plays offline, and a new version served replaces the old one", async () => {
+    let server = await serveHosted();
+    const port = new URL(server.url).port, update = newVersion();
+    try {
+      const first = await openGame({ url: server.url });
+      assert.equal(await workerReady(first), 1);
+      await done(first);
+      // Offline: nothing answers at the game's address.
+      server.close();
+      const offline = await openGame({ url: server.url });
+      await plays(offline);
+      await done(offline);
+      // The new version, at the same address: the visit that finds it still
+      // plays the copy it has; the new one takes over in the background and
+      // the next start is the new version, the old copy gone.
+      server = await serveStatic(update, { port: Number(port), headers: { "Content-Security-Policy": contentSecurityPolicy } });
+      const finding = await openGame({ url: server.url });
+      await until("the new version's copy alone", () => finding.evaluate(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0].endsWith("-new");
+      }));
+      await done(finding);
+      const renewed = await openGame({ url: server.url });
+      assert.equal(await renewed.evaluate(() => document.documentElement.dataset.build), "new");
+      await plays(renewed);
+      await done(renewed);
+    } finally {
+      server.close();
+      fs.rmSync(update, { recursive: true, force: true });
     }
   });
 });

@@ -46,9 +46,15 @@ TEST(CoreClicks, TheSecondPressOfADoubleClickCountsForNothing) {
     const auto [x, y] = CoreRig::inside(3);
     r.core.Press(x, y, MouseButton::Left);
     r.core.Release(x, y);
-    r.core.Press(x, y, MouseButton::Left, true);
+    r.core.Press(x, y, MouseButton::Left, 2);
     r.core.Release(x, y);
     EXPECT_EQ(r.state.Mrize(3), 2);
+    // Rapid clicking as a browser counts it (3, 4, 5, 6): every other press.
+    for (int count = 3; count <= 6; ++count) {
+        r.core.Press(x, y, MouseButton::Left, count);
+        r.core.Release(x, y);
+    }
+    EXPECT_EQ(r.state.Mrize(3), 4);
 }
 
 TEST(CoreClicks, TwoFingersDownTogetherOnTwoSlotsPutTwoBarsBack) {
@@ -57,15 +63,15 @@ TEST(CoreClicks, TwoFingersDownTogetherOnTwoSlotsPutTwoBarsBack) {
     r.state.Mrize.Set(4, 2);
     const auto [x3, y3] = CoreRig::inside(3);
     const auto [x4, y4] = CoreRig::inside(4);
-    r.core.Press(x3, y3, MouseButton::Left, false, 7);
-    r.core.Press(x4, y4, MouseButton::Left, false, 8);
+    r.core.Press(x3, y3, MouseButton::Left, 1, 7);
+    r.core.Press(x4, y4, MouseButton::Left, 1, 8);
     r.core.Release(x3, y3, 7);
     r.core.Release(x4, y4, 8);
     EXPECT_EQ(r.state.Mrize(3), 3);
     EXPECT_EQ(r.state.Mrize(4), 3);
     // One finger's press lost (its touch cancelled) leaves the other's.
-    r.core.Press(x3, y3, MouseButton::Left, false, 9);
-    r.core.Press(x4, y4, MouseButton::Left, false, 10);
+    r.core.Press(x3, y3, MouseButton::Left, 1, 9);
+    r.core.Press(x4, y4, MouseButton::Left, 1, 10);
     r.core.CancelPress(9);
     r.core.Release(x3, y3, 9);
     r.core.Release(x4, y4, 10);
@@ -107,13 +113,13 @@ TEST(CoreKeys, AKeyShowsTheCueInTheFrameAndAPressHidesIt) {
     CoreRig r;
     const Image untouched = r.core.Frame();
     const scene::Rect side = scene::cueSides(0)[0];
-    EXPECT_TRUE(r.core.Key(SceneKey::Home, false, false));
+    EXPECT_TRUE(r.core.KeyDown(Key::Home, Modifiers::None, false));
     EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::cueBounds(0)));
     EXPECT_EQ(pixel(r.core.Frame(), side.x, side.y), scene::CueColour);
 
     // A move takes the cue along: the old ring is wall again, the new one white.
     r.frontEnd.invalidated.clear();
-    EXPECT_TRUE(r.core.Key(SceneKey::Right, false, false));
+    EXPECT_TRUE(r.core.KeyDown(Key::Right, Modifiers::None, false));
     EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::cueBounds(0)));
     EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::cueBounds(1)));
     EXPECT_EQ(r.frontEnd.focused.back(), 1);
@@ -128,8 +134,9 @@ TEST(CoreKeys, AKeyShowsTheCueInTheFrameAndAPressHidesIt) {
     EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::cueBounds(1)));
     EXPECT_FALSE(r.core.Cursor().CueShown());
     EXPECT_EQ(r.core.Frame().pixels, untouched.pixels);
-    // Keys with Ctrl or Alt are the menus'.
-    EXPECT_FALSE(r.core.Key(SceneKey::Left, true, false));
+    // Keys with Ctrl, Alt or Meta are the menus' and the platform's.
+    for (unsigned held : {Modifiers::Ctrl, Modifiers::Alt, Modifiers::Meta})
+        EXPECT_FALSE(r.core.KeyDown(Key::Left, held, false)) << held;
 
     // Tab to the scene: the cue at once, where the cursor stands, repainted there.
     r.frontEnd.invalidated.clear();
@@ -143,16 +150,16 @@ TEST(CoreKeys, AHeldSpacePutsBackOneBarWhileHeldArrowsMove) {
     CoreRig r;
     r.state.Mrize.Set(0, 1);
     ASSERT_EQ(r.core.Cursor().Slot(), 0);
-    EXPECT_TRUE(r.core.Key(SceneKey::Press, false, false));
+    EXPECT_TRUE(r.core.KeyDown(Key::Space, Modifiers::None, false));
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(r.core.Key(SceneKey::Press, false, true)) << "a repeat is still the scene's";
+        EXPECT_TRUE(r.core.KeyDown(Key::Space, Modifiers::None, true)) << "a repeat is still the scene's";
     EXPECT_EQ(r.state.Mrize(0), 2) << "one press and four repeats: one bar";
-    r.core.Key(SceneKey::Press, false, false);
+    r.core.KeyDown(Key::Space, Modifiers::None, false);
     EXPECT_EQ(r.state.Mrize(0), 3) << "a new press counts";
 
-    r.core.Key(SceneKey::Right, false, false);
-    r.core.Key(SceneKey::Right, false, true);
-    r.core.Key(SceneKey::Right, false, true);
+    r.core.KeyDown(Key::Right, Modifiers::None, false);
+    r.core.KeyDown(Key::Right, Modifiers::None, true);
+    r.core.KeyDown(Key::Right, Modifiers::None, true);
     EXPECT_EQ(r.core.Cursor().Slot(), 3);
 }
 
@@ -211,35 +218,40 @@ TEST(CoreRedraw, AnnouncementsArePacedPerSlot) {
     EXPECT_EQ(r.frontEnd.laterAsked.size(), timers);
 }
 
-TEST(CoreModal, UnderAMessageBoxOnlyTheEndGetsThrough) {
-    CoreRig r;
-    r.state.Mrize.Set(2, 1);
-    int ends = 0;
-    r.frontEnd.host.onMsgBox = [&] {
-        EXPECT_TRUE(r.core.ModalOpen());
-        const auto [x, y] = CoreRig::inside(2);
-        r.core.Press(x, y, MouseButton::Left);
-        r.core.Release(x, y);
-        EXPECT_FALSE(r.core.Key(SceneKey::Press, false, false));
-        r.core.AccessiblePress(2);
-        r.core.RunCommand(Command::NewGame);
-        r.core.RunCommand(Command::End);
-        r.core.CloseRequested();
-        ends = static_cast<int>(r.frontEnd.host.of(Call::End).size());
-    };
-    r.core.RunCommand(Command::Help);
-    EXPECT_EQ(ends, 2) << "Ctrl+K and the close button end the program under a box";
-    EXPECT_EQ(r.state.Mrize(2), 1) << "no click, key, accessible press or new game";
-    EXPECT_FALSE(r.core.ModalOpen());
+TEST(CoreModal, UnderAMessageBoxNothingButTheEndGetsThrough) {
+    for (const bool byClose : {false, true}) {
+        CoreRig r;
+        r.state.Mrize.Set(2, 1);
+        r.frontEnd.host.onMsgBox = [&] {
+            EXPECT_TRUE(r.core.ModalOpen());
+            const auto [x, y] = CoreRig::inside(2);
+            r.core.Press(x, y, MouseButton::Left);
+            r.core.Release(x, y);
+            EXPECT_FALSE(r.core.KeyDown(Key::Space, Modifiers::None, false));
+            r.core.AccessiblePress(2);
+            r.core.RunCommand(Command::NewGame);
+            EXPECT_TRUE(r.frontEnd.host.of(Call::End).empty());
+            if (byClose)
+                r.core.CloseRequested();
+            else
+                r.core.RunCommand(Command::End);
+        };
+        r.core.RunCommand(Command::Help);
+        EXPECT_EQ(r.frontEnd.host.of(Call::End).size(), 1u) << "ended by the close: " << byClose;
+        EXPECT_EQ(r.state.Mrize(2), 1) << "no click, key, accessible press or new game";
+        EXPECT_FALSE(r.core.ModalOpen());
+    }
 }
 
 // Under the speed dialog the main window's close does nothing (closing the
-// dialog is the way on), while the end command's key ends the program there
-// too, abandoning the dialog so that it stores nothing; the other commands wait.
+// dialog is the way on), while the end command ends the program there too,
+// and the dialog stores nothing; the other commands wait.
 TEST(CoreModal, UnderTheSpeedDialogACloseDoesNothingAndTheEndCommandEnds) {
     CoreRig r;
-    r.frontEnd.opener.onShow = [&] {
+    r.frontEnd.dialog.onShow = [&](FakeSpeedDialog& d) {
         EXPECT_TRUE(r.core.SpeedDialogOpen());
+        d.selectAll();
+        d.type(u"2500");
         r.core.CloseRequested();
         for (Command c : {Command::NewGame, Command::Settings, Command::Pause, Command::Help,
                           Command::About})
@@ -247,15 +259,237 @@ TEST(CoreModal, UnderTheSpeedDialogACloseDoesNothingAndTheEndCommandEnds) {
         EXPECT_TRUE(r.frontEnd.host.of(Call::End).empty());
         r.core.RunCommand(Command::End);
         EXPECT_EQ(r.frontEnd.host.of(Call::End).size(), 1u);
+        d.closeBox(); // the platform may still close it on the way out
     };
     r.core.RunCommand(Command::Settings);
-    EXPECT_EQ(r.frontEnd.opener.calls,
-              (std::vector<std::string>{"Load", "ShowModal", "Abandon", "Hide"}));
-    // Afterwards the close ends the program again.
-    r.core.CloseRequested();
-    EXPECT_EQ(r.frontEnd.host.of(Call::End).size(), 2u);
+    EXPECT_EQ(r.frontEnd.dialog.calls, (std::vector<std::string>{"Make", "ShowModal", "Destroy"}));
+    EXPECT_EQ(r.state.Rychlost, 500) << "the end stored the dialog's speed";
+    EXPECT_TRUE(r.core.Ended());
 }
 
+// --- the speed dialog's life
+
+TEST(CoreDialog, EachOpeningMakesLoadsCentresStoresAndDestroysItsWindow) {
+    CoreRig r;
+    r.state.Rychlost = 700;
+    r.frontEnd.frame = {100, 50, 481, 361};
+    r.frontEnd.dialog.size = {200, 100};
+    int opened = 0;
+    r.frontEnd.dialog.onShow = [&](FakeSpeedDialog& d) {
+        ++opened;
+        EXPECT_EQ(d.text, opened == 1 ? u"700" : u"2500") << "loaded with the speed";
+        EXPECT_EQ(d.value, opened == 1 ? 700 : 2500);
+        EXPECT_TRUE(d.focusInBox()) << "its showing is its activation";
+        EXPECT_EQ(d.selection, d.text.size()) << "the whole text selected";
+        d.type(u"2500");
+        d.type(13); // Enter: OK, the window closes and reports it
+    };
+    r.core.RunCommand(Command::Settings);
+    EXPECT_EQ(r.state.Rychlost, 2500) << "the close stored the speed";
+    EXPECT_EQ(r.frontEnd.dialog.shownAt, (std::pair<int, int>{100 + 140, 50 + 130}));
+    EXPECT_EQ(r.core.Dialog(), nullptr);
+    EXPECT_EQ(r.frontEnd.dialog.controls, nullptr) << "destroyed";
+
+    r.core.RunCommand(Command::Settings);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(r.frontEnd.dialog.calls, (std::vector<std::string>{"Make", "ShowModal", "Destroy",
+                                                                 "Make", "ShowModal", "Destroy"}));
+}
+
+TEST(CoreDialog, AWindowThatIsNeverActivatedOrClosedStillFocusesAndStores) {
+    CoreRig r;
+    r.frontEnd.dialog.activatesOnShow = false;
+    r.frontEnd.dialog.onShow = [&](FakeSpeedDialog& d) {
+        EXPECT_FALSE(d.focusInBox());
+        // A later activation (the window system's) is the first one.
+        r.core.Activated(ActivationTracker::Window::SpeedDialog);
+        EXPECT_TRUE(d.focusInBox());
+        d.caretToEnd();
+        r.core.Activated(ActivationTracker::Window::Main);
+        r.core.Activated(ActivationTracker::Window::SpeedDialog);
+        EXPECT_EQ(d.selection, 0u) << "only the first activation selects";
+        d.drag(1200); // and the modal run ends without a close
+    };
+    r.core.RunCommand(Command::Settings);
+    EXPECT_EQ(r.state.Rychlost, 1200) << "taken away unclosed, it stores as every close does";
+}
+
+TEST(CoreDialog, AWindowThatCannotBeMadeShowsNothingAndTheGameGoesOn) {
+    CoreRig r;
+    r.frontEnd.dialog.failMake = true;
+    r.core.RunCommand(Command::Settings);
+    EXPECT_EQ(r.frontEnd.dialog.calls, (std::vector<std::string>{"Make", "Destroy"}));
+    EXPECT_FALSE(r.core.ModalOpen());
+    EXPECT_TRUE(r.frontEnd.host.clock.Enabled());
+}
+
+TEST(CoreDialog, CentredOverTheOwnerHalvesRoundTowardsTheTopLeft) {
+    struct Case {
+        scene::Rect owner;
+        WindowSize size;
+        WindowPosition at;
+    };
+    for (const Case& c : {Case{{0, 0, 481, 360}, {200, 100}, {140, 130}},
+                          Case{{10, 20, 100, 100}, {100, 100}, {10, 20}},
+                          Case{{0, 0, 100, 100}, {201, 101}, {-51, -1}},
+                          Case{{-300, 5, 480, 360}, {120, 90}, {-120, 140}}}) {
+        const WindowPosition at = centredOver(c.owner, c.size);
+        EXPECT_EQ(at.left, c.at.left) << c.owner.x << "," << c.owner.w << " " << c.size.width;
+        EXPECT_EQ(at.top, c.at.top) << c.owner.y << "," << c.owner.h << " " << c.size.height;
+    }
+}
+
+// --- keys: the scene's, the game's shortcuts, and the platform's
+
+TEST(CoreKeys, ShiftChangesNothingOnTheWallAndOtherWindowsKeepTheirKeys) {
+    CoreRig r;
+    EXPECT_TRUE(r.core.KeyDown(Key::Right, Modifiers::Shift, false));
+    EXPECT_EQ(r.core.Cursor().Slot(), 1) << "Shift+Right moves as Right does";
+    EXPECT_TRUE(r.core.KeyDown(Key::End, Modifiers::Shift, false));
+    EXPECT_EQ(r.core.Cursor().Slot(), scene::moveTarget(1, SceneKey::End));
+    EXPECT_FALSE(r.core.KeyDown(Key::Home, Modifiers::None, false, false))
+        << "a key of another control (a menu) is the platform's";
+    EXPECT_FALSE(r.core.KeyDown(Key::A, Modifiers::None, false));
+    EXPECT_NE(r.core.Cursor().Slot(), 0);
+}
+
+TEST(CoreKeys, TheGamesShortcutsRunTheirCommandsWhereverTheFocusIs) {
+    struct Case {
+        Key key;
+        unsigned held;
+        Command runs; // None: not the game's, left to the platform
+    };
+    for (const Case& c : {Case{Key::N, Modifiers::Ctrl, Command::NewGame},
+                          Case{Key::S, Modifiers::Ctrl, Command::Settings},
+                          Case{Key::P, Modifiers::Ctrl, Command::Pause},
+                          Case{Key::K, Modifiers::Ctrl, Command::End},
+                          Case{Key::F1, Modifiers::None, Command::Help},
+                          Case{Key::K, Modifiers::Ctrl | Modifiers::Shift, Command::None},
+                          Case{Key::K, Modifiers::Ctrl | Modifiers::Alt, Command::None},
+                          Case{Key::K, Modifiers::None, Command::None},
+                          Case{Key::H, Modifiers::Alt, Command::None},
+                          Case{Key::F1, Modifiers::Shift, Command::None}}) {
+        CoreRig r;
+        int dialogs = 0;
+        r.frontEnd.dialog.onShow = [&](FakeSpeedDialog& d) {
+            ++dialogs;
+            d.closeBox();
+        };
+        r.frontEnd.host.calls.clear();
+        const bool sceneFocused = c.runs != Command::Pause; // one case from another control
+        EXPECT_EQ(r.core.KeyDown(c.key, c.held, false, sceneFocused), c.runs != Command::None)
+            << static_cast<int>(c.key) << " " << c.held;
+        const auto kinds = r.frontEnd.host.kinds();
+        const auto has = [&](Call::Kind k) {
+            return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
+        };
+        EXPECT_EQ(has(Call::Randomize), c.runs == Command::NewGame || c.runs == Command::Settings)
+            << static_cast<int>(c.runs);
+        EXPECT_EQ(dialogs, c.runs == Command::Settings ? 1 : 0);
+        EXPECT_EQ(has(Call::Caption), c.runs == Command::Pause || c.runs == Command::Settings ||
+                                          c.runs == Command::Help)
+            << "the pause around a modal window shows in the caption too";
+        if (c.runs == Command::None)
+            EXPECT_TRUE(kinds.empty());
+        EXPECT_EQ(has(Call::End), c.runs == Command::End);
+        EXPECT_EQ(has(Call::MsgBox), c.runs == Command::Help);
+    }
+    // A shortcut key held down runs its command once.
+    CoreRig r;
+    r.frontEnd.host.calls.clear();
+    EXPECT_TRUE(r.core.KeyDown(Key::P, Modifiers::Ctrl, true));
+    EXPECT_TRUE(r.frontEnd.host.of(Call::Caption).empty());
+}
+
+// Under either modal window every shortcut key is the game's (none reaches
+// the dialog's text box), and only the end command's runs: the first Ctrl+K
+// ends the program.
+TEST(CoreKeys, UnderEachModalWindowOnlyTheEndKeyRuns) {
+    for (const bool underDialog : {false, true}) {
+        CoreRig r;
+        int ends = -1;
+        const auto whileOpen = [&] {
+            for (const Chord c : {Chord{Key::N, Modifiers::Ctrl}, Chord{Key::S, Modifiers::Ctrl},
+                                  Chord{Key::P, Modifiers::Ctrl}, Chord{Key::F1, Modifiers::None}})
+                EXPECT_TRUE(r.core.KeyDown(c.key, c.held, false, false));
+            EXPECT_FALSE(r.core.KeyDown(Key::Right, Modifiers::None, false, true));
+            EXPECT_TRUE(r.frontEnd.host.of(Call::End).empty());
+            EXPECT_EQ(r.frontEnd.host.of(Call::MsgBox).size(), underDialog ? 0u : 1u);
+            EXPECT_TRUE(r.core.KeyDown(Key::K, Modifiers::Ctrl, false, false));
+            ends = static_cast<int>(r.frontEnd.host.of(Call::End).size());
+        };
+        r.frontEnd.host.onMsgBox = whileOpen;
+        r.frontEnd.dialog.onShow = [&](FakeSpeedDialog& d) {
+            whileOpen();
+            d.closeBox();
+        };
+        r.frontEnd.host.calls.clear();
+        r.core.RunCommand(underDialog ? Command::Settings : Command::Help);
+        EXPECT_EQ(ends, 1) << "under the dialog: " << underDialog;
+        EXPECT_EQ(r.state.Rychlost, 500);
+    }
+}
+
+// --- the random source: the core's, seeded at every new game from the front end's entropy
+
+TEST(CoreRandom, EachNewGameIsSeededFromTheFrontEndsEntropyAlone) {
+    CoreRig a, b;
+    EXPECT_EQ(a.frontEnd.seeds, 1u) << "the first game asked for a seed";
+    std::vector<int> wallA, wallB;
+    for (int game = 0; game < 4; ++game) {
+        a.core.RunCommand(Command::NewGame);
+        b.core.RunCommand(Command::NewGame);
+        for (int t = 0; t < 5; ++t) {
+            a.tick();
+            b.tick();
+            wallA.push_back(a.state.AktivniOkno);
+            wallB.push_back(b.state.AktivniOkno);
+        }
+    }
+    EXPECT_EQ(a.frontEnd.seeds, 5u) << "one seed per new game";
+    EXPECT_EQ(wallA, wallB) << "the same entropy, the same games";
+    // Other entropy, other games.
+    CoreRig c;
+    c.frontEnd.seeds = 1000;
+    std::vector<int> wallC;
+    for (int game = 0; game < 4; ++game) {
+        c.core.RunCommand(Command::NewGame);
+        for (int t = 0; t < 5; ++t) {
+            c.tick();
+            wallC.push_back(c.state.AktivniOkno);
+        }
+    }
+    EXPECT_NE(wallA, wallC);
+}
+
+// --- the end
+
+TEST(CoreEnd, AfterTheEndNothingRunsAndTheClockNeverTicksAgain) {
+    CoreRig r;
+    r.state.Mrize.Set(4, 1);
+    // The end under the escape's box: the new game after it arms no clock.
+    r.frontEnd.host.onMsgBox = [&] { r.core.KeyDown(Key::K, Modifiers::Ctrl, false); };
+    r.core.RunCommand(Command::About);
+    EXPECT_TRUE(r.core.Ended());
+    EXPECT_TRUE(r.frontEnd.host.clock.Stopped());
+    EXPECT_EQ(r.frontEnd.host.clock.due, -1) << "disarmed";
+    r.frontEnd.host.calls.clear();
+
+    const auto [x, y] = CoreRig::inside(4);
+    r.core.Tick();
+    r.core.Press(x, y, MouseButton::Left);
+    r.core.Release(x, y);
+    r.core.AccessiblePress(4);
+    EXPECT_FALSE(r.core.KeyDown(Key::Space, Modifiers::None, false));
+    EXPECT_FALSE(r.core.KeyDown(Key::N, Modifiers::Ctrl, false));
+    r.core.RunCommand(Command::Settings);
+    r.core.RunCommand(Command::End);
+    r.core.CloseRequested();
+    EXPECT_EQ(r.state.Mrize(4), 1);
+    EXPECT_TRUE(r.frontEnd.host.calls.empty()) << "nothing ran, nothing ended twice";
+    EXPECT_TRUE(r.frontEnd.dialog.calls.empty());
+    EXPECT_EQ(r.frontEnd.host.clock.due, -1);
+}
 
 // --- frame pacing: the core's repaint requests at most once per refresh
 
@@ -471,10 +705,7 @@ TEST(CoreFramesOpen, TheFirstFrameAfterABoxOrTheDialogShowsTheNewGame) {
             paintTheBox();
             r.frontEnd.nowUs += 3000; // answered at once
         };
-        r.frontEnd.opener.onShow = [&] {
-            r.state.Rychlost = 5000; // the speed the dialog stores
-            r.frontEnd.nowUs += 3000;
-        };
+        r.frontEnd.dialog.onShow = [&](FakeSpeedDialog&) { r.frontEnd.nowUs += 3000; };
         if (dialog)
             r.core.RunCommand(Command::Settings);
         else
@@ -500,12 +731,13 @@ TEST(CoreFramesOpen, TheSpeedDialogAndANewLayoutPaintAtOnce) {
     EXPECT_TRUE(r.frontEnd.invalidated.empty()) << "a click within the refresh waits";
     ASSERT_EQ(r.frontEnd.framesAsked.size(), 1u);
     EXPECT_EQ(r.frontEnd.framesAsked[0], r.refreshUs);
-    r.frontEnd.opener.onShow = [&] {
+    bool shown = false;
+    r.frontEnd.dialog.onShow = [&](FakeSpeedDialog&) {
+        shown = true;
         EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::SlotRects[3])) << "the dialog opens over it";
     };
     r.core.RunCommand(Command::Settings);
-    ASSERT_NE(std::find(r.frontEnd.opener.calls.begin(), r.frontEnd.opener.calls.end(), "ShowModal"),
-              r.frontEnd.opener.calls.end());
+    ASSERT_TRUE(shown);
 
     r.paintNow(true);
     r.frontEnd.nowUs = 2000;

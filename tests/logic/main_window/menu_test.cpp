@@ -183,6 +183,29 @@ TEST(Menu, PauseTogglesAndEndEndsInAnyState) {
     EXPECT_EQ(r.host.kinds(), (std::vector<K>{K::End}));
 }
 
+// The key each menu item shows is the key the core binds: "Ctrl+" and a
+// letter, or a function key, with nothing else held.
+TEST(Menu, EachShownShortcutIsTheBoundKey) {
+    for (const MenuItem& item : kMenuTree) {
+        SCOPED_TRACE(std::string(item.name));
+        std::string_view text = item.shortcut;
+        if (text.empty()) {
+            EXPECT_EQ(item.keys.key, Key::Other);
+            continue;
+        }
+        Modifiers held;
+        if (text.starts_with("Ctrl+")) {
+            held = Modifiers::Ctrl;
+            text.remove_prefix(5);
+        }
+        const Key key = text == "F1" ? Key::F1 : text.size() == 1 ? LetterKey(text[0]) : Key::Other;
+        EXPECT_NE(key, Key::Other) << "a key this program does not use: " << item.shortcut;
+        EXPECT_EQ(item.keys.key, key);
+        EXPECT_EQ(item.keys.held, held);
+        EXPECT_EQ(ShortcutCommand(key, held), item.command);
+    }
+}
+
 // The real dialog logic over fake controls, opened and closed as a front end does.
 class RealDialog : public SpeedDialogOpener {
 public:

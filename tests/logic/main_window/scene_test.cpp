@@ -141,9 +141,9 @@ TEST(Clicks, APressAndItsReleaseOverTheSameSlotCountOnceADoubleClickOnce) {
                 e.substr(1, dot == std::string::npos ? std::string::npos : dot - 1);
             const int slot = slotText.empty() ? -1 : std::stoi(slotText);
             if (e[0] == 'p')
-                clicks.Press(slot, pointer);
+                clicks.Press(slot, 1, pointer);
             else if (e[0] == 'd')
-                clicks.DoubleClick(pointer);
+                clicks.Press(slot, 2, pointer); // the second press of a double click
             else if (e[0] == 'c')
                 clicks.Cancel(pointer);
             else if (int s = clicks.Release(slot, pointer); s >= 0)
