@@ -200,18 +200,26 @@ void MainWindowCore::invalidate(const scene::Rect& r) {
     // The frames stand on a grid: each is due one refresh after the last
     // one's due time, whenever the platform painted it, so that the paint's own
     // cost does not stretch the refresh. A change after the grid's next point
-    // has passed goes out at once, and the grid goes on from it.
+    // has passed goes out at once, as that point's frame.
     const std::int64_t now = frontEnd_.FrameClockUs();
     const std::int64_t next = lastDueUs_ + refreshUs_;
     if (!gridStarted_ || next <= now) {
+        lastDueUs_ = gridStarted_ ? onGrid(next, now) : now;
         gridStarted_ = true;
-        lastDueUs_ = now;
         releaseHeldFrame();
         return;
     }
     frameAsked_ = true;
     frameDueUs_ = next;
     frontEnd_.FrameIn(next - now);
+}
+
+// A frame handed over at `now` for the grid's point `due`: it stands at that
+// point, unless the point is a whole refresh or more behind (a busy machine, a
+// loop of the system's own, a pause in the changes); the grid then starts
+// again from now.
+std::int64_t MainWindowCore::onGrid(std::int64_t due, std::int64_t now) const {
+    return now - due >= refreshUs_ ? now : due;
 }
 
 void MainWindowCore::releaseHeldFrame() {
@@ -230,9 +238,7 @@ void MainWindowCore::FrameDue() {
     if (!frameAsked_ || now < frameDueUs_)
         return;
     frameAsked_ = false;
-    // It is due at its grid point; one that comes a whole refresh late or more
-    // (a busy machine, a loop of the system's own) starts the grid again from now.
-    lastDueUs_ = now - frameDueUs_ >= refreshUs_ ? now : frameDueUs_;
+    lastDueUs_ = onGrid(frameDueUs_, now);
     releaseHeldFrame();
 }
 

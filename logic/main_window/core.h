@@ -195,6 +195,7 @@ private:
     // Hands every gathered rectangle over now.
     void releaseHeldFrame();
     void modalClosed();
+    std::int64_t onGrid(std::int64_t due, std::int64_t now) const;
     void showCue();
     void cursorMoved(int from);
 

@@ -389,8 +389,9 @@ TEST(CoreKeys, TheGamesShortcutsRunTheirCommandsWhereverTheFocusIs) {
         EXPECT_EQ(has(Call::Caption), c.runs == Command::Pause || c.runs == Command::Settings ||
                                           c.runs == Command::Help)
             << "the pause around a modal window shows in the caption too";
-        if (c.runs == Command::None)
+        if (c.runs == Command::None) {
             EXPECT_TRUE(kinds.empty());
+        }
         EXPECT_EQ(has(Call::End), c.runs == Command::End);
         EXPECT_EQ(has(Call::MsgBox), c.runs == Command::Help);
     }
