@@ -232,11 +232,15 @@ void MainWindowCore::releaseHeldFrame() {
 }
 
 void MainWindowCore::FrameDue() {
-    // Only the frame last asked for, at its time (an earlier request's timer
-    // may still come after a box).
-    const std::int64_t now = frontEnd_.FrameClockUs();
-    if (!frameAsked_ || now < frameDueUs_)
+    if (!frameAsked_)
         return;
+    // Early by the frame clock (a platform timer on another clock, an earlier
+    // request's timer after a box): the frame is asked for again, for the rest.
+    const std::int64_t now = frontEnd_.FrameClockUs();
+    if (now < frameDueUs_) {
+        frontEnd_.FrameIn(frameDueUs_ - now);
+        return;
+    }
     frameAsked_ = false;
     lastDueUs_ = onGrid(frameDueUs_, now);
     releaseHeldFrame();

@@ -123,7 +123,7 @@ public:
     // Without a refresh rate every change is handed over as it happens.
     void SetRefreshRate(double hz);
     // The time asked for by FrameIn has come (a call when none was asked for
-    // does nothing).
+    // does nothing; one that comes early asks again for the rest).
     void FrameDue();
     // The platform has painted the client area (any paint, an expose too).
     void Painted();

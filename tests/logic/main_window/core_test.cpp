@@ -692,6 +692,24 @@ TEST(CoreFramesGrid, FramesComeOncePerRefreshHoweverLateEachIsPainted) {
     }
 }
 
+// A frame timer that comes early by the frame clock (a platform timer on
+// another clock) gets the frame asked for again, for the rest, and the frame
+// still comes at its time.
+TEST(CoreFramesGrid, AnEarlyFrameTimerAsksAgainForTheRest) {
+    PacedRig r(60);
+    r.frontEnd.nowUs = 1000;
+    r.state.Mrize.Set(3, 2);
+    r.core.AccessiblePress(3);
+    ASSERT_EQ(r.frontEnd.framesAsked, (std::vector<std::int64_t>{r.refreshUs}));
+    r.frontEnd.nowUs = r.refreshUs - 3;
+    r.core.FrameDue();
+    EXPECT_TRUE(r.frontEnd.invalidated.empty());
+    EXPECT_EQ(r.frontEnd.framesAsked, (std::vector<std::int64_t>{r.refreshUs, r.refreshUs}));
+    r.frontEnd.nowUs = r.refreshUs;
+    r.core.FrameDue();
+    EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::SlotRects[3]));
+}
+
 // After a box or the speed dialog, the first frame shows the new game: its
 // slots join the paint that the close brings, and the frames after it keep
 // their pace.
