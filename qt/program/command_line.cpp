@@ -1,11 +1,19 @@
 // The game's command line on Qt.
 #include "qt/program/command_line.h"
 
+#include "qt/program/process_start.h"
+
 #include <array>
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
 
 namespace zdrhacek::qt {
 
@@ -41,12 +49,67 @@ constexpr std::array qtOptions{
     Option{"sync", Value::None},
 };
 
+// UTF-8 to `codeset` with glibc's transliteration (by the locale's LC_CTYPE).
+std::optional<std::string> convertFromUtf8(const std::string& codeset, std::string_view text) {
+    const iconv_t cd = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string in(text), out(text.size() * 4 + 16, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t fromLeft = in.size(), toLeft = out.size();
+    const bool ok = iconv(cd, &from, &fromLeft, &to, &toLeft) != static_cast<std::size_t>(-1) &&
+                    iconv(cd, nullptr, nullptr, &to, &toLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
 } // namespace
 
-command_line::Language terminalLanguage() {
-    return command_line::terminalLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                          std::getenv("LANG"));
+command_line::Terminal terminal() {
+    const char* lcAll = std::getenv("LC_ALL");
+    const char* lcCtype = std::getenv("LC_CTYPE");
+    const char* lang = std::getenv("LANG");
+    std::string codeset;
+    if (std::setlocale(LC_CTYPE, ""))
+        codeset = nl_langinfo(CODESET);
+    else // a locale the system lacks: the encoding its name gives, else ASCII
+        for (const char* value : {lcAll, lcCtype, lang})
+            if (value && *value) {
+                codeset = command_line::codesetOfLocaleName(value);
+                break;
+            }
+    if (codeset.empty())
+        codeset = "ANSI_X3.4-1968";
+    command_line::Terminal t;
+    t.language = command_line::terminalLanguage(lcAll, std::getenv("LC_MESSAGES"), lang);
+    t.charset = command_line::charsetOf(codeset);
+    t.fromUtf8 = [codeset](std::string_view text) { return convertFromUtf8(codeset, text); };
+    return t;
 }
+
+namespace {
+
+// Writes the version or the usage; 0, or 1 after one line saying why it could not.
+int answer(const std::string& text) {
+    // A standard output that was closed when the program started was opened
+    // on /dev/null (qt/process_start.h): writing there would pass for success.
+    int error = closedAtStart(STDOUT_FILENO) ? EBADF : 0;
+    if (!error && std::fputs(text.c_str(), stdout) == EOF)
+        error = errno;
+    if (!error && std::fflush(stdout) != 0)
+        error = errno;
+    if (!error)
+        return 0;
+    std::fputs(command_line::writeFailure(terminal(), error).c_str(), stderr);
+    std::fflush(stderr);
+    return 1;
+}
+
+} // namespace
 
 std::optional<int> answerCommandLine(int argc, const char* const* argv) {
     std::vector<std::string_view> arguments;
@@ -57,17 +120,14 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv) {
     case command_line::Action::Play:
         return std::nullopt;
     case command_line::Action::ShowVersion:
-        std::fputs(command_line::version(ZDRHACEK_VERSION).c_str(), stdout);
-        break;
+        return answer(command_line::version(ZDRHACEK_VERSION));
     case command_line::Action::ShowHelp:
-        std::fputs(command_line::usage(terminalLanguage()).c_str(), stdout);
-        break;
+        return answer(command_line::usage(terminal()));
     case command_line::Action::Refuse:
-        std::fputs(command_line::refusal(terminalLanguage(), d).c_str(), stderr);
+        std::fputs(command_line::refusal(terminal(), d).c_str(), stderr);
         return 2;
     }
-    // A version or a usage that could not be written (a closed or full output) is a failure.
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return std::nullopt;
 }
 
 } // namespace zdrhacek::qt

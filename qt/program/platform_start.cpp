@@ -128,10 +128,10 @@ void whileStarting(QtMsgType type, const QMessageLogContext& context, const QStr
     }
     if (noVariable) {
         releaseStderr(false);
-        std::fputs(command_line::noDisplay(terminalLanguage(), {}).c_str(), stderr);
+        std::fputs(command_line::noDisplay(terminal(), {}).c_str(), stderr);
     } else if (!all.empty()) {
         releaseStderr(false);
-        std::fputs(command_line::noDisplay(terminalLanguage(), named.empty() ? all : named).c_str(),
+        std::fputs(command_line::noDisplay(terminal(), named.empty() ? all : named).c_str(),
                    stderr);
     } else {
         releaseStderr(true);

@@ -21,6 +21,8 @@ namespace {
 // the accessibility bus.
 constexpr int DescriptorsNeeded = 16;
 
+bool closed[3] = {}; // stdin, stdout, stderr as the program found them
+
 bool isOpen(int fd) {
     return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
 }
@@ -30,8 +32,10 @@ bool isOpen(int fd) {
 bool prepareProcess() {
     // In order: open() takes the lowest free number, so each lands on its own.
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-        if (!isOpen(fd))
+        if (!isOpen(fd)) {
+            closed[fd] = true;
             open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        }
     std::signal(SIGPIPE, SIG_IGN);
 
     // A new descriptor takes the lowest free number below the limit: count the
@@ -49,6 +53,10 @@ bool prepareProcess() {
                  "(ulimit -n), the game needs %d\n",
                  free, static_cast<unsigned long long>(limit.rlim_cur), DescriptorsNeeded);
     return false;
+}
+
+bool closedAtStart(int fd) {
+    return fd >= STDIN_FILENO && fd <= STDERR_FILENO && closed[fd];
 }
 
 int runReportingFailure(const std::function<int()>& program) {

@@ -21,6 +21,11 @@ namespace zdrhacek::qt {
 //   limit; if not, it prints one line saying so and returns false (exit 1).
 bool prepareProcess();
 
+// Whether this standard descriptor was closed when the program started (and
+// so is /dev/null now): what was to be written there fails, it is not lost
+// in silence.
+bool closedAtStart(int fd);
+
 // Runs `program` and returns its exit status. Should it throw (a clock, a
 // descriptor or another resource that could not be made), prints one line,
 // "zdrhacek: " and what failed, on stderr and returns 1.

@@ -88,10 +88,54 @@ refused() {
   run -- "$@"
   local first=${err%%$'\n'*}
   [[ $status == 2 && -z $out && $first == "$want" && $err == *$'\n'"Usage: zdrhacek "* ]] &&
-    { err=$first; report "$*" ok; } || report "$*" bad
+    { err=$first; report "$(printf '%q ' "$@")" ok; } || report "$(printf '%q ' "$@")" bad
 }
 refused "zdrhacek: unknown option '--bogus'" --bogus
 refused "zdrhacek: unknown option '--bogus'" -reverse --bogus --version
 refused "zdrhacek: option '-platform' needs a value" -platform
 refused "zdrhacek: unexpected argument 'save.txt'" save.txt
+# An argument that would retitle and clear the terminal, and bytes that are no
+# UTF-8: escaped as GNU tools quote names, nothing of them raw on the terminal.
+refused "zdrhacek: unexpected argument ''\$'\\033'']0;PWNED'\$'\\a\\033''[2J'" $'\e]0;PWNED\a\e[2J'
+refused "zdrhacek: unknown option '--a'\$'\\377'" $'--a\xff'
+
+# The version and the usage to an output that is closed or full: one line on
+# stderr and status 1, as other programs (a closed output is /dev/null by the
+# time the game could write, and must not pass for success).
+written() { # WHAT WANT-LINE REDIRECTION ARGS...
+  local what=$1 want=$2 redirection=$3
+  shift 3
+  env -u LANGUAGE -u LC_MESSAGES LC_ALL=C.UTF-8 sh -c "exec \"\$0\" \"\$@\" $redirection" \
+    "$game" "$@" 2>"$runtime/err"
+  status=$? out= err=$(cat "$runtime/err")
+  [[ $status == 1 && $err == "$want" ]] && report "$what" ok || report "$what" bad
+}
+for option in --version --help; do
+  written "$option to a closed output" "zdrhacek: write error: Bad file descriptor" '>&-' $option
+  written "$option to a full output" "zdrhacek: write error: No space left on device" \
+    '>/dev/full' $option
+done
+
+# An ISO-8859-2 terminal (the locale made for the test, the system's left as it
+# is): Czech in that encoding; an argument's letters of that encoding as they
+# are, its other bytes escaped; nothing in UTF-8.
+locales=$runtime/locales
+mkdir "$locales"
+if localedef -i cs_CZ -f ISO-8859-2 "$locales/cs_CZ.ISO-8859-2" 2>"$runtime/localedef"; then
+  latin2() { # ARGS...: stdout and stderr together, in UTF-8
+    env -u LANGUAGE -u LC_MESSAGES -u LANG LOCPATH="$locales" LC_ALL=cs_CZ.ISO-8859-2 \
+      "$game" "$@" >"$runtime/out" 2>&1
+    status=$?
+    err=$(iconv -f ISO-8859-2 -t UTF-8 "$runtime/out")
+  }
+  latin2 --help
+  [[ $status == 0 && $err == "Použití: zdrhacek "* ]] && ! grep -q $'\xc5' "$runtime/out" &&
+    report "--help under ISO-8859-2" ok || report "--help under ISO-8859-2" bad
+  latin2 $'\xe1\x85'
+  [[ $status == 2 && ${err%%$'\n'*} == "zdrhacek: nečekaný argument 'á'\$'\\205'" ]] &&
+    report "a refusal under ISO-8859-2" ok || report "a refusal under ISO-8859-2" bad
+else
+  echo "FAIL cannot make an ISO-8859-2 locale: $(cat "$runtime/localedef")" >&2
+  failed=1
+fi
 exit $failed

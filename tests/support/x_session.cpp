@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -49,7 +50,19 @@ XSession::XSession(bool windowManager, const std::string& screen) {
         throw std::runtime_error("Xvfb did not start");
     display_ = ":" + number;
     if (windowManager) {
-        windowManager_ = Child({"openbox"}, environment());
+        // openbox sets _NET_SUPPORTING_WM_CHECK before its main loop listens,
+        // and a window mapped in between may never be managed (nor
+        // activated); its --startup command runs once it listens.
+        char ready[] = "/tmp/zdrhacek-openbox-XXXXXX";
+        const int fd = mkstemp(ready);
+        if (fd >= 0) {
+            close(fd);
+            unlink(ready);
+        }
+        windowManager_ =
+            Child({"openbox", "--startup", std::string("touch ") + ready}, environment());
+        waitFor([&] { return access(ready, F_OK) == 0; });
+        unlink(ready);
         // openbox owns the WM_S0 selection once it manages the screen.
         waitFor([this] {
             return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=

@@ -31,6 +31,7 @@ public:
 
     const std::string& display() const { return display_; }
     int serverPid() const { return server_.pid(); } // the Xvfb process
+    int windowManagerPid() const { return windowManager_.pid(); } // openbox, or -1
     // The environment for programs on this display.
     std::vector<std::string> environment() const;
 

@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -54,7 +58,8 @@ bool accepts(const std::string& path) {
 
 class Weston {
 public:
-    Weston() {
+    // weston with its defaults, or with this weston.ini.
+    explicit Weston(const std::string& config = {}) {
         char dir[] = "/tmp/zdrhacek-wayland-XXXXXX";
         if (!mkdtemp(dir)) // mkdtemp makes it 0700, as XDG_RUNTIME_DIR must be
             throw std::runtime_error("mkdtemp failed");
@@ -64,8 +69,13 @@ public:
             if (e.rfind("XDG_RUNTIME_DIR=", 0) != 0 && e.rfind("WAYLAND_", 0) != 0)
                 env.push_back(e);
         env.push_back("XDG_RUNTIME_DIR=" + runtime_);
+        std::string configuration = "--no-config";
+        if (!config.empty()) {
+            std::ofstream(runtime_ + "/weston.ini") << config;
+            configuration = "--config=" + runtime_ + "/weston.ini";
+        }
         weston_ = Child({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=1024",
-                         "--height=768", "--socket=zdrhacek-test", "--no-config", "--idle-time=0",
+                         "--height=768", "--socket=zdrhacek-test", configuration, "--idle-time=0",
                          "--log=" + runtime_ + "/weston.log"},
                         env);
         // Its output window, once it has one, and its socket.
@@ -106,8 +116,11 @@ public:
         fs::remove_all(runtime_, ignored);
     }
 
-    // The game on this compositor, with no X display to fall back on.
-    Child startGame() const {
+    int pid() const { return weston_.pid(); }
+
+    // The game on this compositor, with no X display to fall back on; its
+    // standard error into `errFile` where one is named.
+    Child startGame(const std::string& errFile = {}) const {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string s = *e;
@@ -119,8 +132,12 @@ public:
         env.push_back("WAYLAND_DISPLAY=zdrhacek-test");
         env.push_back("XDG_RUNTIME_DIR=" + runtime_);
         env.push_back("QT_QPA_PLATFORM=wayland");
+        if (!errFile.empty())
+            return Child({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", ZDRHACEK_BINARY, errFile}, env);
         return Child({ZDRHACEK_BINARY}, env);
     }
+
+    const std::string& runtime() const { return runtime_; }
 
     // weston's whole output, as one frame.
     Image capture() const {
@@ -318,6 +335,116 @@ TEST_F(UnderWeston, ShowsTheSceneRepairsOnAClickPausesAndEnds) {
     weston.keys("key ctrl+k");
     ASSERT_TRUE(waitFor([&] { return game.exited(); }, 60s)) << "Ctrl+K did not end the game";
     EXPECT_EQ(game.exitStatus(), 0);
+}
+
+// At the fastest speed an escape box comes soon after the last one was
+// dismissed; Ctrl+K pressed 0 to 80 ms after the dismissal, while the next
+// box opens, ends the game at the first press. Fifty-one games, on three
+// compositors at once; the number of first presses that were lost. The
+// delays only shape when the key comes: Ctrl+K must end the game whatever is
+// open then.
+int lostFirstCtrlK(const std::string& config) {
+    constexpr int Compositors = 3, Games = 51;
+    std::atomic<int> lost{0}, played{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < Compositors; ++c)
+        threads.emplace_back([&, c] {
+            Weston weston(config);
+            const PictureSet pictures = drawPictures();
+            const SceneFinder findScene{pictures};
+            for (int g = c; g < Games; g += Compositors) {
+                Child game = weston.startGame();
+                std::optional<Found> scene;
+                waitFor([&] { return (scene = findScene(weston.capture())).has_value(); }, 60s);
+                if (!scene) {
+                    ADD_FAILURE() << "game " << g << ": no scene; " << weston.state();
+                    return;
+                }
+                // The wall takes the keyboard; the speed dialog set to 1 ms
+                // (xdotool's type takes the rest of its command as text); an
+                // escape box soon, dismissed, and Ctrl+K while the next opens.
+                weston.click(scene->x + 4, scene->y + 100);
+                weston.keys("key ctrl+s sleep 1");
+                weston.keys("key ctrl+a type 1");
+                weston.keys("key Return sleep 1.5");
+                const int delay = (g * 7) % 81;
+                weston.keys("key Return sleep " + std::to_string(delay / 1000.0) + " key ctrl+k");
+                ++played;
+                if (waitFor([&] { return game.exited(); }, 15s)) {
+                    EXPECT_EQ(game.exitStatus(), 0) << "game " << g;
+                    continue;
+                }
+                ++lost;
+                std::printf("game %d: Ctrl+K %d ms after the dismissal was lost\n", g, delay);
+                weston.keys("key ctrl+k");
+                if (!waitFor([&] { return game.exited(); }, 15s))
+                    ADD_FAILURE() << "game " << g << ": a second Ctrl+K did not end it either";
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(played, Games);
+    return lost;
+}
+
+// weston's default close animation (a fade) keeps a closed box's surface on
+// the screen for a while, and the keyboard with no surface meanwhile: it
+// sends wl_keyboard.leave at once and the enter to the main window only once
+// the fade is over, or when the next window maps (the next escape box, some
+// tens of milliseconds later at 1 ms); WAYLAND_DEBUG shows no key event in
+// between, the keys reach no program. Without the animation the keyboard
+// goes back to the main window at once, and so must Ctrl+K end the game.
+TEST(UnderWestonAtOneMillisecond, TheFirstCtrlKAfterAnEscapeBoxEndsTheGame) {
+    EXPECT_EQ(lostFirstCtrlK("[shell]\nclose-animation=none\n"), 0) << "of 51 first presses";
+}
+
+// With the fade, about a third of the presses within 35 ms are lost here, and
+// no program can mend it: weston offers no way (xdg-activation) to take the
+// keyboard back. Not run by default; run it with --gtest_also_run_disabled_tests.
+TEST(UnderWestonAtOneMillisecond, DISABLED_WithWestonsCloseAnimationTheFirstCtrlKCanBeLost) {
+    EXPECT_EQ(lostFirstCtrlK({}), 0) << "of 51 first presses";
+}
+
+// The compositor killed under the game, twenty times, four games at once, by
+// each of TERM, KILL, INT and HUP in turn: Qt's one line and status 1.
+TEST(UnderWestonKilled, TheGameEndsWithOneLineAndStatusOne) {
+    constexpr int Rounds = 5, AtOnce = 4;
+    const int signals[] = {SIGTERM, SIGKILL, SIGINT, SIGHUP};
+    for (int round = 0; round < Rounds; ++round) {
+        struct Run {
+            Weston weston;
+            std::string err = weston.runtime() + "/err";
+            Child game = weston.startGame(err);
+        };
+        std::vector<std::unique_ptr<Run>> runs;
+        for (int i = 0; i < AtOnce; ++i)
+            runs.push_back(std::make_unique<Run>());
+        const PictureSet pictures = drawPictures();
+        const SceneFinder findScene{pictures};
+        for (const auto& r : runs)
+            ASSERT_TRUE(waitFor([&] { return findScene(r->weston.capture()).has_value(); }, 60s))
+                << "no scene; " << r->weston.state();
+        for (int i = 0; i < AtOnce; ++i)
+            ::kill(runs[i]->weston.pid(), signals[(round + i) % 4]);
+        for (int i = 0; i < AtOnce; ++i) {
+            SCOPED_TRACE("game " + std::to_string(round * AtOnce + i + 1) + ", signal " +
+                         std::to_string(signals[(round + i) % 4]));
+            Run& r = *runs[i];
+            ASSERT_TRUE(waitFor([&] { return r.game.exited(); }, 30s))
+                << "the game outlived its compositor";
+            std::ifstream in(r.err);
+            std::vector<std::string> said;
+            for (std::string line; std::getline(in, line);)
+                if (!line.empty())
+                    said.push_back(line);
+            EXPECT_EQ(r.game.exitStatus(), 1);
+            std::string all;
+            for (const std::string& line : said)
+                all += line + "\n";
+            ASSERT_EQ(said.size(), 1u) << all;
+            EXPECT_EQ(said[0], "The Wayland connection broke. Did the Wayland compositor die?");
+        }
+    }
 }
 
 } // namespace

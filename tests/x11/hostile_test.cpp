@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -185,43 +187,90 @@ bool ignoresSigpipe(int pid) {
     return false;
 }
 
-// Twenty times: the X server killed while the game runs (every other time at
-// 1 ms, where it writes to the connection all the time): each run ends with
-// status 1 and one line. A write that meets the dead connection before the
-// game has read of its end raises SIGPIPE, which would kill it without a word
-// (seldom: the game ignores the signal, and that is checked too).
-TEST(HostileX, TheServerKilledUnderTheGameEndsItWithOneLineAndStatusOne) {
-    int fast = 0;
-    for (int run = 0; run < 20; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run + 1));
-        XSession x(true);
+// One way for the display to go: the X server killed by this signal, and
+// the window manager with it or not.
+struct DisplayLoss {
+    const char* name;
+    int signal;
+    bool windowManagerToo;
+    friend void PrintTo(const DisplayLoss& d, std::ostream* os) { *os << d.name; }
+};
+
+class LostDisplay : public ::testing::TestWithParam<DisplayLoss> {};
+
+// Twenty times, four games at once: the X server killed while the game runs
+// (every other game at 1 ms, where it writes to the connection all the
+// time): each ends with status 1 and one line. A write that meets the dead
+// connection before the game has read of its end raises SIGPIPE, which would
+// kill it without a word (seldom: the game ignores the signal, and that is
+// checked too). Where Xlib notices the loss before Qt's event loop does, it
+// prints its own lines after Qt's ("XIO: fatal IO error 11 ..."), most often
+// with the window manager gone too.
+TEST_P(LostDisplay, EndsTheGameWithOneLineAndStatusOne) {
+    struct Run {
+        XSession x{true};
         TempDir dir;
-        const std::string err = dir.path() + "/err";
-        Child game = startByShell("exec \"$0\" 2>\"$1\"", err, quietEnvironment(x, dir));
-        const std::string window = paintedWindow(x);
-        ASSERT_FALSE(window.empty()) << "no window; the game " << (game.exited() ? "ended" : "runs")
-                                     << ", stderr: " << readFile(err);
-        if (run % 2 == 1) {
-            ASSERT_TRUE(x.activate(window)) << "stderr: " << readFile(err);
-            x.key("ctrl+s");
-            const std::string dialog = x.waitForWindow("Nastavení", 30s);
-            ASSERT_FALSE(dialog.empty()) << "no speed dialog";
-            ASSERT_TRUE(x.activate(dialog));
-            x.key("ctrl+a");
-            x.type("1");
-            x.key("Return");
-            ASSERT_TRUE(waitFor([&] { return !x.viewable(dialog); }, 30s));
-            ++fast;
+        Child game;
+        std::string err() const { return readFile(dir.path() + "/err"); }
+    };
+    constexpr int Rounds = 5, AtOnce = 4;
+    int fast = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        std::vector<std::unique_ptr<Run>> runs;
+        for (int i = 0; i < AtOnce; ++i) {
+            runs.push_back(std::make_unique<Run>());
+            Run& r = *runs.back();
+            r.game = startByShell("exec \"$0\" 2>\"$1\"", r.dir.path() + "/err",
+                                  quietEnvironment(r.x, r.dir));
         }
-        EXPECT_TRUE(ignoresSigpipe(game.pid())) << "SIGPIPE would kill the game";
-        ::kill(x.serverPid(), SIGKILL);
-        ASSERT_TRUE(waitFor([&] { return game.exited(); }, 20s)) << "the game outlived its server";
-        const std::string said = readFile(err);
-        EXPECT_EQ(game.exitStatus(), 1) << "stderr: " << said;
-        EXPECT_EQ(lines(said).size(), 1u) << "stderr: " << said;
+        for (int i = 0; i < AtOnce; ++i) {
+            SCOPED_TRACE("game " + std::to_string(round * AtOnce + i + 1));
+            Run& r = *runs[i];
+            const std::string window = paintedWindow(r.x);
+            ASSERT_FALSE(window.empty())
+                << "no window; the game " << (r.game.exited() ? "ended" : "runs")
+                << ", stderr: " << r.err();
+            if (i % 2 == 1) {
+                ASSERT_TRUE(r.x.activate(window)) << "stderr: " << r.err();
+                r.x.key("ctrl+s");
+                const std::string dialog = r.x.waitForWindow("Nastavení", 30s);
+                ASSERT_FALSE(dialog.empty()) << "no speed dialog";
+                ASSERT_TRUE(r.x.activate(dialog));
+                r.x.key("ctrl+a");
+                r.x.type("1");
+                r.x.key("Return");
+                ASSERT_TRUE(waitFor([&] { return !r.x.viewable(dialog); }, 30s));
+                ++fast;
+            }
+            EXPECT_TRUE(ignoresSigpipe(r.game.pid())) << "SIGPIPE would kill the game";
+        }
+        for (const auto& r : runs) {
+            ::kill(r->x.serverPid(), GetParam().signal);
+            if (GetParam().windowManagerToo)
+                ::kill(r->x.windowManagerPid(), GetParam().signal);
+        }
+        for (int i = 0; i < AtOnce; ++i) {
+            SCOPED_TRACE("game " + std::to_string(round * AtOnce + i + 1));
+            Run& r = *runs[i];
+            ASSERT_TRUE(waitFor([&] { return r.game.exited(); }, 20s))
+                << "the game outlived its server";
+            const std::string said = r.err();
+            EXPECT_EQ(r.game.exitStatus(), 1) << "stderr: " << said;
+            EXPECT_EQ(lines(said).size(), 1u) << "stderr: " << said;
+        }
     }
-    EXPECT_EQ(fast, 10);
+    EXPECT_EQ(fast, Rounds * AtOnce / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    XServerKilled, LostDisplay,
+    ::testing::Values(DisplayLoss{"TERM", SIGTERM, false}, DisplayLoss{"KILL", SIGKILL, false},
+                      DisplayLoss{"INT", SIGINT, false}, DisplayLoss{"HUP", SIGHUP, false},
+                      DisplayLoss{"TERM_with_the_window_manager", SIGTERM, true},
+                      DisplayLoss{"KILL_with_the_window_manager", SIGKILL, true},
+                      DisplayLoss{"INT_with_the_window_manager", SIGINT, true},
+                      DisplayLoss{"HUP_with_the_window_manager", SIGHUP, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- windows destroyed by another X client
 
