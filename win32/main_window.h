@@ -133,7 +133,7 @@ private:
     bool inSystemLoop_ = false; // Windows' menu or move/size loop is running
     SceneAccessible* accessible_ = nullptr; // made on the first WM_GETOBJECT
 
-    BITMAPINFO dib_{};
+    const BITMAPINFO dib_; // how GDI reads the scene's pixels
 };
 
 } // namespace zdrhacek::win32
