@@ -2,6 +2,7 @@
 #include "win32/main_window.h"
 
 #include "logic/game/texts.h"
+#include "win32/dib.h"
 #include "win32/dpi.h"
 #include "win32/menu_bar.h"
 #include "win32/message_loop.h"
@@ -109,13 +110,7 @@ Modifiers heldNow() {
 MainWindow::MainWindow(HINSTANCE instance, GameState& state, zdrhacek::SpeedDialogWindow& dialog,
                        const PictureSet& pictures)
     : messageBox(showMessageBox), instance_(instance), dialog_(dialog),
-      core_(state, *this, pictures) {
-    dib_.bmiHeader.biSize = sizeof(dib_.bmiHeader);
-    dib_.bmiHeader.biWidth = scene::Width;
-    dib_.bmiHeader.biHeight = -scene::Height; // top-down, row by row like Image
-    dib_.bmiHeader.biPlanes = 1;
-    dib_.bmiHeader.biBitCount = 32;
-    dib_.bmiHeader.biCompression = BI_RGB;
+      core_(state, *this, pictures), dib_(topDownDib(scene::Width, scene::Height)) {
     clock_.SetTickHandler([this] { core_.Tick(); });
     clock_.SetFrameHandler([this] { frameDue(); });
 }

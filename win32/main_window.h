@@ -140,7 +140,7 @@ private:
     enum class SystemLoop { None, Menu, MoveSize } systemLoop_ = SystemLoop::None;
     SceneAccessible* accessible_ = nullptr; // made on the first WM_GETOBJECT
 
-    BITMAPINFO dib_{};
+    const BITMAPINFO dib_; // how GDI reads the scene's pixels
 };
 
 } // namespace zdrhacek::win32
