@@ -18,6 +18,11 @@
 
 namespace zdrhacek::win32 {
 
+// A system DLL (`name` in the system folder, never one beside the program),
+// loaded with `load` (LoadLibraryExW; tests put in one that refuses flags).
+using LoadLibraryExFn = HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD);
+HMODULE LoadSystemLibrary(const wchar_t* name, LoadLibraryExFn load = LoadLibraryExW);
+
 class Win32Clock final : public GameClock {
 public:
     Win32Clock();
