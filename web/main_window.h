@@ -103,13 +103,12 @@ private:
     MainWindowCore core_;
     PageDialogWindow dialog_;
 
-    std::vector<std::uint8_t> rgba_;   // the frame in the page's byte order
-    std::vector<scene::Rect> pending_; // canvas rectangles to send at the next paint
-    scene::Rect changed_{};            // the frame's bytes the last paint changed
-    int canvasWidth_ = 0;              // the canvas, in device pixels (Layout)
-    int canvasHeight_ = 0;
-    bool whole_ = true;                // the next paint sends the whole canvas
-    bool paintAsked_ = false;          // the page's frame is asked for already
+    std::vector<std::uint8_t> rgba_;         // the frame in the page's byte order
+    std::vector<scene::Rect> pending_;       // canvas rectangles to send at the next paint
+    scene::Rect changed_{};                  // the frame's bytes the last paint changed
+    int canvasWidth_ = 0, canvasHeight_ = 0; // the canvas, in device pixels (Layout)
+    bool whole_ = true;                      // the next paint sends the whole canvas
+    bool paintAsked_ = false;                // the page's frame is asked for already
     scene::SlotSet described_;
     std::array<int, 4 * (N + 3)> dirty_{};
     std::array<int, 5 * 6> margins_{};
