@@ -5,9 +5,10 @@
 //       the same interval in every tick, as the game's handler does
 //   zdrhacek-bench-clocks sleep MS SECONDS: clock_nanosleep to an absolute due
 //       time in a loop, no event loop: what any sleeping clock can reach here
-//   zdrhacek-bench-clocks spin MS SECONDS: the same loop sleeping to the due
-//       time less the game clock's own margin (TimerFdClock::spinMargin), then
-//       spinning to the due time: what the game's own technique can reach here
+//   zdrhacek-bench-clocks spin MS SECONDS US: the same loop sleeping to the due
+//       time less a fixed margin of US µs, then spinning to the due time: what
+//       the game's own technique can reach here at that margin, with none of
+//       the game's code (its margin is learned; this one never moves)
 //
 // The floor runs with a timer slack of 1 ns, as QTimerClock sets it for itself.
 #include "bench/bare_window.h"
@@ -89,13 +90,11 @@ void runSleep(int ms, double seconds, std::chrono::nanoseconds margin) {
 
 int main(int argc, char** argv) {
     const std::string which = argc > 1 ? argv[1] : "";
-    if ((which == "sleep" || which == "spin") && argc > 3) {
+    if ((which == "sleep" && argc > 3) || (which == "spin" && argc > 4)) {
         prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-        const int ms = std::atoi(argv[2]);
-        runSleep(ms, std::atof(argv[3]),
-                 which == "spin"
-                     ? zdrhacek::qt::TimerFdClock::spinMargin(std::chrono::milliseconds(ms))
-                     : std::chrono::nanoseconds(0));
+        runSleep(std::atoi(argv[2]), std::atof(argv[3]),
+                 which == "spin" ? std::chrono::microseconds(std::atoi(argv[4]))
+                                 : std::chrono::microseconds(0));
         return 0;
     }
     QApplication app(argc, argv);

@@ -37,16 +37,24 @@ inline double cpuMs() {
            (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
 }
 
-// CPU time of the X server the driver started (ZDRHACEK_BENCH_XSERVER, its
-// pid), in ms, from the scheduler's own account (nanoseconds, where the
-// process times have 10 ms steps); -1 when there is none.
-inline double xServerCpuMs() {
-    const char* pid = std::getenv("ZDRHACEK_BENCH_XSERVER");
+// CPU time of another process the driver started, whose pid is in the
+// environment variable `var`, in ms, from the scheduler's own account
+// (nanoseconds, where the process times have 10 ms steps); -1 when there is none.
+inline double processCpuMs(const char* var) {
+    const char* pid = std::getenv(var);
     if (!pid)
         return -1;
     std::ifstream in(std::string("/proc/") + pid + "/schedstat");
     long long ns = -1;
     return in >> ns ? static_cast<double>(ns) / 1e6 : -1;
+}
+
+// The X server's (ZDRHACEK_BENCH_XSERVER) and the window manager's (ZDRHACEK_BENCH_WM).
+inline double xServerCpuMs() {
+    return processCpuMs("ZDRHACEK_BENCH_XSERVER");
+}
+inline double windowManagerCpuMs() {
+    return processCpuMs("ZDRHACEK_BENCH_WM");
 }
 
 // How often the process's threads have gone to sleep and been woken so far:
@@ -111,6 +119,7 @@ public:
         if (ticks_.empty()) {
             cpuAtFirst_ = cpuMs();
             xCpuAtFirst_ = xServerCpuMs();
+            wmCpuAtFirst_ = windowManagerCpuMs();
             wakeUpsAtFirst_ = wakeUps();
         }
         ticks_.push_back(at);
@@ -144,6 +153,8 @@ public:
         const double cpu = cpuMs() - cpuAtFirst_;
         const double xNow = xServerCpuMs();
         const double xCpu = xNow >= 0 && xCpuAtFirst_ >= 0 ? xNow - xCpuAtFirst_ : -1;
+        const double wmNow = windowManagerCpuMs();
+        const double wmCpu = wmNow >= 0 && wmCpuAtFirst_ >= 0 ? wmNow - wmCpuAtFirst_ : 0;
         const double perSecond = spanMs > 0 ? 1000 / spanMs : 0;
         const double perTick = ticks_.size() > 1 ? 1000.0 / (ticks_.size() - 1) : 0;
         figure("ticks", static_cast<double>(ticks_.size()));
@@ -158,11 +169,14 @@ public:
         figure("wakeups_per_tick", woken * perTick / 1000);
         figure("peak_rss_mb", peakRssMb());
         if (xCpu >= 0) {
-            // The X server's work for this program, and the two together.
+            // The X server's work for this program, the window manager's
+            // where there is one, and all of it together.
             figure("x_cpu_ms_per_s", xCpu * perSecond);
             figure("x_cpu_us_per_tick", xCpu * perTick);
-            figure("total_cpu_ms_per_s", (cpu + xCpu) * perSecond);
-            figure("total_cpu_us_per_tick", (cpu + xCpu) * perTick);
+            if (wmCpuAtFirst_ >= 0)
+                figure("wm_cpu_ms_per_s", wmCpu * perSecond);
+            figure("total_cpu_ms_per_s", (cpu + xCpu + wmCpu) * perSecond);
+            figure("total_cpu_us_per_tick", (cpu + xCpu + wmCpu) * perTick);
         }
         if (escapes_ > 0) {
             figure("escapes_per_s", escapes_ * perSecond);
@@ -184,7 +198,7 @@ private:
     std::vector<double> afterEscapeLateMs_;
     bool afterEscape_ = false;
     std::size_t escapes_ = 0;
-    double cpuAtFirst_ = 0, xCpuAtFirst_ = -1;
+    double cpuAtFirst_ = 0, xCpuAtFirst_ = -1, wmCpuAtFirst_ = -1;
     long long wakeUpsAtFirst_ = 0;
 };
 

@@ -4,7 +4,7 @@
 // baseline's runs alternate so that drift on a busy machine touches both
 // alike. Every figure is the median over the runs, its least and greatest
 // beside it; a goal is judged on medians. Xvfb figures run on a
-// private Xvfb. Exits non-zero when a program fails or a figure is missing.
+// private Xvfb, the xvfb-wm ones on another with openbox. Exits non-zero when a program fails or a figure is missing.
 #include "bench/arm_records.h"
 #include "bench/common.h"
 #include "support/child.h"
@@ -50,8 +50,14 @@ struct Settings {
     int paintCount = 200;
     int pictureRuns = 9; // some cores of this machine draw half as fast again as others
     std::vector<int> intervals{1, 10, 500};
+    // Measured only for the table of cost against work (the game without escapes).
+    std::vector<int> costIntervals{2, 5, 50};
+    double costSeconds = 1.0; // per run at those intervals
+    int costRuns = 3;
+    // The fixed margins of the sleep-then-spin floors, µs; 0 is the pure sleeping loop.
+    std::vector<int> floorMargins{0, 10, 20, 50};
     std::string only;     // one group: pictures, startup, paint or clock
-    std::string platform; // offscreen or xvfb
+    std::string platform; // offscreen, xvfb or xvfb-wm (Xvfb with openbox)
     bool wants(const char* group) const { return only.empty() || only == group; }
     bool on(const char* name) const { return platform.empty() || platform == name; }
 };
@@ -197,8 +203,11 @@ void line(const std::string& name, std::optional<Spread> ours, std::optional<Spr
 }
 
 struct Platform {
-    std::string name; // offscreen or xvfb
+    std::string name; // offscreen, xvfb or xvfb-wm
     std::vector<std::string> env;
+    // Under a window manager only the game as played at 1 ms is measured
+    // (escapes, their boxes, the margins): the rest does not involve it.
+    bool escapesOnly = false;
 };
 
 std::vector<std::string> baseEnvironment(const std::string& runtimeDir) {
@@ -343,36 +352,86 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
     const auto barePainting = [&](int ms, double seconds) {
         return with(with(p.env, clockMode(ms, seconds, ":1")), "QT_XCB_NO_MITSHM=1");
     };
+    // The bare program doing the game's visible work as played: a box every
+    // `every` ticks, the slots repainted at the screen's rate.
+    const auto barePlaying = [&](int ms, double seconds, double every) {
+        const std::string play = "ZDRHACEK_BENCH=play:" + std::to_string(ms) + ":" +
+                                 std::to_string(seconds) + ":" +
+                                 std::to_string(std::max(1L, std::lround(every)));
+        return with(with(p.env, play), "QT_XCB_NO_MITSHM=1");
+    };
+    // How many ticks came per escape in a run of the game (0: none).
+    const auto ticksPerEscape = [](const Figures& f, int ms) {
+        const auto t = f.find("ticks_of_ideal"), e = f.find("escapes_per_s");
+        return t == f.end() || e == f.end() || e->second <= 0 ? 0.0
+                                                              : t->second * 1000 / ms / e->second;
+    };
+    const auto margin = [](int us) { return "margin:" + std::to_string(us); };
+    const auto floorName = [](int us) {
+        return (us == 0 ? std::string("sleep_") : std::string("spin_")) + std::to_string(us) + "us";
+    };
     for (int ms : s.intervals) {
         const bool idle = ms >= 100;
+        if (p.escapesOnly && ms != 1)
+            continue;
         const double seconds = idle ? s.idleSeconds : s.clockSeconds;
         const std::string I = std::to_string(ms) + "ms";
         const std::string mode = clockMode(ms, seconds);
         // With escapes: the player rests after every `rest` ticks until the
-        // prisoner escapes (several escapes a second at 1 ms).
+        // prisoner escapes (several escapes a second at 1 ms). Unplayed:
+        // nobody plays, and the prisoner escapes as often as he can.
         const int rest = ms == 1 ? s.rest1 : s.rest10;
         const double escapeSeconds = ms == 1 ? seconds : s.escapeSeconds;
         const std::string escapeMode =
             clockMode(ms, escapeSeconds, (":" + std::to_string(rest)).c_str());
+        const std::string unplayedMode = clockMode(ms, escapeSeconds, ":-1");
         const bool alone = ms == 1;
         const int runs = idle ? s.idleRuns : s.clockRuns;
+        const auto counted = [&](const std::string& prefix, std::vector<std::string> argv,
+                                 const std::string& m, double secs) {
+            Figures f = runCounted(argv, with(p.env, m), prog.arms, ms, secs);
+            x.add(prefix + "." + I + ".", f);
+            return f;
+        };
         for (int r = 0; r < runs; ++r) {
             if (idle) {
-                x.add("game." + I + ".",
-                      runCounted({prog.game}, with(p.env, mode), prog.arms, ms, seconds));
+                counted("game", {prog.game}, mode, seconds);
                 x.add("barepaint." + I + ".", run({prog.bare}, barePainting(ms, seconds)));
                 continue;
             }
-            // The floors between the game's runs: the plain sleeping loop and
-            // the sleep-then-spin loop with the game clock's own margin.
-            for (const char* floor : {"sleep", "spin"})
-                x.add(std::string(floor) + "." + I + ".",
-                      run({prog.clocks, floor, std::to_string(ms), std::to_string(seconds)},
+            // The floors between the game's runs: sleep-then-spin loops at
+            // fixed margins, none of the game's code.
+            for (int us : s.floorMargins)
+                x.add("floor_" + floorName(us) + "." + I + ".",
+                      run({prog.clocks, "spin", std::to_string(ms), std::to_string(seconds),
+                           std::to_string(us)},
                           p.env));
-            x.add("game." + I + ".",
-                  runCounted({prog.game}, with(p.env, mode), prog.arms, ms, seconds));
-            x.add("escapes." + I + ".", runCounted({prog.game}, with(p.env, escapeMode),
-                                                   prog.arms, ms, escapeSeconds));
+            if (!p.escapesOnly)
+                counted("game", {prog.game}, mode, seconds);
+            const Figures played = counted("escapes", {prog.game}, escapeMode, escapeSeconds);
+            if (alone) {
+                const Figures unplayed =
+                    counted("unplayed", {prog.game}, unplayedMode, escapeSeconds);
+                // The same game with the fixed margins it learns to do without.
+                for (int us : {50, 0})
+                    counted("escapes_margin" + std::to_string(us), {prog.game, margin(us)},
+                            escapeMode, escapeSeconds);
+                if (!p.escapesOnly)
+                    for (int us : {50, 0})
+                        counted("game_margin" + std::to_string(us), {prog.game, margin(us)}, mode,
+                                seconds);
+                // The bare program at the rates the game just escaped at.
+                const double everyPlayed = ticksPerEscape(played, ms);
+                const double everyUnplayed = ticksPerEscape(unplayed, ms);
+                x.add("bareplay." + I + ".",
+                      run({prog.bare},
+                          barePlaying(ms, escapeSeconds, everyPlayed > 0 ? everyPlayed : 200)));
+                x.add("bareunplayed." + I + ".",
+                      run({prog.bare},
+                          barePlaying(ms, escapeSeconds, everyUnplayed > 0 ? everyUnplayed : 50)));
+            }
+            if (p.escapesOnly)
+                continue;
             x.add("bare." + I + ".", run({prog.bare}, with(p.env, mode)));
             x.add("gameqt." + I + ".", run({prog.game, "qtclock"}, with(p.env, mode)));
             if (alone) {
@@ -386,7 +445,8 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
         const auto esc = [&](const char* f) { return x("escapes." + I + "." + f); };
         const auto bare = [&](const char* f) { return x("bare." + I + "." + f); };
         const auto painted = [&](const char* f) { return x("barepaint." + I + "." + f); };
-        // The whole work of a tick: the game's and, under X, the server's.
+        // The whole work of a tick: the game's and, under X, the server's
+        // (and the window manager's where there is one).
         const char* cpu = xServer ? "total_cpu_ms_per_s" : "cpu_ms_per_s";
         if (idle) {
             // At 500 ms: the game against the bare window repainting the same
@@ -399,29 +459,108 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
             line(c + cpu, game(cpu), painted(cpu), ratioAtMost(1.1));
             if (xServer)
                 line(c + "cpu_ms_per_s", game("cpu_ms_per_s"), painted("cpu_ms_per_s"));
+            line(c + "margin_us", game("margin_us"), std::nullopt);
             continue;
         }
-        const std::string spinFloor = "spin." + I + ".ticks_of_ideal";
+        // The best of the fixed-margin floors, by its median, and each of them.
+        std::string best;
+        for (int us : s.floorMargins) {
+            const std::string f = "floor_" + floorName(us) + "." + I + ".";
+            const auto t = x(f + "ticks_of_ideal");
+            if (t && (best.empty() || t->median > x(best + "ticks_of_ideal")->median))
+                best = f;
+        }
+        for (int us : s.floorMargins) {
+            const std::string f = "floor_" + floorName(us) + "." + I + ".";
+            line(c + "floor." + floorName(us) + ".ticks_of_ideal", x(f + "ticks_of_ideal"),
+                 std::nullopt);
+            line(c + "floor." + floorName(us) + ".cpu_ms_per_s", x(f + "cpu_ms_per_s"),
+                 std::nullopt);
+        }
+        if (best.empty()) {
+            line(c + "floor.best.ticks_of_ideal", std::nullopt, std::nullopt);
+            continue;
+        }
+        const std::string bestFloor = best + "ticks_of_ideal";
+        std::cout << c << "floor.best: " << best.substr(6, best.find('.') - 6) << "\n";
+        line(c + "floor.best.ticks_of_ideal", x(bestFloor),
+             x(std::string("floor_sleep_0us.") + I + ".ticks_of_ideal"));
         const double goal = ms == 1 ? 0.98 : 0.995;
-        // Counted from outside, against the sleep-then-spin floor; with and
-        // without escapes. The goal is judged on the run with escapes.
-        line(c + "escapes.outside.ticks_of_ideal", esc("outside_ticks_of_ideal"), x(spinFloor),
+        // Counted from outside, against the best floor; with and without
+        // escapes. The goal is judged on the run with escapes.
+        line(c + "escapes.outside.ticks_of_ideal", esc("outside_ticks_of_ideal"), x(bestFloor),
              ratioAtLeast(goal));
-        line(c + "outside.ticks_of_ideal", game("outside_ticks_of_ideal"), x(spinFloor),
-             ratioAtLeast(goal));
-        // The probe's own count, beside the count from outside.
-        line(c + "ticks_of_ideal", game("ticks_of_ideal"), x(spinFloor));
-        line(c + "escapes.ticks_of_ideal", esc("ticks_of_ideal"), x(spinFloor));
+        line(c + "escapes.margin_us", esc("margin_us"), std::nullopt);
+        if (!p.escapesOnly) {
+            line(c + "outside.ticks_of_ideal", game("outside_ticks_of_ideal"), x(bestFloor),
+                 ratioAtLeast(goal));
+            // The probe's own count, beside the count from outside.
+            line(c + "ticks_of_ideal", game("ticks_of_ideal"), x(bestFloor));
+            line(c + "escapes.ticks_of_ideal", esc("ticks_of_ideal"), x(bestFloor));
+            line(c + "margin_us", game("margin_us"), std::nullopt);
+        }
+        if (alone) {
+            // The learned margin beside the fixed ones it replaces: ticks
+            // against the best floor, the game's own CPU against each.
+            for (int us : {50, 0}) {
+                const std::string e = "escapes_margin" + std::to_string(us) + "." + I + ".";
+                const std::string n = c + "margin_" + std::to_string(us) + "us.";
+                line(n + "escapes.outside.ticks_of_ideal", x(e + "outside_ticks_of_ideal"),
+                     x(bestFloor));
+                // Learned against this fixed margin: the game's own CPU.
+                line(c + "escapes.cpu_ms_per_s_against_margin_" + std::to_string(us) + "us",
+                     esc("cpu_ms_per_s"), x(e + "cpu_ms_per_s"),
+                     us == 50 && P == "xvfb-wm" ? ratioAtMost(0.75) : noGoal);
+                if (xServer)
+                    line(c + "escapes.total_cpu_ms_per_s_against_margin_" + std::to_string(us) +
+                             "us",
+                         esc("total_cpu_ms_per_s"), x(e + "total_cpu_ms_per_s"));
+                if (p.escapesOnly)
+                    continue;
+                const std::string g = "game_margin" + std::to_string(us) + "." + I + ".";
+                line(n + "outside.ticks_of_ideal", x(g + "outside_ticks_of_ideal"), x(bestFloor));
+                line(c + "cpu_ms_per_s_against_margin_" + std::to_string(us) + "us",
+                     game("cpu_ms_per_s"), x(g + "cpu_ms_per_s"));
+            }
+            // The game as played and as left alone, each beside the bare
+            // program doing the same visible work at the same rate.
+            for (const char* set : {"escapes", "unplayed"}) {
+                const std::string g = std::string(set) + "." + I + ".";
+                const std::string b =
+                    (std::string(set) == "escapes" ? "bareplay." : "bareunplayed.") + I + ".";
+                const std::string n = c + set + ".";
+                line(n + "escapes_per_s", x(g + "escapes_per_s"), x(b + "escapes_per_s"));
+                if (std::string(set) == "unplayed") // the player's: the goal's row above
+                    line(n + "outside.ticks_of_ideal", x(g + "outside_ticks_of_ideal"),
+                         x(bestFloor));
+                line(n + "ticks_of_ideal_against_bare", x(g + "ticks_of_ideal"),
+                     x(b + "ticks_of_ideal"));
+                line(n + "paints_per_s", x(g + "paints_per_s"), x(b + "paints_per_s"));
+                line(n + "cpu_ms_per_s", x(g + "cpu_ms_per_s"), x(b + "cpu_ms_per_s"));
+                if (xServer) {
+                    line(n + "x_cpu_ms_per_s", x(g + "x_cpu_ms_per_s"), x(b + "x_cpu_ms_per_s"));
+                    if (P == "xvfb-wm")
+                        line(n + "wm_cpu_ms_per_s", x(g + "wm_cpu_ms_per_s"),
+                             x(b + "wm_cpu_ms_per_s"));
+                    line(n + "total_cpu_ms_per_s", x(g + "total_cpu_ms_per_s"),
+                         x(b + "total_cpu_ms_per_s"));
+                    // Per tick: the bare program's QTimer ticks less often.
+                    line(n + "total_cpu_us_per_tick", x(g + "total_cpu_us_per_tick"),
+                         x(b + "total_cpu_us_per_tick"), ratioAtMost(1.1));
+                }
+                // The box's own cost, step by step, against the bare program's.
+                for (const char* f : {"escape_to_box_shown_ms", "escape_box_shown_to_dismissed_ms",
+                                      "escape_dismissed_to_next_tick_ms"})
+                    line(n + f, x(g + f), x(b + f));
+            }
+        }
+        if (p.escapesOnly)
+            continue;
         line(c + "ticks_of_ideal_against_plain_sleep", game("outside_ticks_of_ideal"),
-             x("sleep." + I + ".ticks_of_ideal"));
-        line(c + "spin_floor_over_plain_sleep", x(spinFloor), x("sleep." + I + ".ticks_of_ideal"));
-        for (const char* floor : {"sleep", "spin"})
-            line(c + floor + "_floor.late_median_ms",
-                 x(std::string(floor) + "." + I + ".late_median_ms"), std::nullopt);
-        // Escapes: how many, and what the new game's first tick takes, from
-        // the last restart of the escape's tick to the next tick (outside),
-        // against any other tick's; inside, how late it comes.
-        line(c + "escapes.escapes_per_s", esc("escapes_per_s"), std::nullopt);
+             x("floor_sleep_0us." + I + ".ticks_of_ideal"));
+        // Escapes: the new game's first tick, from the last restart of the
+        // escape's tick to the next tick (outside), against any other tick's;
+        // inside, how late it comes.
         line(c + "escapes.after_escape_ms", esc("outside_after_escape_ms"),
              esc("outside_other_tick_ms"), ratioAtMost(1.1));
         line(c + "escapes.escape_tick_ms", esc("outside_escape_tick_ms"),
@@ -430,9 +569,11 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
              esc("late_median_ms"));
         // The escape's tick step by step, inside: until the box is shown,
         // until the event loop dismisses it, hiding it, and the new game.
-        for (const char* f : {"escape_to_box_shown_ms", "escape_box_open_ms", "escape_box_hide_ms",
-                              "escape_after_box_ms"})
+        // (Until the box is shown: beside the bare program's, above.)
+        for (const char* f : {"escape_box_open_ms", "escape_box_hide_ms", "escape_after_box_ms"})
             line(c + "escapes." + f, esc(f), std::nullopt);
+        if (!alone) // at 10 ms there is no bare program's row
+            line(c + "escapes.escape_to_box_shown_ms", esc("escape_to_box_shown_ms"), std::nullopt);
         line(c + "ticks_of_ideal_against_bare_qtimer", game("ticks_of_ideal"),
              bare("ticks_of_ideal"));
         for (const char* f : {"late_median_ms", "late_p99_ms", "cpu_ms_per_s"})
@@ -450,13 +591,13 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
                 line(name + f, x(a + f), bare(f));
         }
         // The CPU of the whole paint path, against a bare window painting
-        // the same two slots per tick; under X with the server's share. The
-        // goal for the game as played is absolute: the escapes' run.
+        // the same two slots per tick; under X with the server's share.
         if (xServer)
-            line(c + "escapes.total_cpu_ms_per_s", esc("total_cpu_ms_per_s"),
-                 painted("total_cpu_ms_per_s"), atMost(80));
+            line(c + "escapes.total_cpu_ms_per_s_against_bare_window", esc("total_cpu_ms_per_s"),
+                 painted("total_cpu_ms_per_s"));
         else
-            line(c + "escapes.cpu_ms_per_s", esc("cpu_ms_per_s"), painted("cpu_ms_per_s"));
+            line(c + "escapes.cpu_ms_per_s_against_bare_window", esc("cpu_ms_per_s"),
+                 painted("cpu_ms_per_s"));
         // In play, with the message box made (the bare window shows none).
         line(c + "escapes.peak_rss_mb", esc("peak_rss_mb"), painted("peak_rss_mb"));
         const std::string q = "paint." + P + ".1ms.";
@@ -472,6 +613,29 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
             line(q + "total_cpu_us_per_tick", game("total_cpu_us_per_tick"),
                  painted("total_cpu_us_per_tick"), ratioAtMost(1.1));
         }
+    }
+    if (p.escapesOnly)
+        return;
+
+    // Cost against work: the game without escapes at every speed, its CPU per
+    // tick and per second, the margin it learned, its wake-ups a tick and its paints.
+    for (int ms : s.costIntervals)
+        for (int r = 0; r < s.costRuns; ++r)
+            x.add("game." + std::to_string(ms) + "ms.",
+                  run({prog.game}, with(p.env, clockMode(ms, std::max(s.costSeconds, ms * 0.02)))));
+    std::vector<int> all = s.intervals;
+    all.insert(all.end(), s.costIntervals.begin(), s.costIntervals.end());
+    std::sort(all.begin(), all.end());
+    for (int ms : all) {
+        const std::string g = "game." + std::to_string(ms) + "ms.";
+        const std::string c = "cost." + P + "." + std::to_string(ms) + "ms.";
+        // The paints: how often (at most once a refresh, at most once a
+        // tick) and how long one takes.
+        for (const char* f : {"cpu_us_per_tick", "cpu_ms_per_s", "total_cpu_us_per_tick",
+                              "total_cpu_ms_per_s", "wakeups_per_tick", "margin_us",
+                              "paints_per_s", "paint_us"})
+            if (x(g + f))
+                line(c + f, x(g + f), std::nullopt);
     }
 }
 
@@ -494,6 +658,9 @@ int main(int argc, char** argv) {
             s.paintRuns = 1;
             s.paintCount = 20;
             s.pictureRuns = 1;
+            s.costIntervals = {5};
+            s.costSeconds = 0.1;
+            s.costRuns = 1;
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             s.only = argv[++i];
         } else if (std::strcmp(argv[i], "--platform") == 0 && i + 1 < argc) {
@@ -503,9 +670,10 @@ int main(int argc, char** argv) {
             s.startupRuns = std::max(1, 6 * s.clockRuns + 1);
             s.coldRuns = std::max(1, s.clockRuns + 2);
             s.idleRuns = std::max(1, s.clockRuns - 2);
+            s.costRuns = std::max(1, s.clockRuns - 2);
         } else {
             std::cerr << "usage: zdrhacek-bench [--quick] [--runs N] [--only pictures|startup|"
-                         "paint|clock] [--platform offscreen|xvfb]\n";
+                         "paint|clock] [--platform offscreen|xvfb|xvfb-wm]\n";
             return 2;
         }
     }
@@ -543,6 +711,22 @@ int main(int argc, char** argv) {
             measurePlatform({"xvfb", xenv}, s, prog);
         } catch (const std::exception& e) {
             std::cerr << "zdrhacek-bench: no Xvfb figures: " << e.what() << "\n";
+            failed = true;
+        }
+    }
+    // The game as a player meets it: under a window manager (openbox).
+    if (s.on("xvfb-wm") && s.wants("clock")) {
+        try {
+            zdrhacek::x11::XSession x(true);
+            // openbox may announce itself before its loop listens, and a window
+            // mapped in that gap can wait for the next X event: give it one.
+            x.run("sleep 0.3; xprop -root -format _ZDRHACEK_BENCH 8s -set _ZDRHACEK_BENCH 1");
+            auto xenv = with(with(env, "QT_QPA_PLATFORM=xcb"), "DISPLAY=" + x.display());
+            xenv.push_back("ZDRHACEK_BENCH_XSERVER=" + std::to_string(x.serverPid()));
+            xenv.push_back("ZDRHACEK_BENCH_WM=" + std::to_string(x.windowManagerPid()));
+            measurePlatform({"xvfb-wm", xenv, true}, s, prog);
+        } catch (const std::exception& e) {
+            std::cerr << "zdrhacek-bench: no figures under a window manager: " << e.what() << "\n";
             failed = true;
         }
     }

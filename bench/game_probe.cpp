@@ -1,15 +1,17 @@
-// zdrhacek-bench-game [timerfd|qtclock]: the game itself, built through GameApplication
-// as qt/main.cpp builds it, on the named clock (default: the platform's), measured by the
-// probe (bench/probe.h).
+// zdrhacek-bench-game [qtclock|margin:US]: the game itself, built through GameApplication
+// as qt/main.cpp builds it, on the named clock (default: the platform's, its spin margin
+// learned; margin:US the same timerfd clock with a fixed margin of US µs, 0 for no spin),
+// measured by the probe (bench/probe.h).
 //
 // clock:MS:SECONDS[:REST] starts a new game at speed MS once the scene has
 // been painted and measures the real clock path: the game clock,
 // Game::Presun_Timer, the redraw and the paint. After each tick a player puts
 // the sawn bar back, so every tick repaints two slots. With REST > 0 the
-// player rests after every REST ticks until the prisoner escapes, and the
-// escape message box is dismissed as soon as it has been shown; the
-// measurement then starts at the first escape. Without it nobody escapes.
-// The ticks are seen on their way from the clock to the game.
+// player rests after every REST ticks until the prisoner escapes; with REST
+// < 0 nobody plays at all (the game as left alone). Each escape's message box
+// is dismissed as soon as it has been shown, and the measurement starts at
+// the first escape. Without REST nobody escapes. The ticks are seen on their
+// way from the clock to the game.
 #include "bench/common.h"
 #include "bench/probe.h"
 #include "qt/game_application.h"
@@ -24,6 +26,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -34,10 +37,12 @@ namespace {
 using Due = std::optional<zb::Clock::time_point>;
 
 // Measures the ticks of a game at interval `ms`: started by start(), fed by the clock.
-class TickMeter : public QObject {
+class TickMeter {
 public:
-    TickMeter(zdrhacek::qt::MainWindow& window, std::function<Due()> due)
-        : window_(window), state_(window.game().State()), due_(std::move(due)) {}
+    TickMeter(zdrhacek::qt::MainWindow& window, std::function<Due()> due,
+              std::function<double()> marginUs)
+        : window_(window), state_(window.game().State()), due_(std::move(due)),
+          marginUs_(std::move(marginUs)) {}
 
     void start(int ms, double seconds, int rest) {
         ms_ = ms;
@@ -45,8 +50,15 @@ public:
         seconds_ = seconds;
         // With escapes the measurement starts after the first one: the first
         // escape makes the message box, once in the program's life.
-        if (rest_ > 0) {
-            qApp->installEventFilter(this);
+        if (rest_ != 0) {
+            boxes_.emplace([this] {
+                record_.escape();
+                played_ = 0;
+                if (warm_ == zb::Clock::time_point::max()) {
+                    measureFrom(zb::Clock::now());
+                    boxes_->measureFrom(warm_);
+                }
+            });
             warm_ = end_ = zb::Clock::time_point::max();
         } else {
             measureFrom(zb::Clock::now());
@@ -66,30 +78,24 @@ public:
         if (at >= warm_ && nextDue_)
             record_.tick(at, *nextDue_);
         const int before = state_.AktivniOkno;
-        tickStart_ = at;
-        const std::size_t escapesBefore = boxShownMs_.size();
+        if (boxes_)
+            boxes_->tickStarted(at);
         toGame();
-        if (boxShownMs_.size() != escapesBefore) // an escape, measured
-            afterBoxMs_.push_back(zb::toMs(zb::Clock::now() - dismissed_));
+        if (boxes_)
+            boxes_->tickEnded();
         nextDue_ = due_(); // the game has restarted the count
         if (nextDue_)
             record_.restart(zb::toMs(*nextDue_ - std::chrono::milliseconds(ms_) - at) * 1000);
         ++played_;
-        const bool resting = rest_ > 0 && played_ >= rest_;
+        const bool resting = rest_ < 0 || (rest_ > 0 && played_ >= rest_);
         if (!resting && before >= 0 && state_.Mrize(before) < zdrhacek::FullBars)
             window_.game().Okna_Click(static_cast<std::int16_t>(before));
         if (at >= end_) {
             record_.print(ms_);
-            if (!boxShownMs_.empty()) {
-                // The escape's tick, step by step (medians): from the tick's
-                // start until the box is shown, until the event loop dismisses
-                // it, the dismissal (hiding the box), and from there until
-                // the tick's handler returns with the new game running.
-                zb::figure("escape_to_box_shown_ms", zb::median(boxShownMs_));
-                zb::figure("escape_box_open_ms", zb::median(boxOpenMs_));
-                zb::figure("escape_box_hide_ms", zb::median(boxHideMs_));
-                zb::figure("escape_after_box_ms", zb::median(afterBoxMs_));
-            }
+            if (boxes_)
+                boxes_->print();
+            if (marginUs_)
+                zb::figure("margin_us", marginUs_()); // the clock's margin at the end
             zb::finish();
         }
     }
@@ -101,56 +107,32 @@ private:
                            std::chrono::duration<double>(seconds_));
     }
 
-protected:
-    // The escape's message box: counted, and dismissed as soon as it is shown.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                record_.escape();
-                played_ = 0;
-                const auto shown = zb::Clock::now();
-                const bool measured = tickStart_ >= warm_;
-                if (warm_ == zb::Clock::time_point::max())
-                    measureFrom(shown);
-                if (measured)
-                    boxShownMs_.push_back(zb::toMs(shown - tickStart_));
-                QTimer::singleShot(0, box, [this, box, shown, measured] {
-                    const auto t = zb::Clock::now();
-                    box->done(QMessageBox::Ok);
-                    dismissed_ = zb::Clock::now();
-                    if (measured) {
-                        boxOpenMs_.push_back(zb::toMs(t - shown));
-                        boxHideMs_.push_back(zb::toMs(dismissed_ - t));
-                    }
-                });
-            }
-        return false;
-    }
-
-private:
     zdrhacek::qt::MainWindow& window_;
     zdrhacek::GameState& state_;
     std::function<Due()> due_;
+    std::function<double()> marginUs_;
     bool running_ = false;
     int ms_ = 0;
     int rest_ = 0, played_ = 0;
     double seconds_ = 0;
     Due nextDue_;
-    zb::Clock::time_point warm_, end_, tickStart_, dismissed_;
-    std::vector<double> boxShownMs_, boxOpenMs_, boxHideMs_, afterBoxMs_;
+    zb::Clock::time_point warm_, end_;
+    std::optional<zb::BoxMeter> boxes_;
     zb::TickRecord record_;
 };
 
-// Makes the named clock, its ticks passing through `meter`, and tells how to read its due time.
-template <class C>
-std::unique_ptr<zdrhacek::GameClock> measured(TickMeter*& meter, std::function<Due()>& due,
-                                              std::function<void()> onTick) {
-    auto clock = std::make_unique<C>([&meter, onTick = std::move(onTick)] {
-        if (meter)
-            meter->tick(onTick);
-        else
-            onTick();
-    });
+// Makes a clock, its ticks passing through `meter`, and tells how to read its due time.
+template <class C, class... Args>
+std::unique_ptr<C> measured(TickMeter*& meter, std::function<Due()>& due,
+                            std::function<void()> onTick, Args&&... args) {
+    auto clock = std::make_unique<C>(
+        [&meter, onTick = std::move(onTick)] {
+            if (meter)
+                meter->tick(onTick);
+            else
+                onTick();
+        },
+        std::forward<Args>(args)...);
     due = [c = clock.get()] { return c->due(); };
     return clock;
 }
@@ -158,20 +140,31 @@ std::unique_ptr<zdrhacek::GameClock> measured(TickMeter*& meter, std::function<D
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* which = argc > 1 ? argv[1] : "";
+    const std::string which = argc > 1 ? argv[1] : "";
     TickMeter* meter = nullptr;
     std::function<Due()> due;
+    std::function<double()> marginUs;
     zdrhacek::qt::GameApplication game(
         argc, argv, [&](std::function<void()> onTick) -> std::unique_ptr<zdrhacek::GameClock> {
-            if (std::strcmp(which, "qtclock") == 0)
+            if (which == "qtclock")
                 return measured<zdrhacek::qt::QTimerClock>(meter, due, std::move(onTick));
 #ifdef __linux__
-            return measured<zdrhacek::qt::TimerFdClock>(meter, due, std::move(onTick));
+            // The game's own clock, the bounds of its margin as asked.
+            zdrhacek::SpinMargin::Settings margins;
+            if (which.rfind("margin:", 0) == 0)
+                margins = zdrhacek::SpinMargin::Settings::fixed(
+                    std::chrono::microseconds(std::atoi(which.c_str() + 7)));
+            auto clock =
+                measured<zdrhacek::qt::TimerFdClock>(meter, due, std::move(onTick), margins);
+            marginUs = [c = clock.get()] {
+                return std::chrono::duration<double, std::micro>(c->margin()).count();
+            };
+            return clock;
 #else
             return measured<zdrhacek::qt::QTimerClock>(meter, due, std::move(onTick));
 #endif
         });
-    TickMeter tickMeter(game.window(), due);
+    TickMeter tickMeter(game.window(), due, marginUs);
     zb::installProbe([&](QMainWindow&, const zb::Mode& m) {
         if (m.name != "clock" || m.args.size() < 2) {
             std::fprintf(stderr, "zdrhacek-bench-game: no such mode\n");

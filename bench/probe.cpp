@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdlib>
@@ -146,6 +147,65 @@ bool PaintTimer::eventFilter(QObject* watched, QEvent* event) {
     static_cast<QObject*>(widget_)->event(event);
     record_(toMs(Clock::now() - t0) * 1000);
     return true;
+}
+
+BoxMeter::BoxMeter(std::function<void()> shown) : shown_(std::move(shown)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+BoxMeter::~BoxMeter() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void BoxMeter::tickStarted(Clock::time_point at) {
+    if (awaitingTick_)
+        toNextTickMs_.push_back(toMs(at - dismissed_));
+    awaitingTick_ = false;
+    tickStart_ = at;
+}
+
+void BoxMeter::tickEnded() {
+    if (dismissedInTick_)
+        afterBoxMs_.push_back(toMs(Clock::now() - dismissed_));
+    dismissedInTick_ = false;
+}
+
+bool BoxMeter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Show)
+        return false;
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (!box)
+        return false;
+    const auto shown = Clock::now();
+    const bool measured = tickStart_ >= from_;
+    if (measured)
+        toShownMs_.push_back(toMs(shown - tickStart_));
+    shown_();
+    QTimer::singleShot(0, box, [this, box, shown, measured] {
+        const auto t = Clock::now();
+        box->done(QMessageBox::Ok);
+        dismissed_ = Clock::now();
+        if (!measured)
+            return;
+        openMs_.push_back(toMs(t - shown));
+        hideMs_.push_back(toMs(dismissed_ - t));
+        toDismissedMs_.push_back(toMs(dismissed_ - shown));
+        dismissedInTick_ = awaitingTick_ = true;
+    });
+    return false;
+}
+
+void BoxMeter::print() const {
+    if (toShownMs_.empty())
+        return;
+    // Medians. Until shown: the box's layout and the window's map; open: until
+    // the event loop's next pass dismisses it; hide: the dismissal itself.
+    figure("escape_to_box_shown_ms", median(toShownMs_));
+    figure("escape_box_open_ms", median(openMs_));
+    figure("escape_box_hide_ms", median(hideMs_));
+    figure("escape_box_shown_to_dismissed_ms", median(toDismissedMs_));
+    figure("escape_after_box_ms", median(afterBoxMs_));
+    figure("escape_dismissed_to_next_tick_ms", median(toNextTickMs_));
 }
 
 } // namespace zdrhacek::bench

@@ -15,6 +15,8 @@
 
 #include <QMainWindow>
 
+#include "bench/common.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +51,36 @@ protected:
 private:
     QWidget* widget_;
     std::function<void(double)> record_;
+};
+
+// Dismisses every QMessageBox at the event loop's first pass after its Show
+// event, and takes the life of each box shown in a tick apart: from the
+// tick's start until it is shown, until it is dismissed, and from there until
+// the tick's handler returns and until the next tick. The game's probe and the
+// bare program measure their boxes with this one.
+class BoxMeter : public QObject {
+public:
+    // `shown` is called at each box's Show event.
+    explicit BoxMeter(std::function<void()> shown);
+    ~BoxMeter() override;
+
+    // Only the boxes of ticks that start at or after `t` are measured.
+    void measureFrom(Clock::time_point t) { from_ = t; }
+    // A tick's handler starts at `at`, and returns.
+    void tickStarted(Clock::time_point at);
+    void tickEnded();
+    std::size_t boxes() const { return toShownMs_.size(); }
+    void print() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> shown_;
+    Clock::time_point from_ = Clock::time_point::max();
+    Clock::time_point tickStart_{}, dismissed_{};
+    bool dismissedInTick_ = false, awaitingTick_ = false;
+    std::vector<double> toShownMs_, openMs_, hideMs_, toDismissedMs_, afterBoxMs_, toNextTickMs_;
 };
 
 } // namespace zdrhacek::bench

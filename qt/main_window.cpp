@@ -224,8 +224,13 @@ void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_vi
     // 1 ms under X, at every escape.
     if (box->icon() != icon)
         box->setIcon(icon);
-    box->setWindowTitle(fromUtf8(title));
-    box->setText(fromUtf8Lines(text));
+    // Setting the text lays the box out again, even for the same text: at
+    // every escape, the same text. Only a new one is set.
+    const QString boxTitle = fromUtf8(title), boxText = fromUtf8Lines(text);
+    if (box->windowTitle() != boxTitle)
+        box->setWindowTitle(boxTitle);
+    if (box->text() != boxText)
+        box->setText(boxText);
     // Closing the blocked main window ends the program, as it does unblocked.
     const bool wasArmed = closeUnderBox_.armed();
     closeUnderBox_.setArmed(true);

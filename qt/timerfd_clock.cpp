@@ -7,7 +7,9 @@
 //
 // The timer expires a little before the due time, and the clock spins the
 // rest of the way: the kernel's wake-up and the event loop's dispatch come
-// out of that margin instead of making the tick late. A tick still never
+// out of that margin instead of making the tick late. The margin follows how
+// late this machine's wake-ups come (SpinMargin): a margin longer than the
+// wake-up is spun in full, every tick, for nothing. A tick still never
 // comes before its due time, and the count still restarts when the interval
 // is set.
 #include "qt/timerfd_clock.h"
@@ -23,19 +25,9 @@
 
 namespace zdrhacek::qt {
 
-// How long before the due time the timer wakes the loop, chosen by measuring
-// the game under Xvfb against the kernel's own floor in the same minutes
-// (margins 0, 30, 50, 80 and 120 µs at 1 ms; 0, 60, 120 and 200 µs at 10 ms).
-// At 1 ms, 50 µs brought the game from 0.95-1.0 of the floor to 1.0-1.1;
-// 120 µs cost 30 ms/s more CPU for no steadier gain. At 10 ms the wake-up
-// comes later: 120 µs brought 0.99 to 1.0 of the floor, 200 µs no more.
-std::chrono::nanoseconds TimerFdClock::spinMargin(std::chrono::milliseconds period) {
-    using namespace std::chrono_literals;
-    return period < 5ms ? 50us : 120us;
-}
-
-TimerFdClock::TimerFdClock(std::function<void()> onTick, QObject* parent)
-    : QObject(parent), onTick_(std::move(onTick)) {
+TimerFdClock::TimerFdClock(std::function<void()> onTick, SpinMargin::Settings margins,
+                           QObject* parent)
+    : QObject(parent), onTick_(std::move(onTick)), margins_(margins) {
     fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd_ < 0)
         throw std::system_error(errno, std::generic_category(), "timerfd_create");
@@ -56,7 +48,6 @@ std::optional<std::chrono::steady_clock::time_point> TimerFdClock::due() const {
 
 void TimerFdClock::arm(int ms) {
     period_ = std::chrono::milliseconds(ms);
-    margin_ = spinMargin(period_);
     due_ = std::chrono::steady_clock::now() + period_;
     armed_ = true;
     ++restarts_;
@@ -71,6 +62,7 @@ void TimerFdClock::disarm() {
 }
 
 void TimerFdClock::setTimer() {
+    margin_ = margins_.margin(period_);
     // steady_clock is CLOCK_MONOTONIC on Linux, the timerfd's clock. Setting
     // the time also clears an expiry not yet read: the count restarts.
     const auto ns =
@@ -95,6 +87,9 @@ void TimerFdClock::expired() {
     // (and the restart has cleared the expiry).
     if (!armed_ || now < due_ - margin_)
         return;
+    // How late the loop woke against the time it asked for: what the margin
+    // learns from (the kernel's wake-up and the loop's dispatch together).
+    margins_.woke(period_, now - (due_ - margin_));
     // The final stretch, never past the due time by more than a clock read.
     while (now < due_)
         now = std::chrono::steady_clock::now();
