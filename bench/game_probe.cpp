@@ -1,5 +1,5 @@
 // zdrhacek-bench-game [qtclock|margin:US]: the game itself, built through GameApplication
-// as qt/main.cpp builds it, on the named clock (default: the platform's, its spin margin
+// as qt/program/main.cpp builds it, on the named clock (default: the platform's, its spin margin
 // learned; margin:US the same timerfd clock with a fixed margin of US µs, 0 for no spin),
 // measured by the probe (bench/probe.h).
 //
@@ -14,7 +14,7 @@
 // way from the clock to the game.
 #include "bench/common.h"
 #include "bench/probe.h"
-#include "qt/game_application.h"
+#include "qt/program/game_application.h"
 #include "qt/qtimer_clock.h"
 #ifdef __linux__
 #include "qt/timerfd_clock.h"

@@ -6,6 +6,9 @@
 // minute), the tick rate of:
 //   sleep     a bare loop of Sleep(ms): what any sleeping clock can reach here
 //   waitable  a bare waitable timer, set again and waited for at every tick
+//   queue_*   bare loops that also watch the message queue, as a game's loop
+//             must: the wait's own timeout, a waitable timer, or both; the
+//             best of them is the game's baseline
 //   clock     the game's clock in the program's message loop, its interval set
 //             again in every tick, as the game's handler does
 //   game      the real main window played at that speed: a player puts every
@@ -14,6 +17,7 @@
 //             10 ms) until the prisoner escapes; each escape's real message
 //             box is dismissed as soon as it is activated
 //   timer queue  the clock this program had before, restarted in the same way
+//   bare box  a MessageBoxW shown and dismissed as the escape's box is, beside it
 // with the CPU the game costs: all of this process's threads, wineserver and
 // the X server (ZDRHACEK_BENCH_WINESERVER, ZDRHACEK_BENCH_XSERVER: their
 // pids, from bench/run-windows), from the kernel's accounts under /proc; and
@@ -261,6 +265,61 @@ double waitableRate(int ms, double seconds) {
     return n / (nowSeconds() - start);
 }
 
+// The bare loops that also watch the message queue, as any Win32 program's
+// loop must: each waits in MsgWaitForMultipleObjectsEx, restarted at every
+// tick, and dispatches what comes meanwhile.
+//   timeout   the wait's own timeout, the rest of the count in whole ms
+//   waitable  a high-resolution waitable timer, set at every tick (the game's way)
+//   both      that timer, with the wait's timeout as well, whichever ends first
+enum class QueueWait { Timeout, Waitable, Both };
+
+double queueLoopRate(QueueWait how, int ms, double seconds) {
+    HANDLE t = nullptr;
+    if (how != QueueWait::Timeout) {
+        t = CreateWaitableTimerExW(nullptr, nullptr, 0x2 /* high resolution */, TIMER_ALL_ACCESS);
+        if (!t)
+            t = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    }
+    const double start = nowSeconds(), end = start + seconds;
+    long n = 0;
+    double due = start + ms / 1000.0;
+    LARGE_INTEGER rel;
+    rel.QuadPart = -10'000LL * ms;
+    if (t)
+        SetWaitableTimer(t, &rel, 0, nullptr, nullptr, FALSE);
+    while (nowSeconds() < end) {
+        const double left = due - nowSeconds();
+        DWORD timeout = INFINITE;
+        if (how != QueueWait::Waitable)
+            timeout = left <= 0 ? 0 : static_cast<DWORD>(std::ceil(left * 1000));
+        const DWORD r = MsgWaitForMultipleObjectsEx(t ? 1 : 0, t ? &t : nullptr, timeout,
+                                                    QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const bool signalled = t && r == WAIT_OBJECT_0;
+        if (signalled || (r == WAIT_TIMEOUT && nowSeconds() >= due)) {
+            ++n;
+            due = nowSeconds() + ms / 1000.0;
+            if (t) {
+                if (!signalled)
+                    WaitForSingleObject(t, 0); // a signal given meanwhile belongs to the old count
+                SetWaitableTimer(t, &rel, 0, nullptr, nullptr, FALSE);
+            }
+            continue;
+        }
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    if (t)
+        CloseHandle(t);
+    return n / (nowSeconds() - start);
+}
+
+// A bare MessageBoxW, shown and dismissed as the escape's box is: the time
+// from the call until it has returned, in ms (the median of `count`).
+double bareBoxMs(int count);
+
 double clockRate(int ms, double seconds) {
     Win32Clock clock;
     long n = 0;
@@ -336,6 +395,21 @@ LRESULT CALLBACK dismissAtOnce(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+double bareBoxMs(int count) {
+    std::vector<double> spans;
+    for (int i = 0; i < count; ++i) {
+        HHOOK hook = SetWindowsHookExW(WH_CBT, dismissAtOnce, nullptr, GetCurrentThreadId());
+        const double t0 = nowSeconds();
+        MessageBoxW(nullptr, L"Byl jsi sproštěn funkce, protože ti utekl Zdrháček.",
+                    L"Hlídej si svého Zdrháčka", MB_OK | MB_ICONEXCLAMATION);
+        spans.push_back((nowSeconds() - t0) * 1000);
+        if (hook)
+            UnhookWindowsHookEx(hook);
+        loopFor(0.01, nullptr);
+    }
+    return median(spans);
+}
+
 // The real game played at speed `ms`: a new game, then its own ticks for `seconds`.
 struct GameRun {
     GameState state;
@@ -347,7 +421,7 @@ struct GameRun {
     long escapes = 0;
     bool afterBox = false;
     double lastTick = 0, boxTick = 0, dismissed = 0;
-    std::vector<double> afterEscape, escapeTick;
+    std::vector<double> afterEscape, escapeTick, boxSpan;
 
     GameRun() {
         window.quitOnDestroy = false;
@@ -358,10 +432,12 @@ struct GameRun {
             boxTick = lastTick;
             HHOOK hook =
                 SetWindowsHookExW(WH_CBT, dismissAtOnce, nullptr, GetCurrentThreadId());
+            const double shown = nowSeconds();
             MessageBoxW(owner, text.c_str(), title.c_str(), style);
             if (hook)
                 UnhookWindowsHookEx(hook);
             dismissed = nowSeconds();
+            boxSpan.push_back((dismissed - shown) * 1000);
             afterBox = true;
         };
         state.Rychlost = 5000;
@@ -398,6 +474,7 @@ struct GameRun {
         afterBox = false;
         afterEscape.clear();
         escapeTick.clear();
+        boxSpan.clear();
         CostMeter cost;
         cost.start();
         const double start = nowSeconds();
@@ -417,6 +494,7 @@ struct GameRun {
             into[prefix + ".escapes_per_s"].push_back(escapes / span);
             into[prefix + ".after_escape_ms"].push_back(median(afterEscape));
             into[prefix + ".escape_tick_ms"].push_back(median(escapeTick));
+            into[prefix + ".box_ms"].push_back(median(boxSpan));
         }
         window.NativeClock().SetEnabled(false);
     }
@@ -644,9 +722,13 @@ int wmain(int argc, wchar_t** argv) {
             r[at + "waitable"].push_back(waitableRate(ms, seconds));
             r[at + "clock"].push_back(clockRate(ms, seconds));
             r[at + "timer_queue"].push_back(timerQueueRate(ms, seconds));
+            r[at + "queue_timeout"].push_back(queueLoopRate(QueueWait::Timeout, ms, seconds));
+            r[at + "queue_waitable"].push_back(queueLoopRate(QueueWait::Waitable, ms, seconds));
+            r[at + "queue_both"].push_back(queueLoopRate(QueueWait::Both, ms, seconds));
             game.play(ms, seconds, 0, r, at + "game");
             game.play(ms, ms == 1 ? seconds : 2 * seconds, ms == 1 ? 100 : 10, r, at + "escapes");
         }
+        r["win32.bare_box_ms"].push_back(bareBoxMs(15));
         {
             BareRun bare;
             loopFor(0.1, nullptr);
@@ -666,10 +748,24 @@ int wmain(int argc, wchar_t** argv) {
         const std::string at = "win32." + std::to_string(ms) + "ms.";
         const auto& sleep = r[at + "sleep"];
         const Goal goal = ms == 1 ? atLeast95 : Goal{Goal::AtLeast, 0.99, true};
-        // The game as played, against the Sleep loop; with and without escapes.
-        line(at + "escapes.ticks_per_s", r[at + "escapes.ticks_per_s"], sleep, goal);
-        line(at + "ticks_per_s", r[at + "game.ticks_per_s"], sleep, goal);
-        line(at + "clock_alone.ticks_per_s", r[at + "clock"], sleep);
+        // The baseline: the best of the bare loops that watch the message
+        // queue (a game's loop must), by their medians.
+        std::string best;
+        for (const char* kind : {"queue_timeout", "queue_waitable", "queue_both"})
+            if (best.empty() || median(r[at + kind]) > median(r[at + best]))
+                best = kind;
+        const auto& queue = r[at + best];
+        std::printf("%sbaseline: the bare %s loop\n", at.c_str(), best.c_str() + 6);
+        // The game as played, against it; with and without escapes.
+        line(at + "escapes.ticks_per_s", r[at + "escapes.ticks_per_s"], queue, goal);
+        line(at + "ticks_per_s", r[at + "game.ticks_per_s"], queue, goal);
+        line(at + "clock_alone.ticks_per_s", r[at + "clock"], queue);
+        for (const char* kind : {"queue_timeout", "queue_waitable", "queue_both"})
+            line(at + "bare_" + kind + ".ticks_per_s", r[at + kind], sleep);
+        line(at + "bare_sleep.ticks_per_s", sleep);
+        // The escape's box, shown and dismissed, beside a bare MessageBoxW.
+        line(at + "escapes.box_ms", r[at + "escapes.box_ms"], r["win32.bare_box_ms"],
+             ms == 1 ? Goal{Goal::AtMost, 1.1, true} : Goal{});
         line(at + "bare_waitable_timer.ticks_per_s", r[at + "waitable"], sleep);
         line(at + "timer_queue_before.ticks_per_s", r[at + "timer_queue"], sleep);
         line(at + "escapes.escapes_per_s", r[at + "escapes.escapes_per_s"]);

@@ -63,6 +63,7 @@ int SceneAccessible::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QAccessibleInterface* SceneAccessible::childAt(int x, int y) const {
+    scene()->layOut(); // asked at any time, outside the scene's own events
     const int slot = scene()->slotAt(scene()->mapFromGlobal(QPointF(x, y)));
     return slot >= 0 ? child(slot) : nullptr;
 }
@@ -101,6 +102,7 @@ QString SlotAccessible::text(QAccessible::Text t) const {
 QRect SlotAccessible::rect() const {
     if (!scene_)
         return {};
+    scene_->layOut(); // asked at any time, outside the scene's own events
     const QRect r = scene_->logicalRect(scene::SlotRects[slot_]);
     return QRect(scene_->mapToGlobal(r.topLeft()), r.size());
 }

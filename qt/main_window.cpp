@@ -3,6 +3,7 @@
 
 #include "logic/game/texts.h"
 #include "logic/pictures/embedded.h"
+#include "qt/accessible.h"
 #include "qt/keys.h"
 #include "qt/text.h"
 
@@ -46,6 +47,7 @@ MainWindow::MainWindow(GameState& state, SpeedDialogFactory dialogs,
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
+    SceneAccessible::installFactory(); // what assistive technology sees of the scene
     scene_ = new SceneWidget(core_);
     setCentralWidget(scene_);
     scene_->setFocus(); // the keyboard cursor's keys go to the scene

@@ -43,6 +43,7 @@ public:
     // place itself.
     void showCentred();
 
+    MainWindowCore& core() { return core_; }
     Game& game() { return core_.GameLogic(); }
     MenuCommands& menus() { return core_.Menus(); }
     SceneWidget& sceneWidget() { return *scene_; }

@@ -2,7 +2,6 @@
 // the scene's announcements to assistive technology.
 #include "qt/scene.h"
 
-#include "qt/accessible.h"
 #include "qt/keys.h"
 
 #include <QAccessible>
@@ -31,7 +30,6 @@ SceneWidget::SceneWidget(MainWindowCore& core, QWidget* parent) : QWidget(parent
     setAutoFillBackground(false);
     // The only control of the main window: it has the focus for the keyboard cursor.
     setFocusPolicy(Qt::StrongFocus);
-    SceneAccessible::installFactory();
     since_.start();
     announceTimer_.setSingleShot(true);
     connect(&announceTimer_, &QTimer::timeout, this, [this] { announceDue(); });
@@ -88,14 +86,14 @@ void SceneWidget::setFactor(int k, QPoint origin) {
                      logical(size.height + origin.y()) - origin.y());
 }
 
-void SceneWidget::syncLayout() const {
+void SceneWidget::layOut() {
     const QSize device = deviceSize();
     core_.Layout(factor_, device.width(), device.height());
 }
 
-scene::Placement SceneWidget::placement() const {
-    syncLayout();
-    return core_.Placement();
+void SceneWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
 }
 
 QRect SceneWidget::logicalOf(const scene::Rect& r) const {
@@ -132,7 +130,6 @@ QPoint SceneWidget::devicePixel(QPointF position) const {
 }
 
 int SceneWidget::slotAt(QPointF position) const {
-    syncLayout();
     const QPoint d = devicePixel(position);
     return core_.SlotAt(d.x(), d.y());
 }
@@ -161,10 +158,11 @@ void SceneWidget::announceDue() {
     core_.AnnounceDue(since_.elapsed());
 }
 
+// The scene's accessible interface (qt/accessible.h, installed by the main
+// window) has a child for each slot, in slot order.
 void SceneWidget::descriptionsChanged(const scene::SlotSet& changed) {
-    auto* sceneInterface =
-        dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
-    if (!sceneInterface)
+    QAccessibleInterface* sceneInterface = QAccessible::queryAccessibleInterface(this);
+    if (!sceneInterface || sceneInterface->childCount() != N)
         return;
     for (int i = 0; i < N; ++i) {
         if (!changed.test(static_cast<std::size_t>(i)))
@@ -177,9 +175,8 @@ void SceneWidget::descriptionsChanged(const scene::SlotSet& changed) {
 void SceneWidget::focusSlot(int slot) {
     if (!hasFocus() || !QAccessible::isActive())
         return;
-    auto* sceneInterface =
-        dynamic_cast<SceneAccessible*>(QAccessible::queryAccessibleInterface(this));
-    if (!sceneInterface)
+    QAccessibleInterface* sceneInterface = QAccessible::queryAccessibleInterface(this);
+    if (!sceneInterface || sceneInterface->childCount() != N)
         return;
     QAccessibleEvent event(sceneInterface->child(slot), QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
@@ -206,7 +203,7 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
 
 void SceneWidget::paint(const QRegion& region) {
     painting_ = true;
-    syncLayout();
+    layOut();
     painting_ = false;
     core_.Frame(); // brings the slots and the cue changed since the last paint into frame_
     QPainter painter(this);
@@ -242,14 +239,14 @@ void SceneWidget::paint(const QRegion& region) {
 }
 
 void SceneWidget::mousePressEvent(QMouseEvent* event) {
-    syncLayout();
+    layOut();
     const QPoint d = devicePixel(event->position());
     core_.Press(d.x(), d.y(),
                 event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Other);
 }
 
 void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    syncLayout();
+    layOut();
     const QPoint d = devicePixel(event->position());
     core_.Press(d.x(), d.y(),
                 event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Other, 2);
@@ -258,7 +255,7 @@ void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    syncLayout();
+    layOut();
     const QPoint d = devicePixel(event->position());
     core_.Release(d.x(), d.y());
 }

@@ -35,7 +35,14 @@ public:
     // The widget's size in device pixels as painted (below a ratio of 1, what
     // its window shows of it), and where the scene stands in it.
     QSize deviceSize() const;
-    scene::Placement placement() const;
+    // The layout step: tells the core the device pixel ratio and the size,
+    // which Qt may change at any time, so that the placement below is the
+    // widget's as it stands (a changed one repaints everything). A resize, a
+    // paint and each mouse event lay out first; whoever reads the placement
+    // at any other time (assistive technology) lays out before.
+    void layOut();
+    // The placement as the last layout left it.
+    const scene::Placement& placement() const { return core_.Placement(); }
     // The slot under a point in the widget's logical coordinates, or -1.
     int slotAt(QPointF position) const;
     // A scene rectangle in the widget's logical coordinates (whole pixels around its
@@ -67,10 +74,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Tells the core the device pixel ratio and size, which Qt may change at any time.
-    void syncLayout() const;
     void paint(const QRegion& region);
     // A device rectangle, widened to whole logical pixels.
     QRect logicalOf(const scene::Rect& deviceRect) const;

@@ -6,12 +6,17 @@
 //                       2 px edge, 24 the 32 px image cropped by 4 px, 40 the 32 px image with
 //                       a 4 px edge), each 8 bits per pixel with the icon's one palette and an
 //                       empty mask, so that no pixel is transparent.
+//   zdrhacek-ico --wizard FILE   the installer's welcome and finish picture, a 164 x 314
+//                       bitmap: the 32 px icon x4 near the top, its edge carried on to
+//                       every side, in the icon's palette.
 //
 // A build tool: the Windows build runs it on the build machine, so it links no toolkit.
 #include "logic/pictures/pictures.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 using namespace zdrhacek;
@@ -58,14 +63,59 @@ std::vector<std::uint8_t> iconImage(const IndexedImage& image) {
     return out;
 }
 
+// The installer's picture as a bitmap file: file header, info header,
+// palette, and the rows bottom-up (164 bytes wide, already a multiple of 4).
+std::vector<std::uint8_t> wizardBitmap(const PictureSet& set) {
+    constexpr int W = 164, H = 314, Factor = 4, Top = 40;
+    const IndexedImage icon = iconAtSize(set, 32);
+    const int left = (W - icon.width * Factor) / 2;
+    auto at = [&](int x, int y) {
+        const int ix = std::clamp((x - left) / Factor - (x < left), 0, icon.width - 1);
+        const int iy = std::clamp((y - Top) / Factor - (y < Top), 0, icon.height - 1);
+        return icon.indices[static_cast<std::size_t>(iy * icon.width + ix)];
+    };
+    constexpr std::uint32_t headers = 14 + 40 + 256 * 4;
+    std::vector<std::uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, headers + W * H);
+    put32(out, 0); // reserved
+    put32(out, headers);
+    put32(out, 40);
+    put32(out, W);
+    put32(out, H); // bottom-up
+    put16(out, 1);
+    put16(out, 8);
+    for (int i = 0; i < 6; ++i)
+        put32(out, 0); // BI_RGB, size, resolution, all 256 colours
+    for (const Rgb c : icon.palette)
+        put32(out, c & 0x00ffffffu);
+    for (int y = H - 1; y >= 0; --y)
+        for (int x = 0; x < W; ++x)
+            out.push_back(at(x, y));
+    return out;
+}
+
+bool write(const char* path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path, "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if ((f && std::fclose(f) != 0) || !ok) {
+        std::fprintf(stderr, "zdrhacek-ico: cannot write %s\n", path);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const PictureSet set = drawPictures();
+    if (argc == 3 && std::string_view(argv[1]) == "--wizard")
+        return write(argv[2], wizardBitmap(set)) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: zdrhacek-ico FILE\n");
+        std::fprintf(stderr, "usage: zdrhacek-ico FILE | --wizard FILE\n");
         return 2;
     }
-    const PictureSet set = drawPictures();
     std::vector<std::vector<std::uint8_t>> images;
     for (int size : Sizes)
         images.push_back(iconImage(iconNearSize(set, size)));
@@ -90,13 +140,5 @@ int main(int argc, char** argv) {
     for (const auto& image : images)
         file.insert(file.end(), image.begin(), image.end());
 
-    std::FILE* f = std::fopen(argv[1], "wb");
-    const bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    if (f && std::fclose(f) != 0)
-        return 1;
-    if (!ok) {
-        std::fprintf(stderr, "zdrhacek-ico: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return write(argv[1], file) ? 0 : 1;
 }

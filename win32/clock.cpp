@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace zdrhacek::win32 {
 
@@ -15,8 +16,7 @@ using TimePeriodFn = UINT(WINAPI*)(UINT);
 
 // timeBeginPeriod/timeEndPeriod from the system's winmm.dll, loaded only where needed.
 TimePeriodFn timePeriod(const char* name) {
-    static const HMODULE winmm =
-        LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    static const HMODULE winmm = LoadSystemLibrary(L"winmm.dll");
     if (!winmm)
         return nullptr;
     FARPROC p = GetProcAddress(winmm, name);
@@ -42,6 +42,22 @@ LONGLONG now() {
 }
 
 } // namespace
+
+// Windows 7 without the update that brought LOAD_LIBRARY_SEARCH_SYSTEM32
+// refuses the flag (ERROR_INVALID_PARAMETER): there the library is loaded by
+// its full path in the system folder, which no other folder can stand in for.
+HMODULE LoadSystemLibrary(const wchar_t* name, LoadLibraryExFn load) {
+    if (HMODULE m = load(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return m;
+    wchar_t path[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(path, MAX_PATH);
+    const std::size_t length = std::wcslen(name);
+    if (n == 0 || n + 1 + length >= MAX_PATH)
+        return nullptr;
+    path[n] = L'\\';
+    std::wmemcpy(path + n + 1, name, length + 1);
+    return load(path, nullptr, 0);
+}
 
 Win32Clock::Win32Clock() {
     // An auto-reset timer, set for one period at a time: the wait that sees it

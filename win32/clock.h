@@ -18,6 +18,11 @@
 
 namespace zdrhacek::win32 {
 
+// A system DLL (`name` in the system folder, never one beside the program),
+// loaded with `load` (LoadLibraryExW; tests put in one that refuses flags).
+using LoadLibraryExFn = HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD);
+HMODULE LoadSystemLibrary(const wchar_t* name, LoadLibraryExFn load = LoadLibraryExW);
+
 class Win32Clock final : public GameClock {
 public:
     Win32Clock();
@@ -25,7 +30,8 @@ public:
     Win32Clock(const Win32Clock&) = delete;
     Win32Clock& operator=(const Win32Clock&) = delete;
 
-    // What runs at each tick (the game's Presun_Timer).
+    // What runs at each tick: the main window hands it to its core
+    // (MainWindowCore::Tick), which runs the game's Presun_Timer.
     void SetTickHandler(std::function<void()> onTick) { onTick_ = std::move(onTick); }
 
     // The timer to wait on: signalled when a tick is due.

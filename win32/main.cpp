@@ -10,8 +10,20 @@
 #include <objbase.h>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    // Held while the game runs (the system releases it at the end): the
+    // installer and the uninstaller look for it before they touch the files.
+    CreateMutexW(nullptr, FALSE, ZDRHACEK_RUNNING_MUTEX);
+    // A window that cannot be created ends the program: one box, status 1.
+    auto failed = [](const wchar_t* text) {
+        const std::wstring title = zdrhacek::win32::widen(zdrhacek::texts::Title);
+        MessageBoxW(nullptr, text, title.c_str(), MB_OK | MB_ICONERROR);
+    };
+    // The speed dialog's controls come from common controls 6; without them it could not open.
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&icc);
+    if (!InitCommonControlsEx(&icc)) {
+        failed(L"Hru nelze spustit: ovládací prvky Windows se nepodařilo připravit.");
+        return 1;
+    }
     // COM for the scene's IAccessible, which WM_GETOBJECT hands to screen readers.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
@@ -19,11 +31,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     const zdrhacek::PictureSet pictures = zdrhacek::embeddedPictures();
     zdrhacek::win32::SpeedDialogWindow dialog(instance, state);
     zdrhacek::win32::MainWindow window(instance, state, dialog, pictures);
-    // A window that cannot be created ends the program: one box, status 1.
-    auto failed = [](const wchar_t* text) {
-        const std::wstring title = zdrhacek::win32::widen(zdrhacek::texts::Title);
-        MessageBoxW(nullptr, text, title.c_str(), MB_OK | MB_ICONERROR);
-    };
     if (!window.Create()) { // runs the first new game before the window is shown
         failed(L"Hru nelze spustit: hlavní okno se nepodařilo vytvořit.");
         return 1;

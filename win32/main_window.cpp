@@ -2,6 +2,7 @@
 #include "win32/main_window.h"
 
 #include "logic/game/texts.h"
+#include "win32/dib.h"
 #include "win32/dpi.h"
 #include "win32/menu_bar.h"
 #include "win32/message_loop.h"
@@ -12,6 +13,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace zdrhacek::win32 {
 
@@ -25,8 +28,10 @@ constexpr UINT_PTR AnnounceTimer = 1;
 // a timer fire (USER_TIMER_MINIMUM, 10 ms; about 15.6 ms on Windows without a
 // raised timer resolution). A tick there comes that much late at most.
 constexpr UINT_PTR SystemLoopTimer = 2;
-// The frame's backstop: Windows' own modal loops (a menu, moving the window)
-// wait on no timer of ours, but they dispatch WM_TIMER.
+// The frame's backstop under a message box, whose modal loop waits on no
+// timer of ours but dispatches WM_TIMER (in Windows' own loops the system
+// loop's timer looks at the frame's timer too). Set only there: in the
+// program's own loops it would cost two calls to the system a frame.
 constexpr UINT_PTR FrameTimer = 3;
 
 Key gameKey(WPARAM vk) {
@@ -65,6 +70,27 @@ bool isPressed(int vk) {
     return GetKeyState(vk) < 0;
 }
 
+// The top-left corners of the game's visible main windows other than `self`
+// (those of other processes: one process has one).
+std::vector<scene::DevicePoint> otherGameWindows(HWND self) {
+    struct Search {
+        HWND self;
+        std::vector<scene::DevicePoint> found;
+    } search{self, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM p) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(p);
+            wchar_t name[64] = {};
+            RECT r;
+            if (hwnd != s.self && IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 64) &&
+                std::wstring_view(name) == ClassName && GetWindowRect(hwnd, &r))
+                s.found.push_back({r.left, r.top});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // The modifiers held with the key being handled, as the keyboard's state says.
 Modifiers heldNow() {
     unsigned bits = Modifiers::None;
@@ -84,13 +110,7 @@ Modifiers heldNow() {
 MainWindow::MainWindow(HINSTANCE instance, GameState& state, zdrhacek::SpeedDialogWindow& dialog,
                        const PictureSet& pictures)
     : messageBox(showMessageBox), instance_(instance), dialog_(dialog),
-      core_(state, *this, pictures) {
-    dib_.bmiHeader.biSize = sizeof(dib_.bmiHeader);
-    dib_.bmiHeader.biWidth = scene::Width;
-    dib_.bmiHeader.biHeight = -scene::Height; // top-down, row by row like Image
-    dib_.bmiHeader.biPlanes = 1;
-    dib_.bmiHeader.biBitCount = 32;
-    dib_.bmiHeader.biCompression = BI_RGB;
+      core_(state, *this, pictures), dib_(topDownDib(scene::Width, scene::Height)) {
     clock_.SetTickHandler([this] { core_.Tick(); });
     clock_.SetFrameHandler([this] { frameDue(); });
 }
@@ -101,14 +121,14 @@ MainWindow::~MainWindow() {
         quitOnDestroy = false;
         DestroyWindow(hwnd_);
     }
-    if (background_)
-        DeleteObject(background_);
-    UnregisterClassW(ClassName, instance_);
+    // The class's background brush goes with the class: the system deletes it.
+    if (registered_)
+        UnregisterClassW(ClassName, instance_);
 }
 
 bool MainWindow::Create() {
     loadIcons(systemDpi());
-    background_ = CreateSolidBrush(RGB(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
+    HBRUSH background = CreateSolidBrush(RGB(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -120,14 +140,19 @@ bool MainWindow::Create() {
     wc.hIcon = iconBig_;
     wc.hIconSm = iconSmall_;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = background_;
+    wc.hbrBackground = background;
     wc.lpszClassName = ClassName;
-    if (!RegisterClassExW(&wc))
+    registered_ = RegisterClassExW(&wc) != 0;
+    if (!registered_) {
+        if (background)
+            DeleteObject(background); // no class took it
         return false;
+    }
 
     menu_ = createMenuBar();
     const std::wstring title = widen(texts::Title);
-    if (!CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
+    if (!menu_ ||
+        !CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
                          scene::Width, scene::Height, nullptr, menu_, instance_, this)) {
         if (menu_)
             DestroyMenu(menu_); // a menu not given to a window is not destroyed with it
@@ -198,13 +223,25 @@ void MainWindow::resizeFor(UINT dpi, const RECT* suggested) {
     core_.Layout(k, cw, ch);
     SIZE outer = outerSize(cw, ch, Style, 0, true, dpi);
     const RECT area = suggested ? *suggested : work;
+    // At start-up, the game's windows already open in other processes: a new
+    // one cascades from them, as the system cascades new windows (by a
+    // caption and a frame), rather than hiding behind one of them.
+    std::vector<scene::DevicePoint> others;
+    if (!suggested)
+        others = otherGameWindows(hwnd_);
+    const int stepPx = systemMetric(SM_CYCAPTION, dpi) + systemMetric(SM_CYSIZEFRAME, dpi) +
+                       systemMetric(SM_CXPADDEDBORDER, dpi);
     auto centre = [&](SIZE s) {
         int x = area.left + (area.right - area.left - s.cx) / 2;
         int y = area.top + (area.bottom - area.top - s.cy) / 2;
         // Inside the work area, the caption first where the window is larger.
         x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right - s.cx)));
         y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom - s.cy)));
-        SetWindowPos(hwnd_, nullptr, x, y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        const scene::DevicePoint at = scene::cascade(
+            {x, y}, {s.cx, s.cy},
+            {work.left, work.top, work.right - work.left, work.bottom - work.top},
+            {stepPx, stepPx}, others);
+        SetWindowPos(hwnd_, nullptr, at.x, at.y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     };
     centre(outer);
     // A menu bar that wraps takes more than the frame metrics say: grow by the difference.
@@ -280,17 +317,21 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
-        inSystemLoop_ = true;
-        SetTimer(hwnd_, SystemLoopTimer, USER_TIMER_MINIMUM, nullptr);
+        systemLoop_ = msg == WM_ENTERMENULOOP ? SystemLoop::Menu : SystemLoop::MoveSize;
+        // Without the timer (the system out of timers) the clock waits for the loop's end.
+        if (!SetTimer(hwnd_, SystemLoopTimer, USER_TIMER_MINIMUM, nullptr))
+            systemLoop_ = SystemLoop::None;
         break;
     case WM_EXITMENULOOP:
     case WM_EXITSIZEMOVE:
-        inSystemLoop_ = false;
+        systemLoop_ = SystemLoop::None;
         KillTimer(hwnd_, SystemLoopTimer);
         break;
     case WM_TIMER:
         if (wParam == SystemLoopTimer) {
             clock_.Poll();
+            if (framePending_ && WaitForSingleObject(clock_.FrameWaitable(), 0) == WAIT_OBJECT_0)
+                frameDue();
             return 0;
         }
         if (wParam == AnnounceTimer) {
@@ -431,8 +472,9 @@ bool MainWindow::AnnounceSoon() {
 }
 
 void MainWindow::AnnounceIn(std::int64_t ms) {
-    if (hwnd_)
-        SetTimer(hwnd_, AnnounceTimer, static_cast<UINT>(ms > 0 ? ms : 1), nullptr);
+    // Without a timer the changes go out at once rather than never.
+    if (hwnd_ && !SetTimer(hwnd_, AnnounceTimer, static_cast<UINT>(ms > 0 ? ms : 1), nullptr))
+        AnnounceSoon();
 }
 
 void MainWindow::announceDue() {
@@ -463,13 +505,21 @@ void MainWindow::paint() {
 // the backstop a system tick or two later in Windows' own.
 void MainWindow::FrameIn(std::int64_t us) {
     clock_.FrameIn(us);
+    framePending_ = true;
+    if (underModal_)
+        armFrameBackstop(us / 1000 + 20);
+}
+
+// The backstop may fail (the system out of timers); the frame then waits for the box to close.
+void MainWindow::armFrameBackstop(std::int64_t ms) {
     if (hwnd_)
-        SetTimer(hwnd_, FrameTimer, static_cast<UINT>(us / 1000 + 20), nullptr);
+        frameBackstop_ = SetTimer(hwnd_, FrameTimer, static_cast<UINT>(ms), nullptr) != 0;
 }
 
 void MainWindow::frameDue() {
-    if (hwnd_)
+    if (frameBackstop_ && hwnd_)
         KillTimer(hwnd_, FrameTimer);
+    frameBackstop_ = framePending_ = false;
     core_.FrameDue();
 }
 
@@ -500,7 +550,12 @@ void MainWindow::withShortcutsUnderModal(const std::function<void()>& run) {
     windowUnderBox = this;
     HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, &MainWindow::boxMessageFilter, nullptr,
                                      GetCurrentThreadId());
+    const bool outerModal = underModal_;
+    underModal_ = true;
+    if (framePending_ && !frameBackstop_)
+        armFrameBackstop(USER_TIMER_MINIMUM);
     run();
+    underModal_ = outerModal;
     if (filter)
         UnhookWindowsHookEx(filter);
     windowUnderBox = outer;
@@ -509,10 +564,17 @@ void MainWindow::withShortcutsUnderModal(const std::function<void()>& run) {
 void MainWindow::MsgBox(std::string_view text, MsgBoxStyle style, std::string_view title) {
     // A box that a tick brings (the escape) while a menu is open or the window
     // is being moved ends that first: the box stands alone, as at any other time.
-    if (inSystemLoop_ && hwnd_)
+    if (systemLoop_ != SystemLoop::None && hwnd_)
         SendMessageW(hwnd_, WM_CANCELMODE, 0, 0);
     withShortcutsUnderModal(
         [&] { messageBox(hwnd_, widen(text), widen(title), static_cast<UINT>(style)); });
+    // A move/size loop takes the cancel as the loss of its capture, but under
+    // wine it runs on until a key or a button ends it, the clock meanwhile at
+    // the system loop's pace; the key it ends on (the box's own loop would
+    // have taken it before) cancels the move. Where the loop has ended
+    // already, the key reaches the window, which does nothing with it.
+    if (systemLoop_ == SystemLoop::MoveSize && hwnd_)
+        PostMessageW(hwnd_, WM_KEYDOWN, VK_ESCAPE, 1);
 }
 
 LRESULT CALLBACK MainWindow::boxMessageFilter(int code, WPARAM wParam, LPARAM lParam) {

@@ -1,4 +1,4 @@
-// Builds the menu bar and the shortcut keys from kMenuTree, with UTF-16 captions.
+// Builds the menu bar from kMenuTree, with UTF-16 captions.
 #include "win32/menu_bar.h"
 
 #include "win32/text.h"
@@ -29,17 +29,28 @@ std::wstring menuText(std::string_view caption, std::string_view shortcut) {
 
 HMENU createMenuBar() {
     HMENU bar = CreateMenu();
+    if (!bar)
+        return nullptr;
     std::vector<HMENU> dropDowns(kMenuTree.size(), nullptr);
     for (std::size_t i = 0; i < kMenuTree.size(); ++i) {
         const MenuItem& item = kMenuTree[i];
         const std::wstring text = menuText(item.caption, item.shortcut);
+        bool added = false;
         if (item.menu < 0) {
             dropDowns[i] = CreatePopupMenu();
-            AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(dropDowns[i]),
-                        text.c_str());
+            added = dropDowns[i] && AppendMenuW(bar, MF_POPUP | MF_STRING,
+                                                reinterpret_cast<UINT_PTR>(dropDowns[i]),
+                                                text.c_str());
+            if (!added && dropDowns[i])
+                DestroyMenu(dropDowns[i]); // not in the bar, so not destroyed with it
         } else {
-            AppendMenuW(dropDowns[static_cast<std::size_t>(item.menu)], MF_STRING, menuId(i),
-                        text.c_str());
+            added = AppendMenuW(dropDowns[static_cast<std::size_t>(item.menu)], MF_STRING,
+                                menuId(i), text.c_str());
+        }
+        // A bar without all its commands is no bar: none at all (the window then fails).
+        if (!added) {
+            DestroyMenu(bar);
+            return nullptr;
         }
     }
     return bar;

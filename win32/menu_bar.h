@@ -24,8 +24,9 @@ int menuIndex(std::string_view name);
 // A menu text as Windows shows it: the caption, then a tab and the shortcut key.
 std::wstring menuText(std::string_view caption, std::string_view shortcut);
 
-// The menu bar, with a drop-down for each top-level item. Its shortcut keys
-// are shown only: the core takes them (MainWindow::TranslateShortcut).
+// The menu bar, with a drop-down for each top-level item; nullptr when the system
+// cannot make all of it. Its shortcut keys are shown only: the core takes them
+// (MainWindow::TranslateShortcut).
 HMENU createMenuBar();
 
 } // namespace zdrhacek::win32

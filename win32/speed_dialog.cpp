@@ -349,16 +349,21 @@ void SpeedDialogWindow::ShowModal(int left, int top) {
     // Enable the owner before the dialog goes, so that activation returns to it.
     if (ownerWasEnabled)
         EnableWindow(owner_, TRUE);
+    // The window itself stays on the screen until Destroy lets it go.
     if (quit)
         PostQuitMessage(static_cast<int>(quitCode));
 }
 
+// What the close brings (the new game) is made after Destroy: the window goes
+// once the command that closed it has returned, and once its owner has painted
+// that, so that the screen never shows the owner's previous frame where the
+// dialog stood (under wine it would, for a few milliseconds).
 void SpeedDialogWindow::Destroy() {
     if (!hwnd_)
         return;
-    ShowWindow(hwnd_, SW_HIDE);
     closed_ = true;
-    destroy();
+    if (!owner_ || !PostMessageW(hwnd_, WM_GONE, 0, 0))
+        destroy();
 }
 
 bool SpeedDialogWindow::Translate(MSG& msg) const {
@@ -521,6 +526,12 @@ LRESULT SpeedDialogWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DPICHANGED:
         dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_GONE:
+        if (closed_) {
+            UpdateWindow(owner_); // the owner's frame, painted before it shows
+            destroy();
+        }
         return 0;
     case WM_CLOSE:
         // Closing is never refused (and stores); the window itself goes when

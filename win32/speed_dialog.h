@@ -26,6 +26,8 @@ class SpeedDialogWindow final : public zdrhacek::SpeedDialogWindow,
 public:
     // Control identifiers; none is IDOK or IDCANCEL, which Enter and Escape produce.
     enum : int { IdRychlost = 101, IdScrollBar, IdEdit, IdOk, IdMin, IdMax };
+    // Posted by Hide: the closed dialog's window goes now.
+    static constexpr UINT WM_GONE = WM_APP + 3;
     static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     static constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
 
@@ -45,7 +47,9 @@ public:
     // The window the core conducts: made with the design values (null
     // controls when it cannot be: onCreationFailure then says so), run
     // modally with its frame's top left at (left, top), kept on its owner's
-    // screen, and destroyed.
+    // screen, and destroyed: its window stays on the screen after its modal
+    // run and goes once the command that ran it has returned and its owner
+    // has painted what the close started.
     SpeedDialogControls Make() override;
     WindowSize FrameSize() const override;
     void ShowModal(int left, int top) override;

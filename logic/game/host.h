@@ -26,7 +26,8 @@ enum class MsgBoxStyle : int {
 // - Enabling it (a change from disabled to enabled) starts its count afresh.
 // - Setting the interval starts the count afresh, also when the value is unchanged.
 // - While enabled with an interval above 0 it ticks every `interval` ms; the
-//   front end then calls Game::Presun_Timer.
+//   front end delivers each tick to the main window's core
+//   (MainWindowCore::Tick), which runs Game::Presun_Timer.
 class GameClock {
 public:
     virtual ~GameClock() = default;

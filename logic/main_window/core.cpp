@@ -75,18 +75,18 @@ void MainWindowCore::Host::MsgBox(std::string_view text, MsgBoxStyle style,
     ++core_.messageBoxes_;
     core_.frontEnd_.MsgBox(text, style, title);
     --core_.messageBoxes_;
-    core_.boxClosed();
+    core_.modalClosed();
 }
 
-// The box's closing repaints the scene that it covered at once (an expose);
-// what changes next (the new game after an escape) goes out with the next
-// frame, a refresh from now, instead of painting all 16 slots between the
-// clock's restart and the first tick of the game.
-void MainWindowCore::boxClosed() {
-    if (refreshUs_ <= 0)
-        return;
-    paintedOnce_ = true;
-    lastPaintUs_ = frontEnd_.FrameClockUs();
+// What changes once a box or the speed dialog has closed (the new game after
+// an escape or a new speed) is handed over at once: it joins the paint that
+// the close brings, so that the first frame after the close shows it. The
+// frames after it are paced again from there.
+void MainWindowCore::modalClosed() {
+    gridStarted_ = false;
+    // A frame asked for before it opened has nothing left to bring: the box
+    // opened over everything handed over.
+    frameAsked_ = false;
 }
 
 WindowPosition centredOver(const scene::Rect& owner, WindowSize size) {
@@ -130,6 +130,7 @@ void MainWindowCore::Opener::ShowModal() {
     core_.speedDialogOpen_ = true;
     window.ShowModal(at.left, at.top);
     core_.speedDialogOpen_ = false;
+    core_.modalClosed();
 }
 
 void MainWindowCore::Opener::Hide() {
@@ -196,13 +197,29 @@ void MainWindowCore::invalidate(const scene::Rect& r) {
         heldFrame_.push_back(r);
     if (frameAsked_)
         return;
-    const std::int64_t wait = lastPaintUs_ + refreshUs_ - frontEnd_.FrameClockUs();
-    if (!paintedOnce_ || wait <= 0) {
+    // The frames stand on a grid: each is due one refresh after the last
+    // one's due time, whenever the platform painted it, so that the paint's own
+    // cost does not stretch the refresh. A change after the grid's next point
+    // has passed goes out at once, as that point's frame.
+    const std::int64_t now = frontEnd_.FrameClockUs();
+    const std::int64_t next = lastDueUs_ + refreshUs_;
+    if (!gridStarted_ || next <= now) {
+        lastDueUs_ = gridStarted_ ? onGrid(next, now) : now;
+        gridStarted_ = true;
         releaseHeldFrame();
         return;
     }
     frameAsked_ = true;
-    frontEnd_.FrameIn(wait);
+    frameDueUs_ = next;
+    frontEnd_.FrameIn(next - now);
+}
+
+// A frame handed over at `now` for the grid's point `due`: it stands at that
+// point, unless the point is a whole refresh or more behind (a busy machine, a
+// loop of the system's own, a pause in the changes); the grid then starts
+// again from now.
+std::int64_t MainWindowCore::onGrid(std::int64_t due, std::int64_t now) const {
+    return now - due >= refreshUs_ ? now : due;
 }
 
 void MainWindowCore::releaseHeldFrame() {
@@ -215,16 +232,22 @@ void MainWindowCore::releaseHeldFrame() {
 }
 
 void MainWindowCore::FrameDue() {
+    if (!frameAsked_)
+        return;
+    // Early by the frame clock (a platform timer on another clock, an earlier
+    // request's timer after a box): the frame is asked for again, for the rest.
+    const std::int64_t now = frontEnd_.FrameClockUs();
+    if (now < frameDueUs_) {
+        frontEnd_.FrameIn(frameDueUs_ - now);
+        return;
+    }
     frameAsked_ = false;
+    lastDueUs_ = onGrid(frameDueUs_, now);
     releaseHeldFrame();
 }
 
 void MainWindowCore::Painted() {
     paintOnItsWay_ = false;
-    if (refreshUs_ <= 0)
-        return;
-    paintedOnce_ = true;
-    lastPaintUs_ = frontEnd_.FrameClockUs();
 }
 
 void MainWindowCore::showCue() {

@@ -115,13 +115,15 @@ public:
     void AnnounceDue(std::int64_t nowMs);
     // The display shows `hz` frames a second (0 or less: unknown, taken as
     // 60). From then on the core hands the front end its repaint requests
-    // (Invalidate) at most once per refresh: what changes within one refresh
-    // of the last paint waits, gathered, for the frame the core asks for with
-    // FrameIn, which then shows the latest state. A message box and the speed
-    // dialog open over a scene repainted at once; a new layout repaints at once.
+    // (Invalidate) in frames on a fixed grid, one refresh apart: what changes
+    // before the next frame is due waits, gathered, for the frame the core
+    // asks for with FrameIn, which then shows the latest state. A message box
+    // and the speed dialog open over a scene repainted at once, what changes
+    // once they have closed is repainted at once, and so is a new layout.
     // Without a refresh rate every change is handed over as it happens.
     void SetRefreshRate(double hz);
-    // The time asked for by FrameIn has come.
+    // The time asked for by FrameIn has come (a call when none was asked for
+    // does nothing; one that comes early asks again for the rest).
     void FrameDue();
     // The platform has painted the client area (any paint, an expose too).
     void Painted();
@@ -192,7 +194,8 @@ private:
     void invalidate(const scene::Rect& deviceRect);
     // Hands every gathered rectangle over now.
     void releaseHeldFrame();
-    void boxClosed();
+    void modalClosed();
+    std::int64_t onGrid(std::int64_t due, std::int64_t now) const;
     void showCue();
     void cursorMoved(int from);
 
@@ -216,8 +219,9 @@ private:
     int messageBoxes_ = 0;
     // Frame pacing (SetRefreshRate): 0 until a refresh rate is given.
     std::int64_t refreshUs_ = 0;
-    std::int64_t lastPaintUs_ = 0;
-    bool paintedOnce_ = false;
+    std::int64_t lastDueUs_ = 0;  // when the last frame handed over was due
+    std::int64_t frameDueUs_ = 0; // when the frame asked for is due
+    bool gridStarted_ = false;
     bool paintOnItsWay_ = false; // handed over, not painted yet: more joins it
     bool frameAsked_ = false;
     std::vector<scene::Rect> heldFrame_; // device rectangles for the next frame

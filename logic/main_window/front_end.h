@@ -121,8 +121,9 @@ public:
     // The display's pace, asked only of a front end that gave the core a
     // refresh rate (MainWindowCore::SetRefreshRate): a steady clock in
     // microseconds, and "call MainWindowCore::FrameDue in `us` microseconds"
-    // (never earlier; one request at a time). A front end whose platform
-    // paces its paints itself (a browser's animation frames) keeps these.
+    // (never earlier; a new request replaces the one before). A front end
+    // whose platform paces its paints itself (a browser's animation frames)
+    // keeps these.
     virtual std::int64_t FrameClockUs() { return 0; }
     virtual void FrameIn(std::int64_t us) { static_cast<void>(us); }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace zdrhacek::scene {
 
@@ -31,6 +32,34 @@ int largestFittingFactor(DeviceSize available, DeviceSize chrome, int limit) {
 
 int windowFactor(double ratio, DeviceSize available, DeviceSize chrome) {
     return largestFittingFactor(available, chrome, wholeFactor(ratio));
+}
+
+DevicePoint cascade(DevicePoint first, DeviceSize size, const Rect& area, DevicePoint step,
+                    const std::vector<DevicePoint>& taken) {
+    auto free = [&](DevicePoint p) {
+        return std::none_of(taken.begin(), taken.end(), [&](DevicePoint t) {
+            return 2 * std::abs(t.x - p.x) < std::max(step.x, 1) &&
+                   2 * std::abs(t.y - p.y) < std::max(step.y, 1);
+        });
+    };
+    auto fits = [&](DevicePoint p) {
+        return p.x >= area.x && p.y >= area.y && p.x + size.width <= area.x + area.w &&
+               p.y + size.height <= area.y + area.h;
+    };
+    DevicePoint p = first;
+    // Each window taken moves the place on by one step at most: one more try
+    // than there are windows finds a free place if there is one.
+    for (std::size_t tries = 0; tries <= taken.size() + 1; ++tries) {
+        if (free(p))
+            return p;
+        DevicePoint next{p.x + step.x, p.y + step.y};
+        if (!fits(next))
+            next = {area.x, area.y};
+        if (!fits(next) || (step.x <= 0 && step.y <= 0))
+            return first;
+        p = next;
+    }
+    return first;
 }
 
 Placement place(int k, int deviceWidth, int deviceHeight) {

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <climits>
+#include <vector>
 
 namespace zdrhacek::scene {
 
@@ -80,6 +81,23 @@ private:
 // deviceWidth x deviceHeight device pixels (at its top-left corner where the
 // area is smaller than the scene).
 Placement place(int k, int deviceWidth, int deviceHeight);
+
+// A window's top-left corner, in device pixels.
+struct DevicePoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const DevicePoint&) const = default;
+};
+
+// Where a window of `size` opens while other windows of the game are open
+// (`taken`: their top-left corners) in the work area `area`: at `first` (its
+// own place, centred) unless one of them stands there already, within half a
+// step; otherwise one cascade `step` down and right of that, as the system
+// cascades new windows, and so on. A window that would leave the area at its
+// next step starts again from the area's top-left corner; where every place
+// is taken (or the window is as large as the area), it opens at `first`.
+DevicePoint cascade(DevicePoint first, DeviceSize size, const Rect& area, DevicePoint step,
+                    const std::vector<DevicePoint>& taken);
 
 // A rectangle of device pixels in one colour.
 struct Fill {

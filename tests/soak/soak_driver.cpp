@@ -6,7 +6,7 @@
 // Usage: zdrhacek-soak [--seconds S] [--warmup W] [--seed N] [--max-growth-kib K]
 //                      [--no-memory-check]
 #include "logic/game/texts.h"
-#include "qt/game_application.h"
+#include "qt/program/game_application.h"
 #include "qt/speed_dialog.h"
 #include "qt/text.h"
 #include "support/speed_dialog_closing.h"

@@ -6,21 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zdrhacek::win32 {
 namespace {
 
-double nowMs() {
-    static const double perMs = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER c;
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / perMs;
-}
+using test::nowMs;
 
 // The clock as the main window has it, created disabled, recording when each
 // tick ran; pump() runs the program's own message loop over it.
@@ -139,6 +132,40 @@ TEST(Win32Clock, ShortIntervalsRestartedAtEveryTick) {
                                                : "1 ms system resolution");
         EXPECT_GT(rig.ticks.size(), 400u / ms / 4) << ms << " ms";
     }
+}
+
+// The loader of timeBeginPeriod's DLL on a Windows 7 that refuses
+// LOAD_LIBRARY_SEARCH_SYSTEM32: the full path in the system folder instead.
+std::vector<std::pair<std::wstring, DWORD>> loads;
+HMODULE WINAPI loadLikeOldWindows7(LPCWSTR name, HANDLE file, DWORD flags) {
+    loads.emplace_back(name, flags);
+    if (flags & LOAD_LIBRARY_SEARCH_SYSTEM32) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadLibraryExW(name, file, flags);
+}
+
+TEST(Win32Clock, TheSystemLibraryLoadsByItsFullPathWhereTheSearchFlagIsRefused) {
+    loads.clear();
+    const HMODULE m = LoadSystemLibrary(L"winmm.dll", &loadLikeOldWindows7);
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(GetProcAddress(m, "timeBeginPeriod"), nullptr);
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1].first, std::wstring(system) + L"\\winmm.dll");
+    EXPECT_EQ(loads[1].second, 0u);
+    FreeLibrary(m);
+
+    loads.clear();
+    const HMODULE direct = LoadSystemLibrary(L"winmm.dll", [](LPCWSTR name, HANDLE file, DWORD flags) {
+        loads.emplace_back(name, flags);
+        return LoadLibraryExW(name, file, flags);
+    });
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(loads.size(), 1u) << "where the flag works, it is used alone";
+    FreeLibrary(direct);
 }
 
 } // namespace

@@ -984,3 +984,195 @@ TEST_F(MainWindowTest, AHeldSpacePutsBackOneBar) {
 
 } // namespace
 } // namespace zdrhacek::win32
+
+namespace zdrhacek::win32 {
+namespace {
+
+// The escape's real message box, dismissed as soon as it is activated.
+LRESULT CALLBACK dismissBox(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE)
+        PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDOK, 0);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Read inside Windows' loop, from a thread timer that the loop dispatches:
+// whether the loop runs, and a way out if it outlives the box by far.
+struct CutShortWatch {
+    MainWindow* window = nullptr;
+    bool entered = false, boxGone = false, forced = false;
+    ULONGLONG boxGoneAt = 0;
+};
+CutShortWatch* cutShort = nullptr;
+
+void CALLBACK watchCutShort(HWND, UINT, UINT_PTR, DWORD) {
+    CutShortWatch& w = *cutShort;
+    if (!w.window->InSystemLoop())
+        return;
+    w.entered = true;
+    if (w.boxGone && !w.forced && GetTickCount64() - w.boxGoneAt > 5000) {
+        w.forced = true; // the loop did not end with the box: end it, and fail
+        PostMessageW(w.window->Hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    }
+}
+
+// Windows' move loop cut short by the escape's box, again and again, at 1 ms:
+// each loop ends with its box, and the clock is back in the program's own
+// loop afterwards, ticking as often as before.
+TEST_F(MainWindowTest, AfterMoveLoopsCutShortByEscapesTheClockKeepsItsOwnLoopsRate) {
+    CutShortWatch w;
+    w.window = &window;
+    window.messageBox = [&](HWND owner, const std::wstring& text, const std::wstring& title,
+                            UINT style) {
+        HHOOK hook = SetWindowsHookExW(WH_CBT, dismissBox, nullptr, GetCurrentThreadId());
+        MessageBoxW(owner, text.c_str(), title.c_str(), style);
+        if (hook)
+            UnhookWindowsHookEx(hook);
+        boxes.push_back({owner, text, title, style, false});
+        w.boxGone = true;
+        w.boxGoneAt = GetTickCount64();
+    };
+    state.Rychlost = 1;
+    window.GameLogic().Form_Load();
+    int ticks = 0;
+    window.NativeClock().SetTickHandler([&] {
+        ++ticks;
+        // In the loop, until its box: the prisoner saws his last bar.
+        const bool escape = w.entered && !w.boxGone;
+        if (escape && state.AktivniOkno >= 0)
+            state.Mrize.Set(state.AktivniOkno, 1);
+        window.GameLogic().Presun_Timer();
+        if (!escape)
+            for (int i = 0; i < N; ++i)
+                state.Mrize.Set(i, 6);
+    });
+    SetForegroundWindow(window.Hwnd());
+    SetFocus(window.Hwnd());
+    // Ticks a second in the program's own loop: the median of three spells.
+    auto ownRate = [&] {
+        std::vector<double> r;
+        for (int i = 0; i < 3; ++i) {
+            const int before = ticks;
+            const double t0 = test::nowMs();
+            test::pump(400, &window);
+            r.push_back((ticks - before) * 1000.0 / (test::nowMs() - t0));
+        }
+        std::sort(r.begin(), r.end());
+        return r[1];
+    };
+    const double before = ownRate();
+
+    cutShort = &w;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &watchCutShort);
+    constexpr int Loops = 4;
+    int ended = 0;
+    for (int i = 0; i < Loops; ++i) {
+        w.entered = w.boxGone = w.forced = false;
+        const std::size_t boxesBefore = boxes.size();
+        PostMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_MOVE, 0);
+        const bool done = test::pumpUntil([&] { return w.entered && !window.InSystemLoop(); },
+                                          60'000, &window);
+        ASSERT_TRUE(w.entered) << "move loop " << i << " never ran";
+        ASSERT_TRUE(done) << "move loop " << i << " never ended";
+        EXPECT_EQ(boxes.size(), boxesBefore + 1) << "move loop " << i << ": one escape";
+        EXPECT_FALSE(w.forced) << "move loop " << i << " ran on after its box";
+        ended += !w.forced;
+    }
+    KillTimer(nullptr, timer);
+    cutShort = nullptr;
+    EXPECT_EQ(ended, Loops);
+    EXPECT_FALSE(window.InSystemLoop());
+    ASSERT_TRUE(window.NativeClock().Enabled()) << "the new game runs";
+
+    const double after = ownRate();
+    std::printf("1 ms in the program's own loop: %.0f ticks/s before %d move loops cut short by "
+                "escapes, %.0f after\n",
+                before, Loops, after);
+    EXPECT_GE(after, 0.9 * before);
+}
+
+// However Windows' loop ends, the window leaves its loop state (and the
+// timer that ticks the clock there): a table of loops and endings. Each
+// ending is sent from a thread timer that the loop dispatches; one that does
+// not end the loop within 5 s is followed by the test's own way out, and fails.
+struct LoopEnding {
+    const char* name;
+    WPARAM command; // WM_SYSCOMMAND that starts the loop
+    LPARAM parameter;
+    void (*end)(HWND);
+};
+struct EndingWatch {
+    MainWindow* window = nullptr;
+    const LoopEnding* ending = nullptr;
+    bool entered = false, sent = false, forced = false;
+    ULONGLONG sentAt = 0;
+};
+EndingWatch* endingWatch = nullptr;
+
+void CALLBACK watchEnding(HWND, UINT, UINT_PTR, DWORD) {
+    EndingWatch& w = *endingWatch;
+    if (!w.window->InSystemLoop())
+        return;
+    w.entered = true;
+    if (!w.sent) {
+        w.sent = true;
+        w.sentAt = GetTickCount64();
+        w.ending->end(w.window->Hwnd());
+    } else if (!w.forced && GetTickCount64() - w.sentAt > 5000) {
+        w.forced = true;
+        EndMenu();
+        PostMessageW(w.window->Hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(w.window->Hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    }
+}
+
+void postKey(HWND hwnd, WPARAM key) {
+    PostMessageW(hwnd, WM_KEYDOWN, key, 1);
+}
+
+TEST_F(MainWindowTest, HoweverWindowsLoopEndsTheWindowLeavesIt) {
+    const LoopEnding endings[] = {
+        {"menu, Escape twice", SC_KEYMENU, 'h',
+         [](HWND h) {
+             postKey(h, VK_ESCAPE);
+             postKey(h, VK_ESCAPE);
+         }},
+        {"menu, WM_CANCELMODE", SC_KEYMENU, 'h',
+         [](HWND h) { SendMessageW(h, WM_CANCELMODE, 0, 0); }},
+        {"move, Escape", SC_MOVE, 0, [](HWND h) { postKey(h, VK_ESCAPE); }},
+        {"move, Return", SC_MOVE, 0, [](HWND h) { postKey(h, VK_RETURN); }},
+        {"move, a button let go", SC_MOVE, 0,
+         [](HWND h) { PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(4, 4)); }},
+    };
+    state.Rychlost = 10;
+    window.GameLogic().Form_Load();
+    int ticks = 0;
+    window.NativeClock().SetTickHandler([&] {
+        ++ticks;
+        window.GameLogic().Presun_Timer();
+        for (int i = 0; i < N; ++i)
+            state.Mrize.Set(i, 6);
+    });
+    SetForegroundWindow(window.Hwnd());
+    SetFocus(window.Hwnd());
+    for (const LoopEnding& e : endings) {
+        EndingWatch w;
+        w.window = &window;
+        w.ending = &e;
+        endingWatch = &w;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &watchEnding);
+        PostMessageW(window.Hwnd(), WM_SYSCOMMAND, e.command, e.parameter);
+        const bool done =
+            test::pumpUntil([&] { return w.entered && !window.InSystemLoop(); }, 45'000, &window);
+        KillTimer(nullptr, timer);
+        endingWatch = nullptr;
+        ASSERT_TRUE(w.entered) << e.name << ": the loop never ran";
+        EXPECT_TRUE(done) << e.name;
+        EXPECT_FALSE(w.forced) << e.name << " did not end the loop";
+        // Back in the program's own loop, the clock ticks there.
+        const int before = ticks;
+        EXPECT_TRUE(test::pumpUntil([&] { return ticks >= before + 3; }, 30'000, &window)) << e.name;
+    }
+}
+
+} // namespace
+} // namespace zdrhacek::win32

@@ -11,6 +11,18 @@
 
 namespace zdrhacek::win32::test {
 
+// A steady clock in milliseconds, to the performance counter's resolution.
+inline double nowMs() {
+    static const double perMs = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return static_cast<double>(c.QuadPart) / perMs;
+}
+
 // Dispatches every message that arrives within `ms` and runs the ticks of
 // `clock` (the window's own when none is given), the main window's shortcut
 // keys included, as the program's own loop does.

@@ -131,5 +131,17 @@ TEST_F(ExeResources, EveryResourceIsCzech) {
         EXPECT_EQ(lang, Czech) << std::hex << lang;
 }
 
+// The manifest asks for the invoker's own rights: no elevation prompt, no virtualisation.
+TEST_F(ExeResources, TheManifestRunsTheGameAsItsInvoker) {
+    HRSRC found = FindResourceExW(module, RT_MANIFEST, MAKEINTRESOURCEW(1), Czech);
+    ASSERT_NE(found, nullptr);
+    const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    ASSERT_NE(data, nullptr);
+    const std::string manifest(data, SizeofResource(module, found));
+    EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"),
+              std::string::npos)
+        << manifest;
+}
+
 } // namespace
 } // namespace zdrhacek::win32

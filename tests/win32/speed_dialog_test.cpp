@@ -86,6 +86,8 @@ protected:
                      MAKEWPARAM(menuId(static_cast<std::size_t>(menuIndex("mnuHraNastaveni"))), 0),
                      0);
         EXPECT_TRUE(shown);
+        // Its window goes once the command has returned and the game has painted.
+        EXPECT_TRUE(test::pumpUntil([&] { return dialog.Hwnd() == nullptr; }, 60000, &window));
     }
 
     // The dialog's own message loop, for a moment.
@@ -249,6 +251,31 @@ TEST_F(SpeedDialogTest, TypingMovesTheScrollBarAndEnterStores) {
     EXPECT_EQ(window.NativeClock().Interval(), 2500);
     for (int i = 0; i < N; ++i)
         EXPECT_EQ(state.Mrize(i), 6);
+}
+
+// The dialog's window goes only once the main window has painted the new game
+// that its close starts: the first frame without the dialog shows the new game.
+TEST_F(SpeedDialogTest, TheWindowGoesOnceTheNewGameIsPainted) {
+    state.Mrize.Set(2, 3);
+    window.Core().AccessiblePress(2); // the previous game: a window with 4 bars
+    test::pump(50, &window);
+    bool gone = false, newGameThen = false, paintedThen = false;
+    dialog.SetOwner(window.Hwnd(), [&](HWND h) {
+        if (!h && dialog.Closed() && !gone) {
+            gone = true;
+            newGameThen = state.Mrize(2) == FullBars &&
+                          window.Core().Frame().pixels ==
+                              scene::compose(pictures, scene::slotViews(state)).pixels;
+            HRGN left = CreateRectRgn(0, 0, 0, 0);
+            paintedThen = GetUpdateRgn(window.Hwnd(), left, FALSE) == NULLREGION;
+            DeleteObject(left);
+        }
+        window.SetOwnDialog(h);
+    });
+    withDialog([&] { SendMessageW(dialog.Hwnd(), WM_CLOSE, 0, 0); });
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(newGameThen) << "the dialog went before the new game was made";
+    EXPECT_TRUE(paintedThen) << "the dialog went before the main window had painted";
 }
 
 TEST_F(SpeedDialogTest, TextsOutsideTheRangeOrNoNumber) {

@@ -825,6 +825,31 @@ test("another tab taking the focus changes nothing: the game runs on", async () 
   await done(page);
 });
 
+// Before the page's script runs: the animation frames' callbacks are run by
+// one frame callback of the test's, which then, once `window.watchFrames` is
+// set, keeps the canvas as the first frame without a modal window shows it.
+function watchFrames() {
+  const frame = window.requestAnimationFrame.bind(window);
+  let queue = [];
+  window.requestAnimationFrame = (callback) => {
+    if (queue.push(callback) === 1)
+      frame((t) => {
+        const run = queue;
+        queue = [];
+        run.forEach((c) => c(t));
+        const w = window.watchFrames;
+        if (w && !w.shown && !document.querySelector(".dialog")) {
+          const c = document.getElementById("scene");
+          const all = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+          let s = "";
+          for (let i = 0; i < all.length; i += 8192) s += String.fromCharCode(...all.subarray(i, i + 8192));
+          w.shown = { rgba: btoa(s), width: c.width, height: c.height };
+        }
+      });
+    return 0;
+  };
+}
+
 describe("the speed dialog", () => {
   const dialogState = (page) => page.evaluate(() => {
     const d = document.querySelector(".speed-dialog");
@@ -940,6 +965,23 @@ describe("the speed dialog", () => {
       await done(page);
     });
   }
+
+  // The first frame the browser shows without the dialog shows the new game
+  // its close starts, never the game before it.
+  test("the first frame after the dialog closes shows the new game", async () => {
+    const page = await openGame({ prepare: (p) => p.evaluateOnNewDocument(watchFrames) });
+    await damagedWindow(page);
+    await pressKey(page, "KeyS", "Control");
+    await page.waitForSelector("#txtRychlost", { visible: true });
+    await painted(page);
+    await page.evaluate(() => { window.watchFrames = { shown: null }; });
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".speed-dialog", { hidden: true });
+    const shown = await until("a frame without the dialog", () => page.evaluate(() => window.watchFrames.shown));
+    const v = slotViews(sceneOf({ ...shown, rgba: Buffer.from(shown.rgba, "base64") }));
+    assert.ok(v.every((s) => s && s.k === 6), `the first frame shows ${JSON.stringify(v)}`);
+    await done(page);
+  });
 });
 
 describe("the speed dialog's keys", () => {

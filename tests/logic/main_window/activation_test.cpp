@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace zdrhacek::test {
 namespace {
@@ -106,6 +107,45 @@ TEST(Placement, TheWindowFactorFallsBackToWhatFitsTheScreen) {
     EXPECT_EQ(scene::largestFittingFactor({300, 200}, {0, 0}), 1);
     EXPECT_EQ(scene::largestFittingFactor({INT_MAX, INT_MAX}, {0, 0}), INT_MAX / 481);
     EXPECT_EQ(scene::sceneSize(2), (DeviceSize{962, 644}));
+}
+
+// A second and third window of the game open a cascade step down and right
+// of the one before, inside the work area, from its corner once they would
+// leave it; a window moved away leaves its place free.
+TEST(Placement, AnotherWindowOfTheGameCascadesInsideTheWorkArea) {
+    const scene::Rect area{0, 0, 1000, 800};
+    const scene::DeviceSize size{500, 400};
+    const scene::DevicePoint centre{250, 200}, step{30, 30};
+    struct Case {
+        const char* what;
+        std::vector<scene::DevicePoint> taken;
+        scene::DevicePoint want;
+    };
+    const std::vector<Case> cases{
+        {"alone", {}, centre},
+        {"one elsewhere", {{10, 10}}, centre},
+        {"one at the centre", {centre}, {280, 230}},
+        {"one a few pixels off it", {{255, 196}}, {280, 230}},
+        {"two cascaded", {centre, {280, 230}}, {310, 260}},
+        {"in either order", {{280, 230}, centre}, {310, 260}},
+        // 250 + 9 * 30 = 520: the next would reach 920 > 800 below.
+        {"to the bottom", {centre, {280, 230}, {310, 260}, {340, 290}, {370, 320}, {400, 350}},
+         {430, 380}},
+        {"wrapped to the corner",
+         {centre, {280, 230}, {310, 260}, {340, 290}, {370, 320}, {400, 350}, {430, 380}},
+         {0, 0}},
+        {"on from the corner",
+         {centre, {280, 230}, {310, 260}, {340, 290}, {370, 320}, {400, 350}, {430, 380}, {0, 0}},
+         {30, 30}},
+    };
+    for (const Case& c : cases) {
+        const scene::DevicePoint p = scene::cascade(centre, size, area, step, c.taken);
+        EXPECT_EQ(p, c.want) << c.what << ": " << p.x << "," << p.y;
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + size.width <= 1000 && p.y + size.height <= 800)
+            << c.what;
+    }
+    // A window as large as the area has nowhere else to go.
+    EXPECT_EQ(scene::cascade({0, 0}, {1000, 800}, area, step, {{0, 0}}), (scene::DevicePoint{0, 0}));
 }
 
 TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {

@@ -509,6 +509,7 @@ struct PacedRig : CoreRig {
                 firstBoxUs = frontEnd.nowUs;
             paintNow(true);
             EXPECT_TRUE(screen.pixels == core.Frame().pixels) << "at " << frontEnd.nowUs << " us";
+            afterBox = true;
         };
         core.Start();
         // The window's first paint, an expose of all of it.
@@ -530,11 +531,14 @@ struct PacedRig : CoreRig {
                 }
         frontEnd.invalidated.clear();
         if (!underBox) {
-            if (paced && !paints.empty()) {
-                EXPECT_GE(frontEnd.nowUs - paints.back(), refreshUs)
+            // The first frame after a box comes at once, the pace starting again there.
+            if (paced && !paints.empty() && !afterBox) {
+                // (On the grid: a frame painted late is followed by one that is not.)
+                EXPECT_GE(frontEnd.nowUs - paints.back(), refreshUs - lateUs)
                     << "two paints within one refresh, at " << frontEnd.nowUs << " us";
             }
             paints.push_back(frontEnd.nowUs);
+            afterBox = false;
         }
         core.Painted();
     }
@@ -546,14 +550,17 @@ struct PacedRig : CoreRig {
         std::size_t frames = 0;
         for (;;) {
             const std::int64_t tickUs = clock.due >= 0 ? clock.due * 1000 : INT64_MAX;
-            const std::int64_t frameUs =
-                frames < frontEnd.framesAsked.size() ? frontEnd.framesAsked[frames] : INT64_MAX;
+            const std::int64_t frameUs = frames < frontEnd.framesAsked.size()
+                                             ? frontEnd.framesAsked[frames] + lateUs
+                                             : INT64_MAX;
             const std::int64_t at = std::min(tickUs, frameUs);
             if (at > endMs * 1000)
                 break;
             frontEnd.nowUs = at;
             if (tickUs <= frameUs) {
                 ++ticks;
+                if (beforeTick)
+                    beforeTick();
                 tick();
             } else {
                 ++frames;
@@ -573,7 +580,7 @@ struct PacedRig : CoreRig {
         }
         // The frame asked for last, after the end.
         for (; frames < frontEnd.framesAsked.size(); ++frames) {
-            frontEnd.nowUs = frontEnd.framesAsked[frames];
+            frontEnd.nowUs = frontEnd.framesAsked[frames] + lateUs;
             core.FrameDue();
             paintNow(false);
             if (staleSince >= 0 && screen.pixels == core.Frame().pixels) {
@@ -585,11 +592,16 @@ struct PacedRig : CoreRig {
 
     bool paced;
     std::int64_t refreshUs = 0;
+    // How long after its time each asked-for frame is painted (the frame
+    // timer's lateness and the paint's own cost).
+    std::int64_t lateUs = 0;
+    std::function<void()> beforeTick; // the player's part
     Image screen;
     std::vector<std::int64_t> paints;
     int ticks = 0;
     std::int64_t staleSince = -1, longestStale = 0, longestStaleBeforeBox = 0;
     std::int64_t firstBoxUs = -1;
+    bool afterBox = false;
 };
 
 struct PaceCase {
@@ -623,7 +635,9 @@ TEST_P(CoreFrames, EveryFrameShowsTheLatestStateAndNoneWaitsLongerThanARefresh) 
     EXPECT_LE(paced.longestStale, paced.refreshUs);
     EXPECT_TRUE(paced.screen.pixels == paced.core.Frame().pixels) << "the last frame";
     if (c.intervalMs * 1000 < paced.refreshUs) {
-        EXPECT_LE(paced.paints.size(), static_cast<std::size_t>(2'000'000 / paced.refreshUs) + 2);
+        // Once per refresh, and once more at each box's close.
+        EXPECT_LE(paced.paints.size(), static_cast<std::size_t>(2'000'000 / paced.refreshUs) + 2 +
+                                           paced.frontEnd.host.of(Call::MsgBox).size());
         EXPECT_LT(paced.paints.size(), unpaced.paints.size());
     }
     if (c.intervalMs * 1000 >= paced.refreshUs) {
@@ -642,27 +656,90 @@ INSTANTIATE_TEST_SUITE_P(Intervals, CoreFrames,
                                            PaceCase{1, 0} /* unknown: 60 Hz */,
                                            PaceCase{20, 60}));
 
-TEST(CoreFramesOpen, TheNewGameAfterAnEscapeWaitsForTheNextFrame) {
-    PacedRig r(60);
-    r.frontEnd.nowUs = 100'000; // long after the last paint
-    const auto paintTheBox = r.frontEnd.host.onMsgBox;
-    r.frontEnd.host.onMsgBox = [&] {
-        paintTheBox();
-        r.frontEnd.nowUs += 700'000; // the player reads it
+// The frames stand on a grid one refresh apart, however late each is
+// painted: the paint's cost does not stretch the refresh, and an unknown
+// refresh gives 60 frames a second.
+TEST(CoreFramesGrid, FramesComeOncePerRefreshHoweverLateEachIsPainted) {
+    struct Case {
+        int intervalMs;
+        double hz;
+        std::int64_t lateUs;
+        std::size_t perSecond;
     };
-    r.state.Mrize.Set(r.state.AktivniOkno, 1);
-    r.tick(); // the last bar: the escape, its box, the new game
-    ASSERT_EQ(r.frontEnd.host.of(Call::MsgBox).size(), 1u);
-    // The box was painted over the sawn window at once (PacedRig checks);
-    // the new game's 16 slots wait, so that its first tick comes as soon
-    // after the clock's restart as any other.
-    EXPECT_TRUE(r.frontEnd.invalidated.empty());
-    ASSERT_EQ(r.frontEnd.framesAsked.size(), 1u);
-    EXPECT_EQ(r.frontEnd.framesAsked[0], r.frontEnd.nowUs + r.refreshUs);
-    r.frontEnd.nowUs = r.frontEnd.framesAsked[0];
+    for (const Case c : {Case{10, 0, 1800, 60}, Case{10, 0, 6000, 60}, Case{1, 60, 900, 60},
+                         Case{1, 144, 900, 144}, Case{16, 60, 3000, 60}}) {
+        SCOPED_TRACE(::testing::Message() << c.intervalMs << " ms, " << c.hz << " Hz, painted "
+                                          << c.lateUs << " us late");
+        PacedRig r(c.hz);
+        r.lateUs = c.lateUs;
+        r.frontEnd.host.onMsgBox = nullptr; // nobody escapes: the player mends every sawn bar
+        r.state.Rychlost = static_cast<std::int16_t>(c.intervalMs);
+        r.frontEnd.host.clock.SetInterval(c.intervalMs);
+        const auto mend = [&] {
+            for (int i = 0; i < N; ++i)
+                r.state.Mrize.Set(i, FullBars - 1);
+        };
+        mend();
+        r.beforeTick = mend;
+        r.run(3000);
+        ASSERT_EQ(r.frontEnd.host.of(Call::MsgBox).size(), 0u);
+        // The frames painted in the second second of play.
+        const auto from = std::lower_bound(r.paints.begin(), r.paints.end(), 1'000'000);
+        const auto to = std::lower_bound(r.paints.begin(), r.paints.end(), 2'000'000);
+        const auto painted = static_cast<std::size_t>(to - from);
+        EXPECT_GE(painted, c.perSecond - 1);
+        EXPECT_LE(painted, c.perSecond + 1);
+    }
+}
+
+// A frame timer that comes early by the frame clock (a platform timer on
+// another clock) gets the frame asked for again, for the rest, and the frame
+// still comes at its time.
+TEST(CoreFramesGrid, AnEarlyFrameTimerAsksAgainForTheRest) {
+    PacedRig r(60);
+    r.frontEnd.nowUs = 1000;
+    r.state.Mrize.Set(3, 2);
+    r.core.AccessiblePress(3);
+    ASSERT_EQ(r.frontEnd.framesAsked, (std::vector<std::int64_t>{r.refreshUs}));
+    r.frontEnd.nowUs = r.refreshUs - 3;
     r.core.FrameDue();
-    r.paintNow(false);
-    EXPECT_TRUE(r.screen.pixels == r.core.Frame().pixels) << "the new game on the screen";
+    EXPECT_TRUE(r.frontEnd.invalidated.empty());
+    EXPECT_EQ(r.frontEnd.framesAsked, (std::vector<std::int64_t>{r.refreshUs, r.refreshUs}));
+    r.frontEnd.nowUs = r.refreshUs;
+    r.core.FrameDue();
+    EXPECT_TRUE(r.frontEnd.wasInvalidated(scene::SlotRects[3]));
+}
+
+// After a box or the speed dialog, the first frame shows the new game: its
+// slots join the paint that the close brings, and the frames after it keep
+// their pace.
+TEST(CoreFramesOpen, TheFirstFrameAfterABoxOrTheDialogShowsTheNewGame) {
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "the speed dialog" : "the escape box");
+        PacedRig r(60);
+        r.frontEnd.nowUs = 5000; // within a refresh of the first paint
+        r.state.Mrize.Set(r.state.AktivniOkno, 1);
+        const auto paintTheBox = r.frontEnd.host.onMsgBox;
+        r.frontEnd.host.onMsgBox = [&] {
+            paintTheBox();
+            r.frontEnd.nowUs += 3000; // answered at once
+        };
+        r.frontEnd.dialog.onShow = [&](FakeSpeedDialog&) { r.frontEnd.nowUs += 3000; };
+        if (dialog)
+            r.core.RunCommand(Command::Settings);
+        else
+            r.tick(); // the last bar: the escape, its box, the new game
+        EXPECT_EQ(r.frontEnd.host.of(Call::MsgBox).size(), dialog ? 0u : 1u);
+        const std::size_t asked = r.frontEnd.framesAsked.size();
+        r.paintNow(true); // the close's own paint
+        EXPECT_TRUE(r.screen.pixels == r.core.Frame().pixels) << "the new game on the screen";
+        // The next change, within a refresh of that paint, waits for its frame.
+        r.frontEnd.nowUs += 1000;
+        r.state.Mrize.Set(2, 3);
+        r.core.AccessiblePress(2);
+        EXPECT_TRUE(r.frontEnd.invalidated.empty());
+        EXPECT_EQ(r.frontEnd.framesAsked.size(), asked + 1);
+    }
 }
 
 TEST(CoreFramesOpen, TheSpeedDialogAndANewLayoutPaintAtOnce) {

@@ -1,5 +1,5 @@
 // The game as a program.
-#include "qt/game_application.h"
+#include "qt/program/game_application.h"
 
 #include "qt/speed_dialog.h"
 

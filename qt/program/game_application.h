@@ -6,10 +6,10 @@
 
 #include "logic/game/state.h"
 #include "qt/clock.h"
-#include "qt/destroyed_windows.h"
-#include "qt/lost_display.h"
 #include "qt/main_window.h"
-#include "qt/platform_start.h"
+#include "qt/program/destroyed_windows.h"
+#include "qt/program/lost_display.h"
+#include "qt/program/platform_start.h"
 
 #include <QApplication>
 #include <QTranslator>

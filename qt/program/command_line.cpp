@@ -1,7 +1,7 @@
 // The game's command line on Qt.
-#include "qt/command_line.h"
+#include "qt/program/command_line.h"
 
-#include "qt/process_start.h"
+#include "qt/program/process_start.h"
 
 #include <array>
 #include <cerrno>

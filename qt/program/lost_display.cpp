@@ -1,5 +1,5 @@
 // Dropping Qt's messages once the display connection has failed, but the one that says so.
-#include "qt/lost_display.h"
+#include "qt/program/lost_display.h"
 
 #include <QGuiApplication>
 #include <QString>

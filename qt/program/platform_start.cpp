@@ -1,7 +1,7 @@
 // Holding Qt's messages while its platform starts, and the line for a missing display.
-#include "qt/platform_start.h"
+#include "qt/program/platform_start.h"
 
-#include "qt/command_line.h"
+#include "qt/program/command_line.h"
 
 #include <QByteArray>
 #include <QString>

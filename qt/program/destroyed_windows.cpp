@@ -1,5 +1,5 @@
 // Reading the X server's DestroyNotify for the game's own windows.
-#include "qt/destroyed_windows.h"
+#include "qt/program/destroyed_windows.h"
 
 #include <QApplication>
 #include <QWidget>

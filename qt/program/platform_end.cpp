@@ -1,5 +1,5 @@
 // Ending the program without Qt's platform teardown.
-#include "qt/platform_end.h"
+#include "qt/program/platform_end.h"
 
 #include <QGuiApplication>
 #include <QString>

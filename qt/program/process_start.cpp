@@ -1,5 +1,5 @@
 // Standard descriptors, SIGPIPE, free descriptors, and the one line for a start that fails.
-#include "qt/process_start.h"
+#include "qt/program/process_start.h"
 
 #include <cerrno>
 #include <csignal>

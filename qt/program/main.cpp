@@ -1,8 +1,8 @@
 // zdrhacek: the game on Qt 6 Widgets.
-#include "qt/command_line.h"
-#include "qt/game_application.h"
-#include "qt/platform_end.h"
-#include "qt/process_start.h"
+#include "qt/program/command_line.h"
+#include "qt/program/game_application.h"
+#include "qt/program/platform_end.h"
+#include "qt/program/process_start.h"
 
 int main(int argc, char** argv) {
     if (!zdrhacek::qt::prepareProcess())
