@@ -128,11 +128,13 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_close() {
     game->CloseRequested();
 }
 EMSCRIPTEN_KEEPALIVE int zdrhacek_modal() {
-    return game->Modal() ? 1 : 0;
+    return game->ModalOpen() ? 1 : 0;
 }
 
-// The scene's pixels: Paint() composes what changed; the frame is 481 x 322
-// RGBA bytes, and the changed rectangles are x, y, w, h in scene pixels.
+// The scene's pixels: Paint() brings in what changed and returns how many
+// rectangles of the canvas to paint again, listed by dirty() as x, y, w, h
+// in device pixels of the canvas. The frame is 481 x 322 RGBA bytes, of which
+// changed() is the rectangle that changed, x, y, w, h in picture pixels.
 EMSCRIPTEN_KEEPALIVE int zdrhacek_paint() {
     return game->Paint();
 }
@@ -142,13 +144,19 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* zdrhacek_frame() {
 EMSCRIPTEN_KEEPALIVE const int* zdrhacek_dirty() {
     return game->Dirty().data();
 }
+EMSCRIPTEN_KEEPALIVE const int* zdrhacek_changed() {
+    static int changed[4];
+    const auto& r = game->Changed();
+    changed[0] = r.x, changed[1] = r.y, changed[2] = r.w, changed[3] = r.h;
+    return changed;
+}
 // The margins around the scene: six fills of x, y, w, h, 0xRRGGBB in device pixels.
 EMSCRIPTEN_KEEPALIVE const int* zdrhacek_margins() {
     return game->Margins().data();
 }
 // Where the scene lies on the canvas: k, offset x, offset y in device pixels.
 EMSCRIPTEN_KEEPALIVE int zdrhacek_placement(int what) {
-    const auto& p = game->Place();
+    const auto& p = game->Placement();
     return what == 0 ? p.k : what == 1 ? p.offsetX : p.offsetY;
 }
 
@@ -185,6 +193,15 @@ EMSCRIPTEN_KEEPALIVE const double* zdrhacek_fit_window(double ratio, double area
     fit[0] = f.k, fit[1] = f.clientWidth, fit[2] = f.clientHeight, fit[3] = f.crisp ? 1 : 0;
     return fit;
 }
+// Where the game's rule places a window of width x height over the owner's
+// rectangle (the page's modal windows, again at every re-layout): left, top.
+EMSCRIPTEN_KEEPALIVE const int* zdrhacek_centred_over(int x, int y, int w, int h, int width,
+                                                      int height) {
+    static int at[2];
+    const auto p = zdrhacek::centredOver({x, y, w, h}, {width, height});
+    at[0] = p.left, at[1] = p.top;
+    return at;
+}
 // The keyboard brought the focus to the scene: the cue shows at once.
 EMSCRIPTEN_KEEPALIVE void zdrhacek_scene_focused() {
     game->KeyboardFocused();
@@ -204,11 +221,11 @@ EMSCRIPTEN_KEEPALIVE int zdrhacek_dialog_key_press(int code) {
     return d && d->txtRychlost_KeyPress(static_cast<char16_t>(code)) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_scroll_to(int value) {
-    if (auto* bar = game->Dialog().Bar())
+    if (auto* bar = game->DialogWindow().Bar())
         bar->Move(value);
 }
 EMSCRIPTEN_KEEPALIVE int zdrhacek_dialog_scroll_value() {
-    auto* bar = game->Dialog().Bar();
+    auto* bar = game->DialogWindow().Bar();
     return bar ? bar->Value() : 0;
 }
 EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_ok() {
@@ -217,7 +234,7 @@ EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_ok() {
 }
 // The dialog's close box: closes it as OK does, and stores.
 EMSCRIPTEN_KEEPALIVE void zdrhacek_dialog_close() {
-    game->Dialog().Close();
+    game->DialogWindow().Close();
 }
 
 } // extern "C"

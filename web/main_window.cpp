@@ -19,10 +19,6 @@ void toPageBytes(Rgb c, std::uint8_t* out) {
     out[3] = 255;
 }
 
-int floorDiv(int a, int b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 } // namespace
 
 MainWindow::MainWindow(GameState& state)
@@ -50,6 +46,8 @@ void MainWindow::Tick() {
 }
 
 void MainWindow::Layout(int factor, int deviceWidth, int deviceHeight) {
+    canvasWidth_ = deviceWidth;
+    canvasHeight_ = deviceHeight;
     core_.Layout(factor, deviceWidth, deviceHeight);
     const auto fills = scene::margins(core_.Placement(), deviceWidth, deviceHeight);
     for (std::size_t i = 0; i < fills.size(); ++i) {
@@ -105,20 +103,17 @@ bool MainWindow::AnnounceSoon() {
 void MainWindow::Invalidate(const scene::Rect& r) {
     if (Ended())
         return;
-    // The page paints in scene pixels, k device pixels each, at the placement's offset.
-    const scene::Placement& p = core_.Placement();
-    const int x0 = std::clamp(floorDiv(r.x - p.offsetX, p.k), 0, scene::Width);
-    const int y0 = std::clamp(floorDiv(r.y - p.offsetY, p.k), 0, scene::Height);
-    const int x1 = std::clamp(-floorDiv(-(r.x + r.w - p.offsetX), p.k), 0, scene::Width);
-    const int y1 = std::clamp(-floorDiv(-(r.y + r.h - p.offsetY), p.k), 0, scene::Height);
-    const scene::Rect sceneRect{x0, y0, x1 - x0, y1 - y0};
-    if (sceneRect.w <= 0 || sceneRect.h <= 0)
+    // Device pixels of the canvas, as the core gives them; cut to the canvas.
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, canvasWidth_), y1 = std::min(r.y + r.h, canvasHeight_);
+    if (x1 <= x0 || y1 <= y0)
         return;
-    if (sceneRect == scene::Rect{0, 0, scene::Width, scene::Height} ||
+    const scene::Rect area{x0, y0, x1 - x0, y1 - y0};
+    if (area == scene::Rect{0, 0, canvasWidth_, canvasHeight_} ||
         pending_.size() >= dirty_.size() / 4)
         whole_ = true;
-    else if (std::find(pending_.begin(), pending_.end(), sceneRect) == pending_.end())
-        pending_.push_back(sceneRect);
+    else if (std::find(pending_.begin(), pending_.end(), area) == pending_.end())
+        pending_.push_back(area);
     askForPaint();
 }
 
@@ -142,18 +137,22 @@ void MainWindow::copyOut(const scene::Rect& r) {
 
 int MainWindow::Paint() {
     paintAsked_ = false;
+    if (whole_)
+        pending_.assign(1, {0, 0, canvasWidth_, canvasHeight_});
     int n = 0;
-    const auto add = [&](const scene::Rect& r) {
-        copyOut(r);
+    int x0 = scene::Width, y0 = scene::Height, x1 = 0, y1 = 0;
+    for (const scene::Rect& r : pending_) {
+        const scene::Rect shown = core_.Placement().sceneUnder(r);
+        if (shown.w > 0 && shown.h > 0) {
+            copyOut(shown);
+            x0 = std::min(x0, shown.x), y0 = std::min(y0, shown.y);
+            x1 = std::max(x1, shown.x + shown.w), y1 = std::max(y1, shown.y + shown.h);
+        }
         dirty_[4 * n] = r.x, dirty_[4 * n + 1] = r.y, dirty_[4 * n + 2] = r.w,
                    dirty_[4 * n + 3] = r.h;
         ++n;
-    };
-    if (whole_)
-        add({0, 0, scene::Width, scene::Height});
-    else
-        for (const scene::Rect& r : pending_)
-            add(r);
+    }
+    changed_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     whole_ = false;
     pending_.clear();
     return n;
@@ -168,6 +167,12 @@ void MainWindow::SetPauseCaption(std::string_view caption) {
     for (std::size_t i = 0; i < kMenuTree.size(); ++i)
         if (kMenuTree[i].command == Command::Pause)
             page::setMenuCaption(static_cast<int>(i), std::string(caption).c_str());
+}
+
+scene::Rect MainWindow::MainWindowFrame() const {
+    int r[4] = {0, 0, 0, 0};
+    page::mainWindowFrame(r);
+    return {r[0], r[1], r[2], r[3]};
 }
 
 void MainWindow::End() {

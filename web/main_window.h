@@ -61,19 +61,21 @@ public:
     bool CueShown() const { return core_.Cursor().CueShown(); }
 
     // Copies what changed of the core's frame into the RGBA bytes; returns how
-    // many scene rectangles changed (all of the scene after a layout), listed
-    // by Dirty() as x, y, w, h.
+    // many rectangles of the canvas to paint again (all of it after a layout),
+    // listed by Dirty() as x, y, w, h in device pixels, as the core gave them
+    // (Invalidate). Changed() is the one rectangle of the frame's bytes that
+    // changed for them, in picture pixels (empty: none, only margins).
     int Paint();
     const std::uint8_t* Frame() const { return rgba_.data(); }
     const std::array<int, 4 * (N + 3)>& Dirty() const { return dirty_; }
+    const scene::Rect& Changed() const { return changed_; }
     // The canvas's margins around the scene, as x, y, w, h and 0xRRGGBB each.
     const std::array<int, 5 * 6>& Margins() const { return margins_; }
 
-    const scene::Placement& Place() const { return core_.Placement(); }
-    bool Modal() const { return core_.ModalOpen(); }
+    const scene::Placement& Placement() const { return core_.Placement(); }
+    bool ModalOpen() const { return core_.ModalOpen(); }
     bool Ended() const { return core_.Ended(); }
     MainWindowCore& Core() { return core_; }
-    PageDialogWindow& Dialog() { return dialog_; }
 
     // FrontEnd
     GameClock& Clock() override { return clock_; }
@@ -87,8 +89,8 @@ public:
     // The page asks at its next frame, and sets its own timer from AccessibleNextDueIn.
     bool AnnounceSoon() override;
     void AnnounceIn(std::int64_t) override {}
-    scene::Rect MainWindowFrame() const override { return {}; }
-    SpeedDialogWindow& DialogWindow() override { return dialog_; }
+    scene::Rect MainWindowFrame() const override;
+    PageDialogWindow& DialogWindow() override { return dialog_; }
 
 private:
     // Copies scene rectangle `r` of the frame into the page's bytes.
@@ -101,10 +103,12 @@ private:
     MainWindowCore core_;
     PageDialogWindow dialog_;
 
-    std::vector<std::uint8_t> rgba_; // the frame in the page's byte order
-    std::vector<scene::Rect> pending_; // scene rectangles to send at the next paint
-    bool whole_ = true;                // the next paint sends the whole scene
-    bool paintAsked_ = false;          // the page's frame is asked for already
+    std::vector<std::uint8_t> rgba_;         // the frame in the page's byte order
+    std::vector<scene::Rect> pending_;       // canvas rectangles to send at the next paint
+    scene::Rect changed_{};                  // the frame's bytes the last paint changed
+    int canvasWidth_ = 0, canvasHeight_ = 0; // the canvas, in device pixels (Layout)
+    bool whole_ = true;                      // the next paint sends the whole canvas
+    bool paintAsked_ = false;                // the page's frame is asked for already
     scene::SlotSet described_;
     std::array<int, 4 * (N + 3)> dirty_{};
     std::array<int, 5 * 6> margins_{};

@@ -32,10 +32,17 @@ void disarmClock() ZDRHACEK_PAGE_CALL("disarm_clock");
 // A modal message box (style 0, 16 or 64); returns once the player has dismissed it.
 void messageBox(const char* text, int style, const char* title) ZDRHACEK_PAGE_CALL("message_box");
 
-// The speed dialog: build it (hidden) with its design places, run it modally
-// (returns when it has closed), close it, take it away.
+// The main window's outer rectangle (x, y, w, h into `rect`), in device
+// pixels of the page's viewport: the units in which the game places the
+// speed dialog (the whole viewport once the window has gone).
+void mainWindowFrame(int* rect) ZDRHACEK_PAGE_CALL("main_window_frame");
+
+// The speed dialog: build it (hidden) with its design places, its outer size
+// (w, h into `size`, in the units of mainWindowFrame), run it modally with
+// its top left there (returns when it has closed), close it, take it away.
 void createSpeedDialog(const char16_t* design) ZDRHACEK_PAGE_CALL("create_speed_dialog");
-void runSpeedDialog() ZDRHACEK_PAGE_CALL("run_speed_dialog");
+void speedDialogSize(int* size) ZDRHACEK_PAGE_CALL("speed_dialog_size");
+void runSpeedDialog(int left, int top) ZDRHACEK_PAGE_CALL("run_speed_dialog");
 void closeSpeedDialog() ZDRHACEK_PAGE_CALL("close_speed_dialog");
 void destroySpeedDialog() ZDRHACEK_PAGE_CALL("destroy_speed_dialog");
 int readSpeedText(char16_t* buffer, int capacity) ZDRHACEK_PAGE_CALL("read_speed_text");

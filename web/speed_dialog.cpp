@@ -167,10 +167,16 @@ SpeedDialogControls PageDialogWindow::Make() {
     return {&txtRychlost_, &hscRychlost_, this};
 }
 
-void PageDialogWindow::ShowModal(int, int) {
+WindowSize PageDialogWindow::FrameSize() const {
+    int size[2] = {0, 0};
+    page::speedDialogSize(size);
+    return {size[0], size[1]};
+}
+
+void PageDialogWindow::ShowModal(int left, int top) {
     // The page has no activation events of its own windows: once shown, the
     // page reports the dialog's showing as its activation (dialog_activated).
-    page::runSpeedDialog(); // returns when it has closed
+    page::runSpeedDialog(left, top); // returns when it has closed
 }
 
 void PageDialogWindow::Destroy() {

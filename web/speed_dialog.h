@@ -37,14 +37,14 @@ private:
     std::int16_t value_ = speed_design::hscStart;
 };
 
-// The page's HTML dialog as the window the core conducts. The page places
-// its modal windows itself (centred over the main window, kept whole in the
-// view), so the core's position goes unused here.
+// The page's HTML dialog as the window the core conducts: shown where the
+// core places it (in device pixels of the viewport, page::mainWindowFrame),
+// kept whole inside the viewport.
 class PageDialogWindow final : public SpeedDialogWindow, private Window {
 public:
     explicit PageDialogWindow(MainWindowCore& core) : core_(core) {}
     SpeedDialogControls Make() override;
-    WindowSize FrameSize() const override { return {}; }
+    WindowSize FrameSize() const override;
     void ShowModal(int left, int top) override;
     void Destroy() override;
 

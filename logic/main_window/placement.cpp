@@ -70,6 +70,17 @@ Placement place(int k, int deviceWidth, int deviceHeight) {
     return p;
 }
 
+Rect Placement::sceneUnder(const Rect& d) const {
+    if (d.w <= 0 || d.h <= 0)
+        return {0, 0, 0, 0};
+    const int x0 = std::clamp(toSceneX(d.x), 0, Width);
+    const int y0 = std::clamp(toSceneY(d.y), 0, Height);
+    // The scene pixels of the last device pixels, one past.
+    const int x1 = std::clamp(toSceneX(d.x + d.w - 1) + 1, 0, Width);
+    const int y1 = std::clamp(toSceneY(d.y + d.h - 1) + 1, 0, Height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 std::array<Fill, 6> margins(const Placement& p, int deviceWidth, int deviceHeight) {
     const int x0 = p.offsetX, y0 = p.offsetY;
     const int x1 = x0 + Width * p.k, y1 = y0 + Height * p.k; // just past the scene

@@ -68,6 +68,10 @@ struct Placement {
     int slotAt(int deviceX, int deviceY) const { return hitTest(toSceneX(deviceX), toSceneY(deviceY)); }
     // A scene rectangle in device pixels.
     Rect toDevice(const Rect& r) const { return {offsetX + r.x * k, offsetY + r.y * k, r.w * k, r.h * k}; }
+    // The scene pixels that show (in any part) in a rectangle of device
+    // pixels, cut to the scene; empty (no width or no height) where it shows
+    // none. What a front end copies of the scene to repaint those device pixels.
+    Rect sceneUnder(const Rect& deviceRect) const;
 
 private:
     static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

@@ -395,6 +395,14 @@ int lostFirstCtrlK(const std::string& config) {
 // between, the keys reach no program. Without the animation the keyboard
 // goes back to the main window at once, and so must Ctrl+K end the game.
 TEST(UnderWestonAtOneMillisecond, TheFirstCtrlKAfterAnEscapeBoxEndsTheGame) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizer's slower pace, about one game in thirty at this
+    // rate of boxes aborts inside Qt 6.4's Wayland plugin ("wl_proxy_unref:
+    // Assertion `proxy->refcount > 0' failed", libwayland-client): a race
+    // between its event thread and the main thread over a hidden window's
+    // proxies, mended in later Qt releases. The plain build runs the loop.
+    GTEST_SKIP() << "Qt 6.4's Wayland plugin races under the sanitizer at this rate of boxes";
+#endif
     EXPECT_EQ(lostFirstCtrlK("[shell]\nclose-animation=none\n"), 0) << "of 51 first presses";
 }
 

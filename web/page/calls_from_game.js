@@ -28,12 +28,18 @@ mergeInto(LibraryManager.library, {
   zdrhacek_page_message_box: function (text, style, title) {
     return Asyncify.handleAsync(() => Page.messageBoxes.show(UTF8ToString(text), style, UTF8ToString(title)));
   },
+  zdrhacek_page_main_window_frame: function (rect) {
+    HEAP32.set(Page.modalWindows.ownerFrame(), rect >> 2);
+  },
   zdrhacek_page_create_speed_dialog: function (design) {
     Page.speedDialog.create(JSON.parse(UTF16ToString(design)));
   },
+  zdrhacek_page_speed_dialog_size: function (size) {
+    HEAP32.set(Page.speedDialog.frameSize(), size >> 2);
+  },
   zdrhacek_page_run_speed_dialog__deps: ["$Asyncify"],
-  zdrhacek_page_run_speed_dialog: function () {
-    return Asyncify.handleAsync(() => Page.speedDialog.run());
+  zdrhacek_page_run_speed_dialog: function (left, top) {
+    return Asyncify.handleAsync(() => Page.speedDialog.run(left, top));
   },
   zdrhacek_page_close_speed_dialog: function () {
     Page.speedDialog.close();

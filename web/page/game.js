@@ -23,8 +23,8 @@ var Page = {};
   // that input arriving while the page loads is ignored.
   const exported = [
     "tick", "layout", "mouse_down", "mouse_up", "pointer_cancel", "key_down", "key_numbers", "scene_focused", "command", "close", "modal",
-    "paint", "frame", "dirty", "margins", "placement",
-    "scene_size", "slot_count", "slot_rects", "fit_window",
+    "paint", "frame", "dirty", "changed", "margins", "placement",
+    "scene_size", "slot_count", "slot_rects", "fit_window", "centred_over",
     "scene_name", "slot_name", "slot_description", "accessible_due", "accessible_next",
     "slot_press", "slot_focus", "cursor_slot", "cue_shown",
     "dialog_activated", "dialog_text_changed", "dialog_key_press", "dialog_scroll_to", "dialog_ok", "dialog_close",

@@ -1,10 +1,12 @@
 // The modal windows: their frame, the overlay that takes every click beside
-// them, their place (centred over the main window and kept whole on the
-// screen, again at every resize), the focus they take and give back; and the
-// message boxes (escape, help, about), which the game awaits.
+// them, their place (where the game puts them: centred over the main window
+// by its rule, kept whole on the screen, again at every resize), the focus
+// they take and give back; and the message boxes (escape, help, about),
+// which the game awaits.
 (() => {
   "use strict";
   const { $, el } = Page.util;
+  const game = Page.game;
 
   const overlay = $("overlay");
   const open = [];  // {node, returnFocus, box}
@@ -23,13 +25,15 @@
     document.body.classList.toggle("box-open", any && !dialog);
   }
 
-  function show(node, box) {
+  // `at`: the top left the game chose, in device pixels of the viewport.
+  function show(node, box, at) {
     Page.menuBar.close();
     const returnFocus = document.activeElement;
     open.push({ node, returnFocus, box });
+    node.style.visibility = "";
     document.body.append(node);
     update();
-    place(node);
+    place(node, at);
   }
   function hide(node) {
     const at = open.findIndex((w) => w.node === node);
@@ -45,15 +49,39 @@
     else if (document.activeElement) document.activeElement.blur();
   }
 
-  // Centred over the main window, kept whole inside the page's viewport.
-  function place(node) {
+  // Rectangles as the game places windows: x, y, w, h in device pixels of
+  // the viewport, rounded.
+  const ratio = () => window.devicePixelRatio || 1;
+  const inDevicePixels = (r) => [r.left, r.top, r.width, r.height].map((v) => Math.round(v * ratio()));
+  // The main window's frame; the whole viewport once the window has gone.
+  function ownerFrame() {
     const view = document.documentElement;
-    const w = $("window").hidden ? { left: 0, top: 0, width: view.clientWidth, height: view.clientHeight }
-                                 : $("window").getBoundingClientRect();
+    return inDevicePixels($("window").hidden ? { left: 0, top: 0, width: view.clientWidth, height: view.clientHeight }
+                                             : $("window").getBoundingClientRect());
+  }
+  // A window made but not shown yet: in the page, unseen, so that it has its size.
+  function frameSize(node) {
+    if (!node.isConnected) {
+      node.style.visibility = "hidden";
+      document.body.append(node);
+    }
+    return inDevicePixels(node.getBoundingClientRect()).slice(2);
+  }
+  // At `at` (the game's choice for the speed dialog), else where the game's
+  // rule puts it (centredOver: centred over the main window); kept whole
+  // inside the page's viewport either way, as a desktop keeps a window inside
+  // its work area.
+  function place(node, at) {
     const d = node.getBoundingClientRect();
+    if (!at) {
+      const [x, y, w, h] = ownerFrame(), [width, height] = inDevicePixels(d).slice(2);
+      const p = game.centred_over(x, y, w, h, width, height) >> 2;
+      at = { left: HEAP32[p], top: HEAP32[p + 1] };
+    }
+    const view = document.documentElement;
     const clamp = (v, most) => Math.max(0, Math.min(v, most));
-    node.style.left = clamp(w.left + (w.width - d.width) / 2, view.clientWidth - d.width) + "px";
-    node.style.top = clamp(w.top + (w.height - d.height) / 2, view.clientHeight - d.height) + "px";
+    node.style.left = clamp(at.left / ratio(), view.clientWidth - d.width) + "px";
+    node.style.top = clamp(at.top / ratio(), view.clientHeight - d.height) + "px";
   }
   function placeAll() {
     for (const w of open) place(w.node);
@@ -130,7 +158,7 @@
   }
 
   Page.modalWindows = {
-    show(node) { show(node, false); }, hide, frame, placeAll,
+    show(node, at) { show(node, false, at); }, hide, frame, placeAll, ownerFrame, frameSize,
     get open() { return open.length > 0; },
   };
   Page.messageBoxes = {

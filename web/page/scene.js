@@ -44,6 +44,9 @@
   }
 
   let pixels = null, pixelsAt = 0;
+  // The game's rectangles of the canvas to paint again, in the canvas's own
+  // (device) pixels as the game gives them: in each, the margins it overlaps
+  // and the scene at its placement, clipped to it.
   function paint() {
     paintPending = false;
     if (Page.mainWindow.ended || !game.started) return;
@@ -67,32 +70,41 @@
     const dirty = game.dirty() >> 2;
     const rects = [];
     for (let i = 0; i < n; ++i) rects.push(HEAP32.subarray(dirty + 4 * i, dirty + 4 * i + 4));
-    if (rects.some((r) => r[2] === w && r[3] === h)) {
-      // The whole scene: first the margins around it, in the game's colours.
-      const m = game.margins() >> 2;
-      for (let f = 0; f < 6; ++f) {
-        const [mx, my, mw, mh, rgb] = HEAP32.subarray(m + 5 * f, m + 5 * f + 5);
+    // The margins around the scene, in the game's colours, where a rectangle overlaps them.
+    const m = game.margins() >> 2;
+    for (let f = 0; f < 6; ++f) {
+      const [mx, my, mw, mh, rgb] = HEAP32.subarray(m + 5 * f, m + 5 * f + 5);
+      rects.forEach((r) => {
+        const x0 = Math.max(r[0], mx), y0 = Math.max(r[1], my);
+        const x1 = Math.min(r[0] + r[2], mx + mw), y1 = Math.min(r[1] + r[3], my + mh);
+        if (x1 <= x0 || y1 <= y0) return;
         context.fillStyle = "#" + rgb.toString(16).padStart(6, "0");
-        context.fillRect(mx, my, mw, mh);
-      }
+        context.fillRect(x0, y0, x1 - x0, y1 - y0);
+      });
     }
     if (k === 1) {
       // One canvas pixel per scene pixel: the bytes go straight onto the
-      // canvas. (Through the scaling canvas below, each rectangle costs the
-      // browser a copy between the two: at the fastest speed, the most of a
-      // paint.)
-      rects.forEach((r) => context.putImageData(pixels, ox, oy, r[0], r[1], r[2], r[3]));
+      // canvas, each rectangle's as the part of the bytes it covers (the
+      // browser cuts it to the scene). (Through the scaling canvas below,
+      // each rectangle costs the browser a copy between the two: at the
+      // fastest speed, the most of a paint.)
+      rects.forEach((r) => context.putImageData(pixels, ox, oy, r[0] - ox, r[1] - oy, r[2], r[3]));
       return;
     }
     // k x k canvas pixels per scene pixel: the changed bytes into the scene
-    // canvas at once (their bounding box), then each rectangle enlarged.
-    let x0 = w, y0 = h, x1 = 0, y1 = 0;
-    rects.forEach((r) => {
-      x0 = Math.min(x0, r[0]); y0 = Math.min(y0, r[1]); x1 = Math.max(x1, r[0] + r[2]); y1 = Math.max(y1, r[1] + r[3]);
-    });
-    frameContext.putImageData(pixels, 0, 0, x0, y0, x1 - x0, y1 - y0);
+    // canvas at once, then the scene enlarged into each rectangle.
+    const c = game.changed() >> 2;
+    const [cx, cy, cw, ch] = HEAP32.subarray(c, c + 4);
+    if (cw > 0 && ch > 0) frameContext.putImageData(pixels, 0, 0, cx, cy, cw, ch);
     context.imageSmoothingEnabled = false;
-    rects.forEach((r) => context.drawImage(frame, r[0], r[1], r[2], r[3], ox + r[0] * k, oy + r[1] * k, r[2] * k, r[3] * k));
+    rects.forEach((r) => {
+      context.save();
+      context.beginPath();
+      context.rect(r[0], r[1], r[2], r[3]);
+      context.clip();
+      context.drawImage(frame, ox, oy, w * k, h * k);
+      context.restore();
+    });
   }
 
   function devicePoint(e) {

@@ -184,11 +184,18 @@
     });
   }
 
-  function run() {
+  // Its outer size, laid out for this screen, before it is shown (device pixels, as the game places it).
+  function frameSize() {
+    Page.modalWindows.frameSize(node); // into the page, unseen: its layout measures there
+    layout();
+    return Page.modalWindows.frameSize(node);
+  }
+
+  // Shown modally with its top left where the game put it (device pixels of the viewport).
+  function run(left, top) {
     return new Promise((resolve) => {
       finish = resolve;
-      Page.modalWindows.show(node);
-      layout();
+      Page.modalWindows.show(node, { left, top });
       // Activation once shown, after the call that shows it has returned.
       Promise.resolve().then(() => game.dialog_activated());
     });
@@ -210,9 +217,10 @@
   }
 
   Page.speedDialog = {
-    create, run, close, textWidth,
+    create, frameSize, run, close, textWidth,
     destroy() {
       if (bar) bar.release();
+      if (node && !finish) node.remove(); // made, perhaps measured, never shown
       node = area = input = bar = okButton = design = null;
     },
     text() { return input ? input.value : ""; },

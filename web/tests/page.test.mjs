@@ -946,6 +946,26 @@ describe("the speed dialog", () => {
     await done(page);
   });
 
+  // Where the game's rule places it, on screens where the window's frame
+  // lands on fractions of a CSS pixel.
+  for (const screen of [{ width: 1280, height: 800, ratio: 1 }, { width: 1000, height: 700, ratio: 1.5 },
+                        { width: 1100, height: 760, ratio: 1.25 }]) {
+    test(`at ${screen.width} x ${screen.height} @ ${screen.ratio} it opens centred over the main window, within 2 px`, async () => {
+      const page = await openGame(screen);
+      await pressKey(page, "KeyS", "Control");
+      await page.waitForSelector(".speed-dialog");
+      const [owner, dialog] = await page.evaluate(() => ["#window", ".speed-dialog"].map((s) => {
+        const r = document.querySelector(s).getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+      }));
+      assert.ok(Math.abs(owner[0] - dialog[0]) <= 2 && Math.abs(owner[1] - dialog[1]) <= 2,
+                `the dialog's centre ${dialog} against the window's ${owner}`);
+      await page.keyboard.press("Enter");
+      await page.waitForSelector(".speed-dialog", { hidden: true });
+      await done(page);
+    });
+  }
+
   // The first frame the browser shows without the dialog shows the new game
   // its close starts, never the game before it.
   test("the first frame after the dialog closes shows the new game", async () => {

@@ -179,6 +179,37 @@ TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
     EXPECT_EQ(scene::place(0, 481, 322).k, 1);
 }
 
+// The scene pixels a device rectangle shows: the inverse of toDevice for a
+// scene rectangle, and every partly covered pixel for any other one.
+TEST(Placement, SceneUnderADeviceRectangle) {
+    const scene::Placement at3 = scene::place(3, 1443 + 10, 966 + 7); // offset 5, 3
+    const scene::Placement at1 = scene::place(1, 481, 322);
+    struct Case {
+        const char* what;
+        scene::Placement p;
+        scene::Rect device, scene;
+    } cases[] = {
+        {"a slot at 3", at3, at3.toDevice(scene::SlotRects[5]), scene::SlotRects[5]},
+        {"a slot at 1", at1, scene::SlotRects[5], scene::SlotRects[5]},
+        {"one device pixel inside a scene pixel", at3, {5 + 3 * 10 + 1, 3 + 3 * 20 + 2, 1, 1}, {10, 20, 1, 1}},
+        {"straddling two scene pixels each way", at3, {5 + 3 * 10 + 2, 3 + 3 * 20 + 2, 2, 2}, {10, 20, 2, 2}},
+        {"the whole client area, margins included", at3, {0, 0, 1453, 973}, {0, 0, 481, 322}},
+        {"a margin only, left of the scene", at3, {0, 3, 5, 100}, {0, 0, 0, 0}},
+        {"a margin only, below the scene", at3, {5, 3 + 966, 100, 4}, {0, 0, 0, 0}},
+        {"from the margin into the scene's corner", at3, {0, 0, 6, 4}, {0, 0, 1, 1}},
+        {"an empty rectangle", at3, {100, 100, 0, 5}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const scene::Rect r = c.p.sceneUnder(c.device);
+        // Every empty answer alike: no width or no height.
+        if (c.scene.w == 0)
+            EXPECT_TRUE(r.w == 0 || r.h == 0);
+        else
+            EXPECT_EQ(r, c.scene);
+    }
+}
+
 // The margin reads as the scene carried on to the edges: every device pixel
 // outside the scene shows the scene's nearest edge pixel (the sky strip beside
 // the strip, the sky above, the wall elsewhere), and each device pixel is the
