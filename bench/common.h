@@ -111,6 +111,12 @@ inline void figure(const char* name, double value) {
     std::printf("%s: %.6g\n", name, value);
 }
 
+// A figure this run could not produce, and why (a starved run, say): the
+// driver reports it so instead of failing on a missing figure.
+inline void notMeasured(const char* name, const char* why) {
+    std::printf("%s: not measured (%s)\n", name, why);
+}
+
 // What a run of a clock measured: one entry per tick after the warm-up.
 class TickRecord {
 public:
@@ -145,6 +151,7 @@ public:
             paintUs_.push_back(us);
     }
     std::size_t ticks() const { return ticks_.size(); }
+    std::size_t escapes() const { return escapes_; }
     double span() const { return ticks_.size() < 2 ? 0 : toMs(ticks_.back() - ticks_.front()); }
 
     // Prints the figures of this run at interval `ms`.
@@ -157,35 +164,43 @@ public:
         const double wmCpu = wmNow >= 0 && wmCpuAtFirst_ >= 0 ? wmNow - wmCpuAtFirst_ : 0;
         const double perSecond = spanMs > 0 ? 1000 / spanMs : 0;
         const double perTick = ticks_.size() > 1 ? 1000.0 / (ticks_.size() - 1) : 0;
+        // A run starved of CPU may see one tick or none in its time: the
+        // figures over the ticks' span are then not measured.
+        const auto spanned = [&](const char* name, double value) {
+            if (spanMs > 0)
+                figure(name, value);
+            else
+                notMeasured(name, "fewer than two ticks in the measured time");
+        };
         figure("ticks", static_cast<double>(ticks_.size()));
         // Achieved ticks per second over the ideal 1000 / interval.
-        figure("ticks_of_ideal", spanMs > 0 ? (ticks_.size() - 1) * ms / spanMs : 0);
+        spanned("ticks_of_ideal", spanMs > 0 ? (ticks_.size() - 1) * ms / spanMs : 0);
         figure("late_median_ms", percentile(lateMs_, 0.5));
         figure("late_p99_ms", percentile(lateMs_, 0.99));
-        figure("cpu_ms_per_s", cpu * perSecond);
-        figure("cpu_us_per_tick", cpu * perTick);
+        spanned("cpu_ms_per_s", cpu * perSecond);
+        spanned("cpu_us_per_tick", cpu * perTick);
         const double woken = static_cast<double>(wakeUps() - wakeUpsAtFirst_);
-        figure("wakeups_per_s", woken * perSecond);
-        figure("wakeups_per_tick", woken * perTick / 1000);
+        spanned("wakeups_per_s", woken * perSecond);
+        spanned("wakeups_per_tick", woken * perTick / 1000);
         figure("peak_rss_mb", peakRssMb());
         if (xCpu >= 0) {
             // The X server's work for this program, the window manager's
             // where there is one, and all of it together.
-            figure("x_cpu_ms_per_s", xCpu * perSecond);
-            figure("x_cpu_us_per_tick", xCpu * perTick);
+            spanned("x_cpu_ms_per_s", xCpu * perSecond);
+            spanned("x_cpu_us_per_tick", xCpu * perTick);
             if (wmCpuAtFirst_ >= 0)
-                figure("wm_cpu_ms_per_s", wmCpu * perSecond);
-            figure("total_cpu_ms_per_s", (cpu + xCpu + wmCpu) * perSecond);
-            figure("total_cpu_us_per_tick", (cpu + xCpu + wmCpu) * perTick);
+                spanned("wm_cpu_ms_per_s", wmCpu * perSecond);
+            spanned("total_cpu_ms_per_s", (cpu + xCpu + wmCpu) * perSecond);
+            spanned("total_cpu_us_per_tick", (cpu + xCpu + wmCpu) * perTick);
         }
         if (escapes_ > 0) {
-            figure("escapes_per_s", escapes_ * perSecond);
+            spanned("escapes_per_s", escapes_ * perSecond);
             // How late the new game's first tick came, against its due time.
             figure("after_escape_late_ms", percentile(afterEscapeLateMs_, 0.5));
         }
         if (!restartUs_.empty())
             figure("restart_us", percentile(restartUs_, 0.5));
-        figure("paints_per_s", spanMs > 0 ? paintUs_.size() / spanMs * 1000 : 0);
+        spanned("paints_per_s", spanMs > 0 ? paintUs_.size() / spanMs * 1000 : 0);
         figure("paint_us", percentile(paintUs_, 0.5));
         std::fflush(stdout);
     }

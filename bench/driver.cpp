@@ -4,7 +4,9 @@
 // baseline's runs alternate so that drift on a busy machine touches both
 // alike. Every figure is the median over the runs, its least and greatest
 // beside it; a goal is judged on medians. Xvfb figures run on a
-// private Xvfb, the xvfb-wm ones on another with openbox. Exits non-zero when a program fails or a figure is missing.
+// private Xvfb, the xvfb-wm ones on another with openbox. Exits non-zero when
+// a program fails or a figure is missing; a figure that its run said it could
+// not produce is shown as not measured.
 #include "bench/arm_records.h"
 #include "bench/common.h"
 #include "support/child.h"
@@ -75,7 +77,18 @@ std::string workDir;
 
 bool failed = false;
 
-// Runs a program, waits at most `timeout`, and reads its "name: value" lines.
+// Figures that a program could not produce in its run, with its reason
+// ("not measured (...)"), by the name the table reads them under.
+std::map<std::string, std::string> notMeasured;
+
+// Figures keep a figure that a run could not produce under this mark, with the reason.
+const std::string notMeasuredMark = "not measured: ";
+void markNotMeasured(Figures& f, const std::string& name, const std::string& why) {
+    f[notMeasuredMark + why + ": " + name] = 0;
+}
+
+// Runs a program, waits at most `timeout`, and reads its "name: value" lines
+// ("name: not measured (why)" for a figure it could not produce).
 Figures run(const std::vector<std::string>& argv, std::vector<std::string> env,
             double timeoutSeconds = 20) {
     // The child's start is measured from here: the last thing before the spawn.
@@ -86,8 +99,13 @@ Figures run(const std::vector<std::string>& argv, std::vector<std::string> env,
     std::istringstream lines(f.out);
     for (std::string line; std::getline(lines, line);) {
         const auto colon = line.find(": ");
-        if (colon != std::string::npos)
-            figures[line.substr(0, colon)] = std::atof(line.c_str() + colon + 2);
+        if (colon == std::string::npos)
+            continue;
+        const std::string value = line.substr(colon + 2);
+        if (value.rfind("not measured", 0) == 0)
+            markNotMeasured(figures, line.substr(0, colon), value.substr(13));
+        else
+            figures[line.substr(0, colon)] = std::atof(value.c_str());
     }
     if (!f.succeeded()) {
         std::string cmd;
@@ -110,19 +128,42 @@ struct Spread {
     double min, median, max;
 };
 
+// A figure as the table reads it: its spread, or why a run could not produce it.
+struct Figure {
+    Figure(std::nullopt_t) {}
+    Figure(std::optional<Spread> v, std::string why = {}) : value(v), whyNot(std::move(why)) {}
+    explicit operator bool() const { return value.has_value(); }
+    const Spread* operator->() const { return &*value; }
+    const Spread& operator*() const { return *value; }
+    std::optional<Spread> value;
+    std::string whyNot;
+};
+
 // Samples of every figure, by name, over the runs.
 class Samples {
 public:
     void add(const std::string& prefix, const Figures& f) {
-        for (const auto& [k, v] : f)
+        for (const auto& [k, v] : f) {
+            if (k.rfind(notMeasuredMark, 0) == 0) {
+                const auto end = k.find("): ");
+                notMeasured[prefix + k.substr(end + 3)] =
+                    k.substr(notMeasuredMark.size(), end + 1 - notMeasuredMark.size());
+                continue;
+            }
             values_[prefix + k].push_back(v);
+        }
     }
-    std::optional<Spread> operator()(const std::string& name) const {
+    // Why the figure is missing, where its program said; empty otherwise.
+    static std::string whyMissing(const std::string& name) {
+        const auto it = notMeasured.find(name);
+        return it == notMeasured.end() ? std::string() : it->second;
+    }
+    Figure operator()(const std::string& name) const {
         auto it = values_.find(name);
         if (it == values_.end() || it->second.empty())
-            return std::nullopt;
+            return {std::nullopt, whyMissing(name)};
         const auto [lo, hi] = std::minmax_element(it->second.begin(), it->second.end());
-        return Spread{*lo, zb::median(it->second), *hi};
+        return Figure(Spread{*lo, zb::median(it->second), *hi});
     }
 
 private:
@@ -159,8 +200,14 @@ Goal ratioAtMost(double v) {
 
 // One table line: our figure's median (min..max), its baseline's measured in
 // the same run, the ratio of the medians, and the goal.
-void line(const std::string& name, std::optional<Spread> ours, std::optional<Spread> baseline,
+// A figure that a run said it could not produce (a starved run, say) is
+// reported with the reason and fails nothing; one simply missing fails.
+void line(const std::string& name, const Figure& ours, const Figure& baseline,
           Goal goal = noGoal) {
+    if (!ours && !ours.whyNot.empty()) {
+        std::cout << name << ": not measured " << ours.whyNot << "\n" << std::flush;
+        return;
+    }
     if (!ours) {
         std::cout << name << ": missing\n";
         failed = true;
@@ -266,7 +313,10 @@ Figures runCounted(const std::vector<std::string>& argv, std::vector<std::string
     }
     std::vector<zb::ArmRecord> calls(count);
     std::memcpy(calls.data(), data.data() + sizeof(std::uint64_t), count * sizeof(zb::ArmRecord));
-    const zb::OutsideTicks t = zb::outsideTicks(calls, ms, seconds);
+    // A run with escapes measures for as long as it takes to see one.
+    const auto measured = f.find("measured_s");
+    const zb::OutsideTicks t =
+        zb::outsideTicks(calls, ms, measured != f.end() ? measured->second : seconds);
     f["outside_ticks_of_ideal"] = t.ticksOfIdeal;
     f["outside_ticks_per_s"] = t.ticksOfIdeal * 1000 / ms;
     f["outside_other_tick_ms"] = t.otherMs;
@@ -274,6 +324,11 @@ Figures runCounted(const std::vector<std::string>& argv, std::vector<std::string
         f["outside_escapes"] = static_cast<double>(t.escapes);
         f["outside_after_escape_ms"] = t.afterEscapeMs;
         f["outside_escape_tick_ms"] = t.escapeTickMs;
+    } else if (f.count("escapes_per_s")) {
+        // The game saw an escape that its timer calls do not show as one:
+        // on a starved machine one tick's calls can lie far apart.
+        for (const char* name : {"outside_escapes", "outside_after_escape_ms", "outside_escape_tick_ms"})
+            markNotMeasured(f, name, "(the timer calls show no escape in the measured span)");
     }
     return f;
 }

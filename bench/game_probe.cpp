@@ -10,8 +10,9 @@
 // player rests after every REST ticks until the prisoner escapes; with REST
 // < 0 nobody plays at all (the game as left alone). Each escape's message box
 // is dismissed as soon as it has been shown, and the measurement starts at
-// the first escape. Without REST nobody escapes. The ticks are seen on their
-// way from the clock to the game.
+// the first escape and lasts at least SECONDS and until it has seen another
+// escape. Without REST nobody escapes. The ticks are seen on their way from
+// the clock to the game.
 #include "bench/common.h"
 #include "bench/probe.h"
 #include "qt/program/game_application.h"
@@ -90,8 +91,12 @@ public:
         const bool resting = rest_ < 0 || (rest_ > 0 && played_ >= rest_);
         if (!resting && before >= 0 && state_.Mrize(before) < zdrhacek::FullBars)
             window_.game().Okna_Click(static_cast<std::int16_t>(before));
-        if (at >= end_) {
+        // With escapes the run ends once its time is up and it has measured
+        // an escape: on a starved machine that takes longer, not fewer escapes.
+        if (at >= end_ && (rest_ == 0 || record_.escapes() > 0)) {
             record_.print(ms_);
+            // The span the figures cover, for the count from outside.
+            zb::figure("measured_s", std::chrono::duration<double>(at - warm_).count());
             if (boxes_)
                 boxes_->print();
             if (marginUs_)

@@ -112,8 +112,23 @@ QRect SceneWidget::logicalRect(const scene::Rect& sceneRect) const {
 
 void SceneWidget::invalidate(const scene::Rect& r) {
     // A paint that finds a new layout paints all of it already.
-    if (!painting_)
-        update(logicalOf(r));
+    if (painting_)
+        return;
+    update(logicalOf(r));
+    // Below a ratio of 1 Qt paints one to one (see paintScale) but hands the
+    // window system the painted region scaled by the ratio, in the window's
+    // coordinates: paint pixels reach the screen only where some updated
+    // logical rectangle, so scaled, covers them. Update that rectangle too.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio >= 1 || isWindow())
+        return;
+    const QPoint origin = mapTo(window(), QPoint());
+    const double x0 = (origin.x() + r.x) / ratio - origin.x();
+    const double y0 = (origin.y() + r.y) / ratio - origin.y();
+    const double x1 = (origin.x() + r.x + r.w) / ratio - origin.x();
+    const double y1 = (origin.y() + r.y + r.h) / ratio - origin.y();
+    update(QRect(QPoint(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))),
+                 QPoint(static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1)))));
 }
 
 QPoint SceneWidget::devicePixel(QPointF position) const {

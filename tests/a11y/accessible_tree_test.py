@@ -11,6 +11,7 @@ bar and box have names; at a 1 ms clock each slot is announced a few times a
 second at most, and the last announcement of each slot tells its state.
 """
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -70,7 +71,18 @@ def main(binary):
     # On X (the suite runs with the offscreen platform by default), with the bridge on.
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                XDG_RUNTIME_DIR=runtime)
-    wm = subprocess.Popen(["openbox"], env=env, stderr=subprocess.DEVNULL)
+    # openbox is ready once its main loop runs, which its --startup command
+    # marks; it claims the screen before that, and a window mapped in between
+    # can stay unmapped.
+    ready = os.path.join(runtime, "openbox-ready")
+    if os.path.exists(ready):
+        os.unlink(ready)
+    wm = subprocess.Popen(["openbox", "--startup", "touch " + shlex.quote(ready)], env=env,
+                          stderr=subprocess.DEVNULL)
+    if not wait_for(lambda: os.path.exists(ready) or wm.poll() is not None) or not os.path.exists(ready):
+        wm.kill()
+        sys.exit("FAIL: openbox " + ("ended" if wm.poll() is not None else "did not reach its main loop")
+                 + " before the game could start")
     game = subprocess.Popen([binary], env=env)
     try:
         app = wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)

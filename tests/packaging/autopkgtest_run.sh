@@ -3,8 +3,10 @@
 # without installing anything: each test runs in a private mount namespace in
 # which the packages' files, unpacked into a temporary directory, lie over /usr
 # (an overlay that only this test's processes see). The dpkg database and the
-# system's files stay as they are. The tests' other dependencies must already be
-# installed; a test whose dependencies are missing is skipped with a line.
+# system's files stay as they are (checked for the packages under test and the
+# tests' dependencies, not the whole database). The tests' other dependencies
+# must already be installed; a test whose dependencies are missing is skipped
+# with a line.
 # Usage: autopkgtest_run.sh SOURCE_TREE DEB...   (as root: mounts need it)
 # Exit status: 0 all passed, 1 a failure, 77 nothing could run (not root, no namespaces).
 set -eu
@@ -34,17 +36,25 @@ awk '
 ' "$control" >"$work/stanzas"
 [ -s "$work/stanzas" ] || fail "$control names no tests"
 
-# What the system has installed, to hold it unchanged.
-installed() { dpkg-query -W -f='${Package}:${Architecture} ${Version} ${db:Status-Abbrev}\n' | sort; }
+# dep_names DEPENDS: the package names of a Depends field, one a line, without
+# versions; of alternatives the first.
+dep_names() { echo "$1" | tr ',' '\n' | sed 's/^[ \t]*//; s/[ \t(|].*//' | grep -v -e '^$' -e '^@$' || true; }
+
+# The packages this run touches: those under test and the tests' dependencies.
+# They must stay as they are; the rest of the machine is no business of this
+# test (another package manager may be at work on it meanwhile).
+touched=$( { echo "$packages"; cut -f2 "$work/stanzas" | while IFS= read -r d; do dep_names "$d"; done; } | sort -u)
+installed() {
+  # shellcheck disable=SC2086 # one name a word
+  dpkg-query -W -f='${Package}:${Architecture} ${Version} ${db:Status-Abbrev}\n' $touched 2>/dev/null | sort || true
+}
 installed >"$work/installed-before"
 passed=0 skipped=0
 tab=$(printf '\t')
 while IFS="$tab" read -r tests depends restrictions; do
   # Depends: "@" is the packages under test; every other one must be installed.
   missing=
-  for dep in $(echo "$depends" | tr ',' ' '); do
-    name=${dep%%(*}
-    [ "$name" = "@" ] && continue
+  for name in $(dep_names "$depends"); do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$name" 2>/dev/null) || true
     [ "$status" = installed ] || missing="$missing $name"
   done
@@ -77,6 +87,7 @@ while IFS="$tab" read -r tests depends restrictions; do
   done
 done <"$work/stanzas"
 installed >"$work/installed-after"
-diff -u "$work/installed-before" "$work/installed-after" || fail "the installed packages changed"
+diff -u "$work/installed-before" "$work/installed-after" ||
+  fail "the packages under test or the tests' dependencies changed on this machine"
 [ "$passed" -gt 0 ] || { echo "SKIP: no autopkgtest could run"; exit 77; }
-echo "autopkgtests: $passed passed, $skipped skipped; the installed packages are unchanged"
+echo "autopkgtests: $passed passed, $skipped skipped; the packages under test and the tests' dependencies are unchanged"

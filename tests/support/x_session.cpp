@@ -49,26 +49,36 @@ XSession::XSession(bool windowManager, const std::string& screen) {
     if (number.empty())
         throw std::runtime_error("Xvfb did not start");
     display_ = ":" + number;
-    if (windowManager) {
-        // openbox sets _NET_SUPPORTING_WM_CHECK before its main loop listens,
-        // and a window mapped in between may never be managed (nor
-        // activated); its --startup command runs once it listens.
-        char ready[] = "/tmp/zdrhacek-openbox-XXXXXX";
-        const int fd = mkstemp(ready);
-        if (fd >= 0) {
-            close(fd);
-            unlink(ready);
-        }
-        windowManager_ =
-            Child({"openbox", "--startup", std::string("touch ") + ready}, environment());
-        waitFor([&] { return access(ready, F_OK) == 0; });
-        unlink(ready);
-        // openbox owns the WM_S0 selection once it manages the screen.
-        waitFor([this] {
-            return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                   std::string::npos;
-        });
-    }
+    if (windowManager)
+        startWindowManager();
+}
+
+// openbox sets _NET_SUPPORTING_WM_CHECK before its main loop listens, and a
+// window mapped in that gap can stay unmapped until another X event wakes it.
+// It runs its --startup command once it is about to enter that loop, so the
+// session is ready only when that command has left its mark.
+void XSession::startWindowManager() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/zdrhacek-wm-XXXXXX";
+    if (!mkdtemp(dir.data()))
+        throw std::runtime_error("cannot make a folder for openbox's start: " +
+                                 std::string(std::strerror(errno)));
+    const std::string ready = dir + "/ready";
+    windowManager_ = Child({"openbox", "--startup", "touch " + shellQuote(ready)}, environment());
+    bool ended = false;
+    const bool started = waitFor([&] {
+        ended = windowManager_.exited();
+        return ended || access(ready.c_str(), F_OK) == 0;
+    });
+    unlink(ready.c_str());
+    rmdir(dir.c_str());
+    if (ended)
+        throw std::runtime_error("openbox ended (status " +
+                                 std::to_string(windowManager_.exitStatus().value_or(-1)) +
+                                 ") before its main loop ran");
+    if (!started)
+        throw std::runtime_error("openbox did not reach its main loop (no --startup command run) "
+                                 "within 30 s");
 }
 
 XSession::~XSession() {
@@ -151,6 +161,15 @@ bool XSession::activate(const std::string& window) const {
     if (status != 0)
         return false;
     // --sync waits for the active-window property; keys follow the input focus.
+    return waitForFocus(window);
+}
+
+bool XSession::focus(const std::string& window) const {
+    run("timeout 10 xdotool windowfocus --sync " + window);
+    return waitForFocus(window);
+}
+
+bool XSession::waitForFocus(const std::string& window) const {
     return waitFor([&] {
         const std::string focus = run("xdotool getwindowfocus");
         return std::atol(focus.c_str()) == std::atol(window.c_str());

@@ -26,6 +26,8 @@ struct Geometry {
 class XSession {
 public:
     // A private Xvfb with one screen of this size (WIDTHxHEIGHT), and openbox if asked.
+    // Throws, saying why, when either is not ready within its time: openbox is
+    // ready once its main loop runs, not when it first claims the screen.
     explicit XSession(bool windowManager = false, const std::string& screen = "1600x1200");
     ~XSession();
 
@@ -60,6 +62,8 @@ public:
     void type(const std::string& text) const;
     // Asks the window manager to activate the window and waits until it has.
     bool activate(const std::string& window) const;
+    // Without a window manager: gives the window the input focus and waits until it has it.
+    bool focus(const std::string& window) const;
     void move(const std::string& window, int x, int y) const;
     // Waits until a top-level window with this exact name is mapped; its id,
     // or empty when none appeared before the deadline.
@@ -73,6 +77,9 @@ public:
     void closeWindow(const std::string& window) const;
 
 private:
+    void startWindowManager();
+    bool waitForFocus(const std::string& window) const;
+
     std::string display_;
     Child server_;
     Child windowManager_;

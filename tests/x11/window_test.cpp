@@ -93,6 +93,7 @@ TEST_P(ScaledRealX, TheWindowLiesOnTheScreenAndShowsTheWholeSceneInWholeBlocks) 
     // whole k x k blocks there. The widget may start half a device pixel
     // into a row, so the rows around the expected one are tried too.
     Image shot;
+    int cue = -1; // the slot with the keyboard's cue around it, -1 for none
     auto sceneTop = [&](int left, int top) -> std::optional<int> {
         for (int y0 = top - 1; y0 <= top + 1; ++y0) {
             if (y0 < 0 || y0 + scene::Height * k > shot.height)
@@ -107,7 +108,7 @@ TEST_P(ScaledRealX, TheWindowLiesOnTheScreenAndShowsTheWholeSceneInWholeBlocks) 
                     else
                         blocks = colour == at.at(x0 / k, y / k);
                 }
-            if (blocks && readScene(at, pictures))
+            if (blocks && readScene(at, pictures, cue))
                 return y0;
         }
         return std::nullopt;
@@ -116,15 +117,29 @@ TEST_P(ScaledRealX, TheWindowLiesOnTheScreenAndShowsTheWholeSceneInWholeBlocks) 
     int areaTop = 0, top = 0;
     std::optional<int> y0;
     // A capture taken during a repaint shows no whole scene; the next one will.
-    waitFor([&] {
-        shot = x.capture();
-        areaTop = shot.height - areaHeight;
-        top = areaTop + (areaHeight - scene::Height * k) / 2;
-        y0 = shot.width == areaWidth && areaTop > 0 ? sceneTop(left, top) : std::nullopt;
-        return y0.has_value();
-    });
+    auto wholeScene = [&] {
+        return waitFor([&] {
+            shot = x.capture();
+            areaTop = shot.height - areaHeight;
+            top = areaTop + (areaHeight - scene::Height * k) / 2;
+            y0 = shot.width == areaWidth && areaTop > 0 ? sceneTop(left, top) : std::nullopt;
+            return y0.has_value();
+        });
+    };
+    // The scene as the game repaints it in parts, not only its first full
+    // paint: the clock stopped (Ctrl+P), then Up Up Home, whose frame with the
+    // keyboard's cue at the first window shows that both have been handled,
+    // and which repaints only around that window.
+    ASSERT_TRUE(c.windowManager ? x.activate(x.windowId()) : x.focus(x.windowId()))
+        << "the game's window never got the focus";
+    x.key("ctrl+p");
+    for (const char* key : {"Up", "Up", "Home"})
+        x.key(key);
+    cue = 0;
+    wholeScene();
     ASSERT_EQ(shot.width, areaWidth);
-    ASSERT_TRUE(y0) << "no whole-block scene near (" << left << ", " << top << ")";
+    ASSERT_TRUE(y0) << "no whole-block scene with the cue at the first window near (" << left
+                    << ", " << top << ")";
 
     // Around the scene, the margin of the shared rule: sky above the scene and
     // beside the sky strip, wall elsewhere. The placement is that of the area
