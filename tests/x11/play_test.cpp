@@ -63,22 +63,29 @@ TEST_F(Playing, AClickOnASawnWindowPutsABarBackOnScreen) {
     x.key("ctrl+p");
     auto before = handled(x, pictures, {"Up", "Up", "Home"}, 0);
     ASSERT_TRUE(before) << "no paused scene with the cue at the first window";
-    // Resume, click, pause, sent together. A tick that still comes in between
-    // moves the prisoner; then the frame after it is the next start.
+    // Resume and click, sent together; then the first frame in which the
+    // clicked window shows anything else (the click hid the cue, so a frame
+    // with the cue still at the first window is not read). The window is not
+    // the prisoner's, so only the second tick after the resume could saw it:
+    // then the game is paused again and the next attempt starts from there.
+    // The pause is not sent with the click: on a starved machine the game has
+    // been seen to take a Ctrl+P sent after a click before the click itself.
     for (int attempt = 1;; ++attempt) {
         const int slot = sawnWindow(*before);
         ASSERT_GE(slot, 0) << "no sawn window in the paused frame";
         const scene::Rect r = scene::SlotRects[slot];
-        x.xdotool("key --clearmodifiers ctrl+p " + x.clickCommands(r.x + r.w - 1, r.y + r.h - 1) +
-                  " key --clearmodifiers ctrl+p"); // its bottom-right edge pixel
-        // The click hid the cue; Up Up Home shows it again.
-        const auto after = handled(x, pictures, {"Up", "Up", "Home"}, 0);
-        ASSERT_TRUE(after) << "no paused scene after the click";
-        if (oneBarBack(*before, *after, slot))
+        x.xdotool("key --clearmodifiers ctrl+p " +
+                  x.clickCommands(r.x + r.w - 1, r.y + r.h - 1)); // its bottom-right edge pixel
+        const auto after = waitForScene(x, pictures, [&](const scene::SlotViews& v) {
+            return v[slot].bars != (*before)[slot].bars || v[slot].prisoner;
+        });
+        ASSERT_TRUE(after) << "the click on slot " << slot << " put no bar back";
+        if ((*after)[slot].bars == (*before)[slot].bars + 1)
             return;
-        ASSERT_FALSE(*after == *before) << "the click on slot " << slot << " put no bar back";
-        ASSERT_LT(attempt, 5) << "a tick came between resume and pause " << attempt << " times";
-        before = after;
+        ASSERT_LT(attempt, 5) << "a tick sawed the clicked window first " << attempt << " times";
+        x.key("ctrl+p");
+        before = handled(x, pictures, {"Up", "Up", "Home"}, 0);
+        ASSERT_TRUE(before) << "no paused scene with the cue at the first window";
     }
 }
 
