@@ -63,7 +63,8 @@ extern "C" int timerfd_settime(int fd, int flags, const itimerspec* value, itime
         const std::uint64_t i =
             std::atomic_ref<std::uint64_t>(records->count).fetch_add(1, std::memory_order_relaxed);
         if (i < capacity) {
-            const bool arms = value && (value->it_value.tv_sec != 0 || value->it_value.tv_nsec != 0);
+            const bool arms =
+                value && (value->it_value.tv_sec != 0 || value->it_value.tv_nsec != 0);
             records->record[i] = {static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000ULL +
                                       static_cast<std::uint64_t>(now.tv_nsec),
                                   arms ? 1U : 0U};

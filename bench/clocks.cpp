@@ -69,8 +69,8 @@ void runSleep(int ms, double seconds, std::chrono::nanoseconds margin) {
                                 std::chrono::duration<double>(seconds));
     for (;;) {
         const auto due = zb::Clock::now() + std::chrono::milliseconds(ms);
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            (due - margin).time_since_epoch());
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>((due - margin).time_since_epoch());
         const timespec t{static_cast<time_t>(ns.count() / 1'000'000'000),
                          static_cast<long>(ns.count() % 1'000'000'000)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {

@@ -39,14 +39,14 @@ using Figures = std::map<std::string, double>;
 struct Settings {
     // Many short runs: a burst of load from elsewhere spoils one run, not the median.
     int clockRuns = 5;
-    double clockSeconds = 0.5; // per run at 1, 2 and 10 ms
-    double slowSeconds = 1.0;  // per run at 100 ms
+    double clockSeconds = 0.5;  // per run at 1, 2 and 10 ms
+    double slowSeconds = 1.0;   // per run at 100 ms
     double escapeSeconds = 1.0; // per run with escapes at 10 ms, where they are rarer
     // The player with escapes rests after this many ticks (at 1 ms, at 10 ms).
     int rest1 = 100, rest10 = 10;
-    double idleSeconds = 4.0;   // per run at 500 ms: 8 ticks
+    double idleSeconds = 4.0; // per run at 500 ms: 8 ticks
     int idleRuns = 3;
-    int startupRuns = 31;      // a start-up varies by a quarter from one to the next here
+    int startupRuns = 31; // a start-up varies by a quarter from one to the next here
     int coldRuns = 7;
     int paintRuns = 3;
     int paintCount = 200;
@@ -202,8 +202,7 @@ Goal ratioAtMost(double v) {
 // the same run, the ratio of the medians, and the goal.
 // A figure that a run said it could not produce (a starved run, say) is
 // reported with the reason and fails nothing; one simply missing fails.
-void line(const std::string& name, const Figure& ours, const Figure& baseline,
-          Goal goal = noGoal) {
+void line(const std::string& name, const Figure& ours, const Figure& baseline, Goal goal = noGoal) {
     if (!ours && !ours.whyNot.empty()) {
         std::cout << name << ": not measured " << ours.whyNot << "\n" << std::flush;
         return;
@@ -327,7 +326,8 @@ Figures runCounted(const std::vector<std::string>& argv, std::vector<std::string
     } else if (f.count("escapes_per_s")) {
         // The game saw an escape that its timer calls do not show as one:
         // on a starved machine one tick's calls can lie far apart.
-        for (const char* name : {"outside_escapes", "outside_after_escape_ms", "outside_escape_tick_ms"})
+        for (const char* name :
+             {"outside_escapes", "outside_after_escape_ms", "outside_escape_tick_ms"})
             markNotMeasured(f, name, "(the timer calls show no escape in the measured span)");
     }
     return f;
@@ -365,8 +365,8 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
         // warm starts (program, libraries, fonts, translations) leaves the
         // page cache, unless another running process has it mapped.
         const std::string files = workDir + "/mapped-files";
-        const auto startup = with(with(p.env, "ZDRHACEK_BENCH=startup"),
-                                  "ZDRHACEK_BENCH_FILES=" + files);
+        const auto startup =
+            with(with(p.env, "ZDRHACEK_BENCH=startup"), "ZDRHACEK_BENCH_FILES=" + files);
         for (int r = 0; r < s.startupRuns; ++r) {
             x.add("bare.", run({prog.bare}, startup));
             x.add("game.", run({prog.game}, startup));
@@ -384,8 +384,7 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
         line(su + "cold.first_frame_ms", x("game.cold.first_frame_ms"),
              x("bare.cold.first_frame_ms"), ratioAtMost(1.05));
         line(su + "first_paint_ms", x("game.first_paint_ms"), x("bare.first_paint_ms"));
-        line(su + "peak_rss_mb", x("game.peak_rss_mb"), x("bare.peak_rss_mb"),
-             ratioAtMost(1.05));
+        line(su + "peak_rss_mb", x("game.peak_rss_mb"), x("bare.peak_rss_mb"), ratioAtMost(1.05));
         // Steadier than the wall time, which the machine's other work shakes.
         line(su + "cpu_ms", x("game.cpu_ms"), x("bare.cpu_ms"));
     }
@@ -686,9 +685,9 @@ void measurePlatform(const Platform& p, const Settings& s, const Programs& prog)
         const std::string c = "cost." + P + "." + std::to_string(ms) + "ms.";
         // The paints: how often (at most once a refresh, at most once a
         // tick) and how long one takes.
-        for (const char* f : {"cpu_us_per_tick", "cpu_ms_per_s", "total_cpu_us_per_tick",
-                              "total_cpu_ms_per_s", "wakeups_per_tick", "margin_us",
-                              "paints_per_s", "paint_us"})
+        for (const char* f :
+             {"cpu_us_per_tick", "cpu_ms_per_s", "total_cpu_us_per_tick", "total_cpu_ms_per_s",
+              "wakeups_per_tick", "margin_us", "paints_per_s", "paint_us"})
             if (x(g + f))
                 line(c + f, x(g + f), std::nullopt);
     }

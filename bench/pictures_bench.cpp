@@ -6,10 +6,10 @@
 // pictures. With the argument "copy" the same is measured of a plain copy of
 // the same bytes instead (the baseline): the same images allocated at the same
 // sizes, each filled with a byte-for-byte copy of its table, the prisoner
-// pictures as copies of the windows, the icons as the game makes them. median_ms is the median of the calls after it; draw_* the same for
-// the drawing code, which runs only at build time and in tests. One
-// "name: value" line each, read by zdrhacek-bench; the checksum keeps the work
-// from being optimised away.
+// pictures as copies of the windows, the icons as the game makes them. median_ms is the median of
+// the calls after it; draw_* the same for the drawing code, which runs only at build time and in
+// tests. One "name: value" line each, read by zdrhacek-bench; the checksum keeps the work from
+// being optimised away.
 #include "logic/pictures/embedded.h"
 
 #include <algorithm>

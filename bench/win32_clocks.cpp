@@ -177,7 +177,8 @@ struct CostMeter {
         into[prefix + ".wineserver_cpu_ms_per_s"].push_back(wine);
         into[prefix + ".x_cpu_ms_per_s"].push_back(xs);
         into[prefix + ".wakeups_per_s"].push_back((ownWakeUps() - wake0) / span);
-        into[prefix + ".main_thread_wakeups_per_s"].push_back((ownWakeUps(true) - mainWake0) / span);
+        into[prefix + ".main_thread_wakeups_per_s"].push_back((ownWakeUps(true) - mainWake0) /
+                                                              span);
     }
 };
 
@@ -185,7 +186,8 @@ struct CostMeter {
 // it lives: what wakes a program that waits for its next message.
 class MessageCount {
 public:
-    MessageCount() : hook_(SetWindowsHookExW(WH_GETMESSAGE, &count, nullptr, GetCurrentThreadId())) {
+    MessageCount()
+        : hook_(SetWindowsHookExW(WH_GETMESSAGE, &count, nullptr, GetCurrentThreadId())) {
         counts().clear();
     }
     ~MessageCount() {
@@ -197,12 +199,13 @@ public:
     // Adds PREFIX.messages_per_tick.KIND for the kinds that wake a waiting loop.
     static void report(std::map<std::string, std::vector<double>>& into, const std::string& prefix,
                        long ticks) {
-        std::map<std::string, double> kinds{{"paint", 0}, {"timer", 0}, {"announce", 0}, {"other", 0}};
+        std::map<std::string, double> kinds{
+            {"paint", 0}, {"timer", 0}, {"announce", 0}, {"other", 0}};
         for (const auto& [message, n] : counts()) {
-            const char* kind = message == WM_PAINT                   ? "paint"
-                               : message == WM_TIMER                 ? "timer"
+            const char* kind = message == WM_PAINT                  ? "paint"
+                               : message == WM_TIMER                ? "timer"
                                : message == MainWindow::WM_ANNOUNCE ? "announce"
-                                                                     : "other";
+                                                                    : "other";
             kinds[kind] += static_cast<double>(n);
         }
         for (const auto& [kind, n] : kinds)
@@ -425,13 +428,12 @@ struct GameRun {
 
     GameRun() {
         window.quitOnDestroy = false;
-        window.messageBox = [this](HWND owner, const std::wstring& text,
-                                   const std::wstring& title, UINT style) {
+        window.messageBox = [this](HWND owner, const std::wstring& text, const std::wstring& title,
+                                   UINT style) {
             ++escapes;
             played = 0;
             boxTick = lastTick;
-            HHOOK hook =
-                SetWindowsHookExW(WH_CBT, dismissAtOnce, nullptr, GetCurrentThreadId());
+            HHOOK hook = SetWindowsHookExW(WH_CBT, dismissAtOnce, nullptr, GetCurrentThreadId());
             const double shown = nowSeconds();
             MessageBoxW(owner, text.c_str(), title.c_str(), style);
             if (hook)
@@ -462,8 +464,8 @@ struct GameRun {
         loopFor(0.2, &window.NativeClock());
     }
     // Plays for `seconds`; adds PREFIX.ticks_per_s, the costs and the escapes' figures.
-    void play(int ms, double seconds, int restEvery, std::map<std::string, std::vector<double>>& into,
-              const std::string& prefix) {
+    void play(int ms, double seconds, int restEvery,
+              std::map<std::string, std::vector<double>>& into, const std::string& prefix) {
         state.Rychlost = static_cast<std::int16_t>(ms);
         rest = restEvery;
         played = 0;
@@ -653,9 +655,9 @@ double msSinceStart() {
         return -1;
     FILETIME now;
     GetSystemTimePreciseAsFileTime(&now);
-    const long long ns =
-        ((static_cast<long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime) -
-         116444736000000000LL) * 100;
+    const long long ns = ((static_cast<long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime) -
+                          116444736000000000LL) *
+                         100;
     return static_cast<double>(ns - _wcstoi64(t0, nullptr, 10)) / 1e6;
 }
 

@@ -65,8 +65,8 @@ bool parse(const char* text, long long& out) {
 }
 
 constexpr char Usage[] = "usage: zdrhacek-headless [--ticks N] [--seed S] [--clicks C]\n"
-                        "  plays N clock ticks (default 1000) with C random clicks before each\n"
-                        "  tick (default 0) and prints one line per escape\n";
+                         "  plays N clock ticks (default 1000) with C random clicks before each\n"
+                         "  tick (default 0) and prints one line per escape\n";
 
 // A wrong command line: what was wrong, then the usage, on stderr; status 2.
 int badArguments(const std::string& what) {

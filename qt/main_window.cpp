@@ -33,11 +33,10 @@ QPixmap pixmap(const IndexedImage& icon) {
 
 } // namespace
 
-MainWindow::MainWindow(GameState& state, SpeedDialogFactory dialogs,
-                           const ClockFactory& clocks, PictureSet pictures)
+MainWindow::MainWindow(GameState& state, SpeedDialogFactory dialogs, const ClockFactory& clocks,
+                       PictureSet pictures)
     : state_(state), pictures_(std::move(pictures)), clock_(clocks([this] { core_.Tick(); })),
-      core_(state_, *this, pictures_),
-      closeUnderBox_(*this, [this] { core_.CloseRequested(); }) {
+      core_(state_, *this, pictures_), closeUnderBox_(*this, [this] { core_.CloseRequested(); }) {
     setObjectName("mainWindow");
     setWindowTitle(fromUtf8(texts::Title));
     icon_.addPixmap(pixmap(pictures_.icon16));

@@ -34,8 +34,8 @@ public:
     // game), so the window is never shown with empty slots. The game clock is
     // made by `clocks`, given the window's tick handler.
     MainWindow(GameState& state, SpeedDialogFactory dialogs,
-                 const ClockFactory& clocks = platformClock,
-                 PictureSet pictures = embeddedPictures());
+               const ClockFactory& clocks = platformClock,
+               PictureSet pictures = embeddedPictures());
     ~MainWindow() override;
 
     // Shows the window centred in the screen's work area (its top left inside

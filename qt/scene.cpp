@@ -17,7 +17,6 @@
 
 namespace zdrhacek::qt {
 
-
 SceneWidget::SceneWidget(MainWindowCore& core, QWidget* parent) : QWidget(parent), core_(core) {
     const Image& image = core_.Frame();
     frame_ = QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,

@@ -49,7 +49,8 @@ void putBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
         out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+void chunk(std::vector<std::uint8_t>& png, const char* type,
+           const std::vector<std::uint8_t>& data) {
     putBig32(png, static_cast<std::uint32_t>(data.size()));
     std::vector<std::uint8_t> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
@@ -113,8 +114,9 @@ private:
     void literal(std::uint8_t byte) { symbol(byte); }
     // A copy of the byte before, `length` (3 to 258) times.
     void match(int length) {
-        static constexpr int Base[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static constexpr int Base[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                       15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                       67, 83, 99, 115, 131, 163, 195, 227, 258};
         static constexpr int Extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
         int i = 28;
@@ -140,15 +142,17 @@ std::vector<std::uint8_t> png(const Image& image) {
     };
     for (int y = 0; y < image.height; ++y) {
         const bool sameAsAbove =
-            y > 0 && std::equal(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width,
-                                image.pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * image.width,
-                                image.pixels.begin() + static_cast<std::ptrdiff_t>(y - 1) * image.width);
+            y > 0 &&
+            std::equal(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width,
+                       image.pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * image.width,
+                       image.pixels.begin() + static_cast<std::ptrdiff_t>(y - 1) * image.width);
         raw.push_back(sameAsAbove ? 2 : 1);
         for (int x = 0; x < image.width; ++x)
             for (int channel = 0; channel < 3; ++channel)
                 raw.push_back(sameAsAbove ? 0
                                           : static_cast<std::uint8_t>(
-                                                byteAt(x, y, channel) - (x > 0 ? byteAt(x - 1, y, channel) : 0)));
+                                                byteAt(x, y, channel) -
+                                                (x > 0 ? byteAt(x - 1, y, channel) : 0)));
     }
     std::vector<std::uint8_t> z = {0x78, 0x01};
     const std::vector<std::uint8_t> deflated = Deflater().compress(raw);
@@ -164,7 +168,8 @@ std::vector<std::uint8_t> png(const Image& image) {
     std::vector<std::uint8_t> header;
     putBig32(header, static_cast<std::uint32_t>(image.width));
     putBig32(header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, filters per row, no interlace
+    header.insert(header.end(),
+                  {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, filters per row, no interlace
     chunk(out, "IHDR", header);
     chunk(out, "IDAT", z);
     chunk(out, "IEND", {});
@@ -203,15 +208,16 @@ bool writeFile(const std::string& path, std::string_view text) {
 
 bool writePng(const std::string& path, const Image& image) {
     const std::vector<std::uint8_t> bytes = png(image);
-    return writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return writeFile(path,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // page.html with its markers filled in; false (and a message) if one is missing.
 bool fill(std::string& shell, std::string_view marker, std::string_view text) {
     const std::size_t at = shell.find(marker);
     if (at == std::string::npos) {
-        std::fprintf(stderr, "zdrhacek-page-files: no %.*s in the shell\n", static_cast<int>(marker.size()),
-                     marker.data());
+        std::fprintf(stderr, "zdrhacek-page-files: no %.*s in the shell\n",
+                     static_cast<int>(marker.size()), marker.data());
         return false;
     }
     shell.replace(at, marker.size(), text);
@@ -219,8 +225,8 @@ bool fill(std::string& shell, std::string_view marker, std::string_view text) {
 }
 
 std::string iconLink() {
-    return "<link rel=\"icon\" href=\"data:image/png;base64," + base64(png(embeddedPictures().icon32.toRgb())) +
-           "\">";
+    return "<link rel=\"icon\" href=\"data:image/png;base64," +
+           base64(png(embeddedPictures().icon32.toRgb())) + "\">";
 }
 
 int single(const char* shellPath, const char* cssPath, const char* startPath, const char* outPath) {
@@ -228,8 +234,10 @@ int single(const char* shellPath, const char* cssPath, const char* startPath, co
     if (!readFile(shellPath, shell) || !readFile(cssPath, css) || !readFile(startPath, start))
         return 1;
     const std::string head = iconLink() + "\n<style>\n" + css + "</style>";
-    // The game's script (wasm inside) waits in a template until the start script has checked the browser.
-    const std::string body = "<template id=\"game-script\">{{{ SCRIPT }}}</template>\n<script>\n" + start + "</script>";
+    // The game's script (wasm inside) waits in a template until the start script has checked the
+    // browser.
+    const std::string body =
+        "<template id=\"game-script\">{{{ SCRIPT }}}</template>\n<script>\n" + start + "</script>";
     if (!fill(shell, "@PAGE_TITLE@", texts::Title) || !fill(shell, "@PAGE_HEAD@", head) ||
         !fill(shell, "@PAGE_START@", body))
         return 1;
@@ -240,13 +248,14 @@ int hosted(const char* shellPath, const std::string& dir) {
     std::string shell;
     if (!readFile(shellPath, shell))
         return 1;
-    const std::string head = iconLink() + "\n<link rel=\"manifest\" href=\"manifest.webmanifest\">\n" +
-                             "<meta name=\"theme-color\" content=\"" + std::string(CaptionColour) + "\">\n" +
-                             "<link rel=\"stylesheet\" href=\"page.css\">\n" +
-                             // The game's script and wasm are asked for one after the other (start.js,
-                             // zdrhacek.js, the wasm); fetched while the page is read, they are there sooner.
-                             "<link rel=\"preload\" href=\"zdrhacek.js\" as=\"script\">\n" +
-                             "<link rel=\"preload\" href=\"zdrhacek.wasm\" as=\"fetch\" crossorigin>";
+    const std::string head =
+        iconLink() + "\n<link rel=\"manifest\" href=\"manifest.webmanifest\">\n" +
+        "<meta name=\"theme-color\" content=\"" + std::string(CaptionColour) + "\">\n" +
+        "<link rel=\"stylesheet\" href=\"page.css\">\n" +
+        // The game's script and wasm are asked for one after the other (start.js,
+        // zdrhacek.js, the wasm); fetched while the page is read, they are there sooner.
+        "<link rel=\"preload\" href=\"zdrhacek.js\" as=\"script\">\n" +
+        "<link rel=\"preload\" href=\"zdrhacek.wasm\" as=\"fetch\" crossorigin>";
     if (!fill(shell, "@PAGE_TITLE@", texts::Title) || !fill(shell, "@PAGE_HEAD@", head) ||
         !fill(shell, "@PAGE_START@", "<script src=\"start.js\"></script>"))
         return 1;
@@ -259,18 +268,20 @@ int hosted(const char* shellPath, const std::string& dir) {
     const Image inner = pictures.icon32.toRgb().enlarged(MaskableFactor);
     maskable.blit(inner, (MaskableSize - inner.width) / 2, (MaskableSize - inner.height) / 2);
 
-    const std::string manifest = std::string("{\n") + "  \"name\": \"" + std::string(texts::Title) + "\",\n" +
-                                 "  \"short_name\": \"Zdrháček\",\n" + "  \"lang\": \"cs\",\n" +
-                                 "  \"start_url\": \"./\",\n" + "  \"scope\": \"./\",\n" +
-                                 "  \"display\": \"standalone\",\n" + "  \"background_color\": \"" +
-                                 std::string(DesktopColour) + "\",\n" + "  \"theme_color\": \"" +
-                                 std::string(CaptionColour) + "\",\n" + "  \"icons\": [\n" +
-                                 "    { \"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\" },\n" +
-                                 "    { \"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\" },\n" +
-                                 "    { \"src\": \"icon-maskable-512.png\", \"sizes\": \"512x512\", \"type\": "
-                                 "\"image/png\", \"purpose\": \"maskable\" }\n" +
-                                 "  ]\n}\n";
-    const bool ok = writeFile(dir + "/index.html", shell) && writeFile(dir + "/manifest.webmanifest", manifest) &&
+    const std::string manifest =
+        std::string("{\n") + "  \"name\": \"" + std::string(texts::Title) + "\",\n" +
+        "  \"short_name\": \"Zdrháček\",\n" + "  \"lang\": \"cs\",\n" +
+        "  \"start_url\": \"./\",\n" + "  \"scope\": \"./\",\n" +
+        "  \"display\": \"standalone\",\n" + "  \"background_color\": \"" +
+        std::string(DesktopColour) + "\",\n" + "  \"theme_color\": \"" +
+        std::string(CaptionColour) + "\",\n" + "  \"icons\": [\n" +
+        "    { \"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\" },\n" +
+        "    { \"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\" },\n" +
+        "    { \"src\": \"icon-maskable-512.png\", \"sizes\": \"512x512\", \"type\": "
+        "\"image/png\", \"purpose\": \"maskable\" }\n" +
+        "  ]\n}\n";
+    const bool ok = writeFile(dir + "/index.html", shell) &&
+                    writeFile(dir + "/manifest.webmanifest", manifest) &&
                     writePng(dir + "/icon-192.png", iconAtSize(pictures, 192).toRgb()) &&
                     writePng(dir + "/icon-512.png", iconAtSize(pictures, 512).toRgb()) &&
                     writePng(dir + "/icon-maskable-512.png", maskable);

@@ -70,8 +70,8 @@ Win32Clock::Win32Clock() {
             raisedResolution_ = begin(1) == 0; // TIMERR_NOERROR
         timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
     }
-    frameTimer_ = CreateWaitableTimerExW(nullptr, nullptr, highResolution_ ? HighResolutionTimer : 0,
-                                         TIMER_ALL_ACCESS);
+    frameTimer_ = CreateWaitableTimerExW(
+        nullptr, nullptr, highResolution_ ? HighResolutionTimer : 0, TIMER_ALL_ACCESS);
 }
 
 Win32Clock::~Win32Clock() {

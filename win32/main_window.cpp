@@ -2,12 +2,12 @@
 #include "win32/main_window.h"
 
 #include "logic/game/texts.h"
+#include "win32/accessible.h"
 #include "win32/dib.h"
 #include "win32/dpi.h"
 #include "win32/menu_bar.h"
 #include "win32/message_loop.h"
 #include "win32/resources.h"
-#include "win32/accessible.h"
 #include "win32/text.h"
 
 #include <windowsx.h>
@@ -128,7 +128,8 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::Create() {
     loadIcons(systemDpi());
-    HBRUSH background = CreateSolidBrush(RGB(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
+    HBRUSH background =
+        CreateSolidBrush(RGB(red(scene::Wall), green(scene::Wall), blue(scene::Wall)));
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -151,9 +152,8 @@ bool MainWindow::Create() {
 
     menu_ = createMenuBar();
     const std::wstring title = widen(texts::Title);
-    if (!menu_ ||
-        !CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
-                         scene::Width, scene::Height, nullptr, menu_, instance_, this)) {
+    if (!menu_ || !CreateWindowExW(0, ClassName, title.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   scene::Width, scene::Height, nullptr, menu_, instance_, this)) {
         if (menu_)
             DestroyMenu(menu_); // a menu not given to a window is not destroyed with it
         menu_ = nullptr;
@@ -237,10 +237,10 @@ void MainWindow::resizeFor(UINT dpi, const RECT* suggested) {
         // Inside the work area, the caption first where the window is larger.
         x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right - s.cx)));
         y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom - s.cy)));
-        const scene::DevicePoint at = scene::cascade(
-            {x, y}, {s.cx, s.cy},
-            {work.left, work.top, work.right - work.left, work.bottom - work.top},
-            {stepPx, stepPx}, others);
+        const scene::DevicePoint at =
+            scene::cascade({x, y}, {s.cx, s.cy},
+                           {work.left, work.top, work.right - work.left, work.bottom - work.top},
+                           {stepPx, stepPx}, others);
         SetWindowPos(hwnd_, nullptr, at.x, at.y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     };
     centre(outer);
@@ -489,13 +489,13 @@ void MainWindow::paint() {
     const scene::Placement& placement = core_.Placement();
     const int k = placement.k;
     if (k == 1) {
-        SetDIBitsToDevice(dc, placement.offsetX, placement.offsetY, scene::Width, scene::Height,
-                          0, 0, 0, scene::Height, scene.pixels.data(), &dib_, DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, placement.offsetX, placement.offsetY, scene::Width, scene::Height, 0,
+                          0, 0, scene::Height, scene.pixels.data(), &dib_, DIB_RGB_COLORS);
     } else {
         SetStretchBltMode(dc, COLORONCOLOR); // whole screen pixels per scene pixel
-        StretchDIBits(dc, placement.offsetX, placement.offsetY, scene::Width * k,
-                      scene::Height * k, 0, 0, scene::Width, scene::Height, scene.pixels.data(),
-                      &dib_, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, placement.offsetX, placement.offsetY, scene::Width * k, scene::Height * k,
+                      0, 0, scene::Width, scene::Height, scene.pixels.data(), &dib_, DIB_RGB_COLORS,
+                      SRCCOPY);
     }
     EndPaint(hwnd_, &ps);
     core_.Painted();

@@ -74,7 +74,8 @@ public:
     int SlotAt(int clientX, int clientY) const { return core_.SlotAt(clientX, clientY); }
     RECT SlotClientRect(int slot) const;
     Win32Clock& NativeClock() { return clock_; }
-    // Whether Windows' menu or move/size loop is running (the clock then ticks from a window timer).
+    // Whether Windows' menu or move/size loop is running (the clock then ticks from a window
+    // timer).
     bool InSystemLoop() const { return systemLoop_ != SystemLoop::None; }
 
     // The speed dialog names itself when it is created (and nullptr when it is
@@ -129,14 +130,15 @@ private:
     HMENU menu_ = nullptr;
     HICON iconBig_ = nullptr;
     HICON iconSmall_ = nullptr;
-    bool registered_ = false; // the window class is ours to unregister
+    bool registered_ = false;    // the window class is ours to unregister
     bool framePending_ = false;  // FrameIn asked for a frame that has not come yet
     bool frameBackstop_ = false; // the window timer that brings it under a box is set
     bool underModal_ = false;    // a message box or the speed dialog runs its own loop
     HWND ownDialog_ = nullptr;
     bool announceQueued_ = false;
     int exitStatus_ = 0;
-    // Windows' menu or move/size loop running in this thread (from its WM_ENTER... to its WM_EXIT...).
+    // Windows' menu or move/size loop running in this thread (from its WM_ENTER... to its
+    // WM_EXIT...).
     enum class SystemLoop { None, Menu, MoveSize } systemLoop_ = SystemLoop::None;
     SceneAccessible* accessible_ = nullptr; // made on the first WM_GETOBJECT
 

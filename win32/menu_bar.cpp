@@ -38,9 +38,9 @@ HMENU createMenuBar() {
         bool added = false;
         if (item.menu < 0) {
             dropDowns[i] = CreatePopupMenu();
-            added = dropDowns[i] && AppendMenuW(bar, MF_POPUP | MF_STRING,
-                                                reinterpret_cast<UINT_PTR>(dropDowns[i]),
-                                                text.c_str());
+            added =
+                dropDowns[i] && AppendMenuW(bar, MF_POPUP | MF_STRING,
+                                            reinterpret_cast<UINT_PTR>(dropDowns[i]), text.c_str());
             if (!added && dropDowns[i])
                 DestroyMenu(dropDowns[i]); // not in the bar, so not destroyed with it
         } else {

@@ -20,9 +20,9 @@
 namespace zdrhacek::win32 {
 
 class SpeedDialogWindow final : public zdrhacek::SpeedDialogWindow,
-                          private TextBox,
-                          private ScrollBar,
-                          private Window {
+                                private TextBox,
+                                private ScrollBar,
+                                private Window {
 public:
     // Control identifiers; none is IDOK or IDCANCEL, which Enter and Escape produce.
     enum : int { IdRychlost = 101, IdScrollBar, IdEdit, IdOk, IdMin, IdMax };

@@ -179,8 +179,14 @@ std::string quoteArgument(std::string_view argument, Charset charset) {
             n > 0 && std::string_view("$`\\\"!").find(argument[i]) == std::string_view::npos;
         i += std::max<std::size_t>(n, 1);
     }
-    if (plainButQuote)
-        return "\"" + std::string(argument) + "\"";
+    if (plainButQuote) {
+        // Appended piece by piece: "\"" + std::string(...) sets off a false
+        // -Wrestrict in GCC 12's inlined memcpy (the mingw build).
+        std::string quoted = "\"";
+        quoted.append(argument);
+        quoted += '"';
+        return quoted;
+    }
     std::string out = "'";
     bool escaping = false; // inside $'...'
     for (std::size_t i = 0; i < argument.size();) {

@@ -3,9 +3,9 @@
 //
 // The logic never calls a toolkit. The main window's core
 // (logic/main_window/core.h) is the game's host: it does the redraw and owns
-// the random source itself, and hands the rest to the front end (logic/main_window/front_end.h, the whole
-// contract of a front end), which supplies the clock as a GameClock. Tests of
-// the game alone use a fake host. Everything runs on one thread, one event at a time.
+// the random source itself, and hands the rest to the front end (logic/main_window/front_end.h, the
+// whole contract of a front end), which supplies the clock as a GameClock. Tests of the game alone
+// use a fake host. Everything runs on one thread, one event at a time.
 #pragma once
 
 #include <string_view>

@@ -65,9 +65,13 @@ struct Placement {
     int toSceneX(int deviceX) const { return floorDiv(deviceX - offsetX, k); }
     int toSceneY(int deviceY) const { return floorDiv(deviceY - offsetY, k); }
     // The slot under a device pixel, edges included, or -1.
-    int slotAt(int deviceX, int deviceY) const { return hitTest(toSceneX(deviceX), toSceneY(deviceY)); }
+    int slotAt(int deviceX, int deviceY) const {
+        return hitTest(toSceneX(deviceX), toSceneY(deviceY));
+    }
     // A scene rectangle in device pixels.
-    Rect toDevice(const Rect& r) const { return {offsetX + r.x * k, offsetY + r.y * k, r.w * k, r.h * k}; }
+    Rect toDevice(const Rect& r) const {
+        return {offsetX + r.x * k, offsetY + r.y * k, r.w * k, r.h * k};
+    }
     // The scene pixels that show (in any part) in a rectangle of device
     // pixels, cut to the scene; empty (no width or no height) where it shows
     // none. What a front end copies of the scene to repaint those device pixels.

@@ -1,7 +1,7 @@
 // libFuzzer target: the speed box's text-to-number conversion against the reference rule, on
 // texts of any length and any UTF-16 units, and the number's text converting back to it.
-#include "reliability/reference.h"
 #include "logic/speed_dialog/conversion.h"
+#include "reliability/reference.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "logic/main_window/keyboard_cursor.h"
 #include "qt/accessible.h"
 #include "qt/scene.h"
-#include "support/qt_still_window.h"
 #include "support/qt_helpers.h"
+#include "support/qt_still_window.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

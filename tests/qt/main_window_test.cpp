@@ -1,8 +1,8 @@
 // The Qt main window under the offscreen platform: pixels, clicks, menus, boxes, activation.
 #include "logic/game/texts.h"
+#include "qt/main_window.h"
 #include "qt/speed_dialog.h"
 #include "support/qt_helpers.h"
-#include "qt/main_window.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -17,7 +17,6 @@
 
 namespace zdrhacek::test {
 namespace {
-
 
 // Stands in for the speed dialog: a real top-level dialog, shown modally, that
 // reports its activation, hiding and close to the core as the real one does,
@@ -135,8 +134,7 @@ TEST_F(MainWindow, StartsWithTheFirstGameDrawnAndTheFrameAsDesigned) {
     const PictureSet pictures = drawPictures();
     for (int i = 0; i < N; ++i) {
         const QImage slot = shown.copy(scene::SlotRects[i].x, scene::SlotRects[i].y, 65, 65);
-        const Image& want =
-            i == state.AktivniOkno ? pictures.prisoner[6] : pictures.windows[6];
+        const Image& want = i == state.AktivniOkno ? pictures.prisoner[6] : pictures.windows[6];
         EXPECT_EQ(differingPixels(slot, toQImage(want)), 0) << "slot " << i;
     }
 }
@@ -372,7 +370,8 @@ TEST(MainWindowUnderABox, OnlyCtrlKReachesTheGame) {
     };
     for (const Case& c : cases)
         for (const bool toTheBox : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (toTheBox ? ", to the box" : ", to the main window"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (toTheBox ? ", to the box" : ", to the main window"));
             GameState state;
             qt::MainWindow window(state, qt::makeSpeedDialog);
             window.show();
@@ -397,7 +396,8 @@ TEST(MainWindowUnderABox, OnlyCtrlKReachesTheGame) {
                     EXPECT_FALSE(running());
                     EXPECT_EQ(window.action(Command::Pause)->text(), caption);
                     for (int i = 0; i < N; ++i)
-                        EXPECT_EQ(state.Mrize(i), bars[static_cast<std::size_t>(i)]) << "slot " << i;
+                        EXPECT_EQ(state.Mrize(i), bars[static_cast<std::size_t>(i)])
+                            << "slot " << i;
                     EXPECT_EQ(end.count(), 0);
                     QTest::keyClick(toTheBox ? b->windowHandle() : window.windowHandle(), Qt::Key_K,
                                     Qt::ControlModifier);

@@ -26,7 +26,6 @@
 namespace zdrhacek::test {
 namespace {
 
-
 class NoDialog : public SpeedDialogWindow {
 public:
     SpeedDialogControls Make() override { return {}; }
@@ -45,8 +44,8 @@ struct ScaleCase {
 std::optional<ScaleCase> requestedCase() {
     const char* text = std::getenv("ZDRHACEK_SCALE_CASE");
     ScaleCase c;
-    if (!text || std::sscanf(text, "%lf,%dx%d,%d", &c.ratio, &c.screenWidth, &c.screenHeight,
-                             &c.k) != 4)
+    if (!text ||
+        std::sscanf(text, "%lf,%dx%d,%d", &c.ratio, &c.screenWidth, &c.screenHeight, &c.k) != 4)
         return std::nullopt;
     return c;
 }
@@ -94,8 +93,11 @@ protected:
     // the colours of the shared margin rule.
     void expectBlocks(const Image& want) {
         const scene::Placement pl = widget().placement();
-        const QImage shot = widget().grab().toImage().convertToFormat(QImage::Format_RGB32).copy(
-            QRect(QPoint(), widget().deviceSize()));
+        const QImage shot = widget()
+                                .grab()
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32)
+                                .copy(QRect(QPoint(), widget().deviceSize()));
         const auto fills = scene::margins(pl, shot.width(), shot.height());
         long long wrongBlocks = 0, wrongMargin = 0;
         for (int dy = 0; dy < shot.height(); ++dy) {
@@ -144,7 +146,8 @@ TEST_F(Scaled, TheWindowHoldsTheWholeSceneAtTheWholeFactorOnTheScreen) {
         << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in "
         << area.width() << "x" << area.height();
     EXPECT_TRUE(window.rect().contains(widget().geometry()));
-    EXPECT_EQ(widget().geometry().bottom(), window.rect().bottom()) << "the scene ends the client area";
+    EXPECT_EQ(widget().geometry().bottom(), window.rect().bottom())
+        << "the scene ends the client area";
 
     const QPixmap pixmap = widget().grab();
     EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), c->ratio);

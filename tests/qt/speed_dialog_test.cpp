@@ -349,7 +349,8 @@ TEST_F(SpeedDialogFormTest, EveryCloseStoresOnce) {
          [](qt::SpeedDialogForm& d) {
              QTest::keyClick(d.txtRychlost(), Qt::Key_Enter, Qt::KeypadModifier);
          }},
-        {"OK clicked", [](qt::SpeedDialogForm& d) { QTest::mouseClick(d.cmdOk(), Qt::LeftButton); }},
+        {"OK clicked",
+         [](qt::SpeedDialogForm& d) { QTest::mouseClick(d.cmdOk(), Qt::LeftButton); }},
         {"Enter on OK",
          [](qt::SpeedDialogForm& d) {
              d.cmdOk()->setFocus(Qt::TabFocusReason);

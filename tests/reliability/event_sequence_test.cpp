@@ -5,12 +5,12 @@
 // table of reference.h) and compares it with the game after each event. A failure names
 // its seed; ZDRHACEK_SEED=n replays that seed alone.
 #include "logic/game/texts.h"
+#include "logic/main_window/activation.h"
+#include "logic/main_window/menu.h"
 #include "reliability/reference.h"
 #include "reliability/run_mode.h"
 #include "support/fake_controls.h"
 #include "support/fake_host.h"
-#include "logic/main_window/activation.h"
-#include "logic/main_window/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -339,8 +339,7 @@ private:
         }
         if (c.number != expectBox_)
             fail("an unexpected message box, style " + std::to_string(c.number));
-        const std::string_view title =
-            expectBox_ == 64 ? texts::HelpTitle : texts::AboutTitle;
+        const std::string_view title = expectBox_ == 64 ? texts::HelpTitle : texts::AboutTitle;
         if (c.title != title)
             fail("the box's title");
         expectBox_ = -1;

@@ -1,8 +1,8 @@
 // The real Qt speed dialog under seeded random input (keys, pastes, the bar), checked after
 // every input against the same reference as the fakes: the fakes' Qt-likeness, tested.
+#include "qt/speed_dialog.h"
 #include "reliability/reference.h"
 #include "reliability/run_mode.h"
-#include "qt/speed_dialog.h"
 #include "support/qt_speed_form.h"
 #include "support/show_utf16.h"
 #include "support/speed_dialog_closing.h"

@@ -29,7 +29,8 @@ public:
 struct StillWindow {
     explicit StillWindow(PictureSet pictures = drawPictures())
         : window(
-              state, [](QWidget*, const QIcon&, MainWindowCore&) { return std::make_unique<NoDialog>(); },
+              state,
+              [](QWidget*, const QIcon&, MainWindowCore&) { return std::make_unique<NoDialog>(); },
               [](std::function<void()>) { return std::make_unique<StillClock>(); },
               std::move(pictures)) {}
 

@@ -32,7 +32,7 @@ public:
     ~XSession();
 
     const std::string& display() const { return display_; }
-    int serverPid() const { return server_.pid(); } // the Xvfb process
+    int serverPid() const { return server_.pid(); }               // the Xvfb process
     int windowManagerPid() const { return windowManager_.pid(); } // openbox, or -1
     // The environment for programs on this display.
     std::vector<std::string> environment() const;
@@ -58,7 +58,7 @@ public:
     std::string clickCommands(int sceneX, int sceneY) const;
     // Runs one xdotool with these commands: its events reach the game together.
     void xdotool(const std::string& commands) const;
-    void key(const std::string& keys) const;  // e.g. "ctrl+p", "F1", "Return", to the focus
+    void key(const std::string& keys) const; // e.g. "ctrl+p", "F1", "Return", to the focus
     void type(const std::string& text) const;
     // Asks the window manager to activate the window and waits until it has.
     bool activate(const std::string& window) const;

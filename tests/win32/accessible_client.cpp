@@ -40,8 +40,9 @@ int main() {
     if (!hwnd)
         return fail("no main window of the game");
     IAccessible* scene = nullptr;
-    const HRESULT hr = AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
-                                                  __uuidof(IAccessible), reinterpret_cast<void**>(&scene));
+    const HRESULT hr =
+        AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&scene));
     if (FAILED(hr) || !scene) {
         std::fprintf(stderr, "accessible client: AccessibleObjectFromWindow: 0x%08lx\n",
                      static_cast<unsigned long>(hr));

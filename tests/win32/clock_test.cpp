@@ -159,10 +159,11 @@ TEST(Win32Clock, TheSystemLibraryLoadsByItsFullPathWhereTheSearchFlagIsRefused) 
     FreeLibrary(m);
 
     loads.clear();
-    const HMODULE direct = LoadSystemLibrary(L"winmm.dll", [](LPCWSTR name, HANDLE file, DWORD flags) {
-        loads.emplace_back(name, flags);
-        return LoadLibraryExW(name, file, flags);
-    });
+    const HMODULE direct =
+        LoadSystemLibrary(L"winmm.dll", [](LPCWSTR name, HANDLE file, DWORD flags) {
+            loads.emplace_back(name, flags);
+            return LoadLibraryExW(name, file, flags);
+        });
     ASSERT_NE(direct, nullptr);
     EXPECT_EQ(loads.size(), 1u) << "where the flag works, it is used alone";
     FreeLibrary(direct);

@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,8 +187,9 @@ protected:
                 clock.FrameDue();
             } else {
                 MSG msg;
-                while (PeekMessageW(&msg, nullptr, 0, 0,
-                                    PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
+                while (
+                    PeekMessageW(&msg, nullptr, 0, 0,
+                                 PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
                     DispatchMessageW(&msg);
             }
         }
@@ -1069,8 +1070,8 @@ TEST_F(MainWindowTest, AfterMoveLoopsCutShortByEscapesTheClockKeepsItsOwnLoopsRa
         w.entered = w.boxGone = w.forced = false;
         const std::size_t boxesBefore = boxes.size();
         PostMessageW(window.Hwnd(), WM_SYSCOMMAND, SC_MOVE, 0);
-        const bool done = test::pumpUntil([&] { return w.entered && !window.InSystemLoop(); },
-                                          60'000, &window);
+        const bool done =
+            test::pumpUntil([&] { return w.entered && !window.InSystemLoop(); }, 60'000, &window);
         ASSERT_TRUE(w.entered) << "move loop " << i << " never ran";
         ASSERT_TRUE(done) << "move loop " << i << " never ended";
         EXPECT_EQ(boxes.size(), boxesBefore + 1) << "move loop " << i << ": one escape";
@@ -1170,7 +1171,8 @@ TEST_F(MainWindowTest, HoweverWindowsLoopEndsTheWindowLeavesIt) {
         EXPECT_FALSE(w.forced) << e.name << " did not end the loop";
         // Back in the program's own loop, the clock ticks there.
         const int before = ticks;
-        EXPECT_TRUE(test::pumpUntil([&] { return ticks >= before + 3; }, 30'000, &window)) << e.name;
+        EXPECT_TRUE(test::pumpUntil([&] { return ticks >= before + 3; }, 30'000, &window))
+            << e.name;
     }
 }
 

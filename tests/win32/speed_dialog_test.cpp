@@ -575,8 +575,8 @@ TEST_F(SpeedDialogTest, NoShortcutKeyEditsTheBoxAndCtrlKEnds) {
             SetWindowTextW(edit(), L"2500");
             SendMessageW(edit(), EM_SETSEL, 1, 1);
         };
-        const std::pair<WORD, bool> shortcuts[] = {{'N', true}, {'S', true}, {'P', true},
-                                                   {VK_F1, false}};
+        const std::pair<WORD, bool> shortcuts[] = {
+            {'N', true}, {'S', true}, {'P', true}, {VK_F1, false}};
         for (auto [vk, ctrl] : shortcuts) {
             SCOPED_TRACE(vk);
             reset();
@@ -659,9 +659,9 @@ TEST_F(SpeedDialogTest, AReturnFromAnotherProgramKeepsTheTextTyped) {
         typeWhereTheFocusIs(L'2');
         typeWhereTheFocusIs(L'5');
         EXPECT_EQ(textOf(edit()), L"25");
-        HWND elsewhere = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                         0, 0, 200, 100, nullptr, nullptr,
-                                         GetModuleHandleW(nullptr), nullptr);
+        HWND elsewhere =
+            CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                            100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         SetActiveWindow(elsewhere);
         pumpDialog();
         EXPECT_NE(GetActiveWindow(), dialog.Hwnd());

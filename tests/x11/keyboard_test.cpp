@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <queue>
 #include <optional>
+#include <queue>
 
 namespace zdrhacek::x11 {
 namespace {
@@ -121,8 +121,7 @@ TEST_F(KeyboardPlay, ArrowsToADamagedWindowAndSpacePutsABarBack) {
 
     // A mouse click in the scene (on the wall) hides the cue again.
     x.click(2, 100);
-    EXPECT_TRUE(waitForScene(
-        x, pictures, [](const scene::SlotViews&) { return true; }))
+    EXPECT_TRUE(waitForScene(x, pictures, [](const scene::SlotViews&) { return true; }))
         << "the cue stayed after a mouse click";
 }
 

@@ -166,20 +166,24 @@ TEST_P(ScaledRealX, TheWindowLiesOnTheScreenAndShowsTheWholeSceneInWholeBlocks) 
     EXPECT_FALSE(game.exited());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ratios, ScaledRealX,
-    ::testing::Values(ScaleCase{"1.25", "1600x1200", 1, false}, ScaleCase{"1.5", "1600x1200", 2, false},
-                      ScaleCase{"1.75", "1600x1200", 2, false}, ScaleCase{"2", "1600x1200", 2, false},
-                      ScaleCase{"2.5", "1600x1200", 3, false}, ScaleCase{"0.5", "1280x1024", 1, true},
-                      ScaleCase{"3", "1280x1024", 2, true}, ScaleCase{"7", "1280x1024", 2, true},
-                      ScaleCase{"2", "640x480", 1, true}),
-    [](const auto& info) {
-        std::string name = std::string("dpr") + info.param.ratio + "_on_" + info.param.screen +
-                           (info.param.windowManager ? "_openbox" : "");
-        for (char& ch : name)
-            ch = ch == '.' ? '_' : ch;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Ratios, ScaledRealX,
+                         ::testing::Values(ScaleCase{"1.25", "1600x1200", 1, false},
+                                           ScaleCase{"1.5", "1600x1200", 2, false},
+                                           ScaleCase{"1.75", "1600x1200", 2, false},
+                                           ScaleCase{"2", "1600x1200", 2, false},
+                                           ScaleCase{"2.5", "1600x1200", 3, false},
+                                           ScaleCase{"0.5", "1280x1024", 1, true},
+                                           ScaleCase{"3", "1280x1024", 2, true},
+                                           ScaleCase{"7", "1280x1024", 2, true},
+                                           ScaleCase{"2", "640x480", 1, true}),
+                         [](const auto& info) {
+                             std::string name = std::string("dpr") + info.param.ratio + "_on_" +
+                                                info.param.screen +
+                                                (info.param.windowManager ? "_openbox" : "");
+                             for (char& ch : name)
+                                 ch = ch == '.' ? '_' : ch;
+                             return name;
+                         });
 
 } // namespace
 } // namespace zdrhacek::x11

@@ -1,8 +1,8 @@
 // Activation among the program's own windows, and where the scene goes at each pixel ratio.
-#include "support/fake_host.h"
 #include "logic/main_window/activation.h"
 #include "logic/main_window/placement.h"
 #include "logic/main_window/scene.h"
+#include "support/fake_host.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +69,9 @@ TEST(Placement, TheWholeFactorIsTheNearestWholeNumberHalvesUp) {
     struct Case {
         double ratio;
         int k;
-    } cases[] = {{1.0, 1},       {1.25, 1},     {1.4999999, 2}, {1.5, 2},   {1.75, 2},
-                 {2.0, 2},       {2.25, 2},     {2.5, 3},       {3.0, 3},   {7.0, 7},
-                 {1.9999999, 2}, {0.5, 1},      {0.75, 1},      {0.0, 1},   {-2.0, 1},
+    } cases[] = {{1.0, 1},       {1.25, 1},       {1.4999999, 2},  {1.5, 2},        {1.75, 2},
+                 {2.0, 2},       {2.25, 2},       {2.5, 3},        {3.0, 3},        {7.0, 7},
+                 {1.9999999, 2}, {0.5, 1},        {0.75, 1},       {0.0, 1},        {-2.0, 1},
                  {1.49, 1},      {144 / 96.0, 2}, {120 / 96.0, 1}, {1e300, INT_MAX}};
     for (const Case& c : cases)
         EXPECT_EQ(scene::wholeFactor(c.ratio), c.k) << c.ratio;
@@ -89,9 +89,9 @@ TEST(Placement, TheWindowFactorFallsBackToWhatFitsTheScreen) {
     } cases[] = {
         {1.5, {1920, 1040}, 2},
         {2.5, {1920, 1040}, 3},
-        {2.5, {1443 + 16, 966 + 59}, 3},  // exactly the window at 3
-        {2.5, {1443 + 15, 966 + 59}, 2},  // a pixel too narrow for 3
-        {2.5, {1443 + 16, 966 + 58}, 2},  // a pixel too low
+        {2.5, {1443 + 16, 966 + 59}, 3}, // exactly the window at 3
+        {2.5, {1443 + 15, 966 + 59}, 2}, // a pixel too narrow for 3
+        {2.5, {1443 + 16, 966 + 58}, 2}, // a pixel too low
         {7.0, {1280, 1024}, 2},
         {2.0, {640, 480}, 1},
         {3.0, {400, 300}, 1}, // not even 1 fits: 1 all the same
@@ -129,7 +129,8 @@ TEST(Placement, AnotherWindowOfTheGameCascadesInsideTheWorkArea) {
         {"two cascaded", {centre, {280, 230}}, {310, 260}},
         {"in either order", {{280, 230}, centre}, {310, 260}},
         // 250 + 9 * 30 = 520: the next would reach 920 > 800 below.
-        {"to the bottom", {centre, {280, 230}, {310, 260}, {340, 290}, {370, 320}, {400, 350}},
+        {"to the bottom",
+         {centre, {280, 230}, {310, 260}, {340, 290}, {370, 320}, {400, 350}},
          {430, 380}},
         {"wrapped to the corner",
          {centre, {280, 230}, {310, 260}, {340, 290}, {370, 320}, {400, 350}, {430, 380}},
@@ -145,7 +146,8 @@ TEST(Placement, AnotherWindowOfTheGameCascadesInsideTheWorkArea) {
             << c.what;
     }
     // A window as large as the area has nowhere else to go.
-    EXPECT_EQ(scene::cascade({0, 0}, {1000, 800}, area, step, {{0, 0}}), (scene::DevicePoint{0, 0}));
+    EXPECT_EQ(scene::cascade({0, 0}, {1000, 800}, area, step, {{0, 0}}),
+              (scene::DevicePoint{0, 0}));
 }
 
 TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
@@ -153,8 +155,8 @@ TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
         int k;
         int w, h;
         int offsetX, offsetY;
-    } cases[] = {{1, 481, 322, 0, 0}, {1, 601, 403, 60, 40}, {2, 962, 644, 0, 0},
-                 {2, 963, 645, 0, 0}, {1, 482, 322, 0, 0},   {3, 1443, 966, 0, 0},
+    } cases[] = {{1, 481, 322, 0, 0},     {1, 601, 403, 60, 40}, {2, 962, 644, 0, 0},
+                 {2, 963, 645, 0, 0},     {1, 482, 322, 0, 0},   {3, 1443, 966, 0, 0},
                  {1, 962, 644, 240, 161}, {2, 400, 300, 0, 0}};
     for (const Case& c : cases) {
         const scene::Placement p = scene::place(c.k, c.w, c.h);
@@ -170,7 +172,8 @@ TEST(Placement, WholeDevicePixelsPerPicturePixelCentred) {
         // The device-pixel hit test: slot 0's first and last device pixels, and
         // the wall just outside it.
         const scene::Rect slot0 = p.toDevice(scene::SlotRects[0]);
-        EXPECT_EQ(slot0, (scene::Rect{p.offsetX + 8 * p.k, p.offsetY + 72 * p.k, 65 * p.k, 65 * p.k}));
+        EXPECT_EQ(slot0,
+                  (scene::Rect{p.offsetX + 8 * p.k, p.offsetY + 72 * p.k, 65 * p.k, 65 * p.k}));
         EXPECT_EQ(p.slotAt(slot0.x, slot0.y), 0);
         EXPECT_EQ(p.slotAt(slot0.x + slot0.w - 1, slot0.y + slot0.h - 1), 0);
         EXPECT_EQ(p.slotAt(slot0.x - 1, slot0.y), -1);
@@ -191,8 +194,14 @@ TEST(Placement, SceneUnderADeviceRectangle) {
     } cases[] = {
         {"a slot at 3", at3, at3.toDevice(scene::SlotRects[5]), scene::SlotRects[5]},
         {"a slot at 1", at1, scene::SlotRects[5], scene::SlotRects[5]},
-        {"one device pixel inside a scene pixel", at3, {5 + 3 * 10 + 1, 3 + 3 * 20 + 2, 1, 1}, {10, 20, 1, 1}},
-        {"straddling two scene pixels each way", at3, {5 + 3 * 10 + 2, 3 + 3 * 20 + 2, 2, 2}, {10, 20, 2, 2}},
+        {"one device pixel inside a scene pixel",
+         at3,
+         {5 + 3 * 10 + 1, 3 + 3 * 20 + 2, 1, 1},
+         {10, 20, 1, 1}},
+        {"straddling two scene pixels each way",
+         at3,
+         {5 + 3 * 10 + 2, 3 + 3 * 20 + 2, 2, 2},
+         {10, 20, 2, 2}},
         {"the whole client area, margins included", at3, {0, 0, 1453, 973}, {0, 0, 481, 322}},
         {"a margin only, left of the scene", at3, {0, 3, 5, 100}, {0, 0, 0, 0}},
         {"a margin only, below the scene", at3, {5, 3 + 966, 100, 4}, {0, 0, 0, 0}},

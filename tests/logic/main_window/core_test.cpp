@@ -152,7 +152,8 @@ TEST(CoreKeys, AHeldSpacePutsBackOneBarWhileHeldArrowsMove) {
     ASSERT_EQ(r.core.Cursor().Slot(), 0);
     EXPECT_TRUE(r.core.KeyDown(Key::Space, Modifiers::None, false));
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(r.core.KeyDown(Key::Space, Modifiers::None, true)) << "a repeat is still the scene's";
+        EXPECT_TRUE(r.core.KeyDown(Key::Space, Modifiers::None, true))
+            << "a repeat is still the scene's";
     EXPECT_EQ(r.state.Mrize(0), 2) << "one press and four repeats: one bar";
     r.core.KeyDown(Key::Space, Modifiers::None, false);
     EXPECT_EQ(r.state.Mrize(0), 3) << "a new press counts";
@@ -253,8 +254,8 @@ TEST(CoreModal, UnderTheSpeedDialogACloseDoesNothingAndTheEndCommandEnds) {
         d.selectAll();
         d.type(u"2500");
         r.core.CloseRequested();
-        for (Command c : {Command::NewGame, Command::Settings, Command::Pause, Command::Help,
-                          Command::About})
+        for (Command c :
+             {Command::NewGame, Command::Settings, Command::Pause, Command::Help, Command::About})
             r.core.RunCommand(c);
         EXPECT_TRUE(r.frontEnd.host.of(Call::End).empty());
         r.core.RunCommand(Command::End);
@@ -359,16 +360,16 @@ TEST(CoreKeys, TheGamesShortcutsRunTheirCommandsWhereverTheFocusIs) {
         unsigned held;
         Command runs; // None: not the game's, left to the platform
     };
-    for (const Case& c : {Case{Key::N, Modifiers::Ctrl, Command::NewGame},
-                          Case{Key::S, Modifiers::Ctrl, Command::Settings},
-                          Case{Key::P, Modifiers::Ctrl, Command::Pause},
-                          Case{Key::K, Modifiers::Ctrl, Command::End},
-                          Case{Key::F1, Modifiers::None, Command::Help},
-                          Case{Key::K, Modifiers::Ctrl | Modifiers::Shift, Command::None},
-                          Case{Key::K, Modifiers::Ctrl | Modifiers::Alt, Command::None},
-                          Case{Key::K, Modifiers::None, Command::None},
-                          Case{Key::H, Modifiers::Alt, Command::None},
-                          Case{Key::F1, Modifiers::Shift, Command::None}}) {
+    for (const Case& c :
+         {Case{Key::N, Modifiers::Ctrl, Command::NewGame},
+          Case{Key::S, Modifiers::Ctrl, Command::Settings},
+          Case{Key::P, Modifiers::Ctrl, Command::Pause},
+          Case{Key::K, Modifiers::Ctrl, Command::End},
+          Case{Key::F1, Modifiers::None, Command::Help},
+          Case{Key::K, Modifiers::Ctrl | Modifiers::Shift, Command::None},
+          Case{Key::K, Modifiers::Ctrl | Modifiers::Alt, Command::None},
+          Case{Key::K, Modifiers::None, Command::None}, Case{Key::H, Modifiers::Alt, Command::None},
+          Case{Key::F1, Modifiers::Shift, Command::None}}) {
         CoreRig r;
         int dialogs = 0;
         r.frontEnd.dialog.onShow = [&](FakeSpeedDialog& d) {
@@ -624,7 +625,8 @@ TEST_P(CoreFrames, EveryFrameShowsTheLatestStateAndNoneWaitsLongerThanARefresh) 
     ASSERT_EQ(paced.frontEnd.host.calls.size(), unpaced.frontEnd.host.calls.size());
     for (std::size_t i = 0; i < paced.frontEnd.host.calls.size(); ++i) {
         ASSERT_EQ(paced.frontEnd.host.calls[i].kind, unpaced.frontEnd.host.calls[i].kind) << i;
-        ASSERT_EQ(paced.frontEnd.host.calls[i].state.bars, unpaced.frontEnd.host.calls[i].state.bars);
+        ASSERT_EQ(paced.frontEnd.host.calls[i].state.bars,
+                  unpaced.frontEnd.host.calls[i].state.bars);
     }
     if (c.intervalMs == 1) {
         EXPECT_GE(paced.frontEnd.host.of(Call::MsgBox).size(), 2u) << "escapes happened";
@@ -653,8 +655,7 @@ TEST_P(CoreFrames, EveryFrameShowsTheLatestStateAndNoneWaitsLongerThanARefresh) 
 INSTANTIATE_TEST_SUITE_P(Intervals, CoreFrames,
                          ::testing::Values(PaceCase{1, 60}, PaceCase{10, 60}, PaceCase{16, 60},
                                            PaceCase{500, 60}, PaceCase{1, 144},
-                                           PaceCase{1, 0} /* unknown: 60 Hz */,
-                                           PaceCase{20, 60}));
+                                           PaceCase{1, 0} /* unknown: 60 Hz */, PaceCase{20, 60}));
 
 // The frames stand on a grid one refresh apart, however late each is
 // painted: the paint's cost does not stretch the refresh, and an unknown

@@ -1,7 +1,7 @@
 // The menu tree, the help and about texts, and the command handlers with the pause-around rule.
+#include "logic/main_window/menu.h"
 #include "support/fake_controls.h"
 #include "support/fake_host.h"
-#include "logic/main_window/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -238,8 +238,8 @@ private:
 // program and stores nothing, as on every other end; any other command waits.
 TEST(Menu, EndWhileTheSpeedDialogIsOpenStoresNothing) {
     EXPECT_TRUE(RunsWhileModalOpen(Command::End));
-    for (Command other : {Command::NewGame, Command::Settings, Command::Pause, Command::Help,
-                          Command::About})
+    for (Command other :
+         {Command::NewGame, Command::Settings, Command::Pause, Command::Help, Command::About})
         EXPECT_FALSE(RunsWhileModalOpen(other));
 
     Rig r;

@@ -1,8 +1,8 @@
 // The scene's layout, hit test, redraw rule and stacking.
-#include "support/fake_host.h"
-#include "logic/main_window/slot_clicks.h"
 #include "logic/main_window/scene.h"
 #include "logic/main_window/scene_image.h"
+#include "logic/main_window/slot_clicks.h"
+#include "support/fake_host.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,8 @@ TEST(WindowFit, TheLargestWholeScaleAtWhichTheWholeWindowFits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        const scene::WindowFit fit = scene::fitWindow(c.ratio, c.width, c.height, FrameWidth, FrameHeight);
+        const scene::WindowFit fit =
+            scene::fitWindow(c.ratio, c.width, c.height, FrameWidth, FrameHeight);
         EXPECT_EQ(fit.k, c.k);
         EXPECT_TRUE(fit.crisp);
         // The client area is the scene at k device pixels per picture pixel...

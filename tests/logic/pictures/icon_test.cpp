@@ -137,9 +137,9 @@ TEST(Icon, OtherSizesTakeTheNearestWholeEnlargementCentred) {
         int factor;
         int offset; // of the enlargement's top-left corner in the icon: negative when cropped
     };
-    for (Case c : {Case{20, &set.icon16, 1, 2}, Case{24, &set.icon32, 1, -4},
-                   Case{40, &set.icon32, 1, 4}, Case{56, &set.icon32, 2, -4},
-                   Case{64, &set.icon32, 2, 0}, Case{1, &set.icon16, 1, -7}}) {
+    for (Case c :
+         {Case{20, &set.icon16, 1, 2}, Case{24, &set.icon32, 1, -4}, Case{40, &set.icon32, 1, 4},
+          Case{56, &set.icon32, 2, -4}, Case{64, &set.icon32, 2, 0}, Case{1, &set.icon16, 1, -7}}) {
         const IndexedImage icon = iconNearSize(set, c.size);
         ASSERT_EQ(icon.width, c.size);
         ASSERT_EQ(icon.height, c.size);

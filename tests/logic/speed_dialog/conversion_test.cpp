@@ -36,11 +36,15 @@ TEST(textToNumber, AcceptsSignedAsciiDecimalWithSurroundingWhiteSpace) {
         {u"500\n", 500},
         {u"500\r\n", 500},
         {u"\t500", 500},
-        {u"\u00A0" u"500", 500}, // no-break space
+        {u"\u00A0"
+         u"500",
+         500},                   // no-break space
         {u"500\u202F", 500},     // narrow no-break space
-        {u"\u3000-7\u2003", -7},  // ideographic space, em space
+        {u"\u3000-7\u2003", -7}, // ideographic space, em space
         {u"\v\f12\u2028", 12},
-        {u"\u0085" u"1\u2029", 1},
+        {u"\u0085"
+         u"1\u2029",
+         1},
         // Leading zeros do not count towards the range, however many there are.
         {u"0000000000000000000000000000042", 42},
         {u"-00000000000000000000000032768", -32768},
@@ -74,15 +78,21 @@ TEST(textToNumber, EverythingElseFails) {
         u"12a",
         u"a12",
         u"x",
-        u"\t\n\r \u00A0",              // white space alone
-        u"5\t0",                       // white space among the digits
+        u"\t\n\r \u00A0", // white space alone
+        u"5\t0",          // white space among the digits
         u"5\n0",
-        u"-\u00A0" u"5",                 // or between the sign and the digits
-        u"1\u00A0" u"000",               // so no grouping with a no-break space either
-        u"1\u202F" u"000",
-        u"\u200B" u"5",                  // a zero-width space is no white space
-        u"\uFEFF" u"5",                  // nor a byte-order mark
-        u"\x01" u"5",                    // other control characters fail
+        u"-\u00A0"
+        u"5", // or between the sign and the digits
+        u"1\u00A0"
+        u"000", // so no grouping with a no-break space either
+        u"1\u202F"
+        u"000",
+        u"\u200B"
+        u"5", // a zero-width space is no white space
+        u"\uFEFF"
+        u"5", // nor a byte-order mark
+        u"\x01"
+        u"5", // other control characters fail
         u"5\x1F",
         u"\uFF11\uFF12",           // full-width digits
         u"\u0663",                 // Arabic-Indic three

@@ -118,7 +118,7 @@ const Scenario kScenarios[] = {
      {{Open, u"", u"500", 500, 500},
       {Select, u"30", u"500", 500, 500}, // the caret after the text, nothing selected
       {Type, u"1", u"5000", 5000, 500},  // 5001, clamped
-      {Type, u"2", u"5000", 5000, 500}, // refused: full and nothing selected
+      {Type, u"2", u"5000", 5000, 500},  // refused: full and nothing selected
       {Select, u"", u"5000", 5000, 500},
       {Paste, u"123456", u"1234", 1234, 500},
       {Paste, u"7", u"1234", 1234, 500},
