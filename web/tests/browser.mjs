@@ -134,3 +134,16 @@ export function browserPeakMemory(browser) {
   }
   return peaks;
 }
+
+// Sets the game's speed through its dialog, as a player does: Ctrl+S, the
+// box's text replaced, Enter (which starts a new game).
+export async function setSpeedByDialog(page, ms) {
+  await page.keyboard.down("Control");
+  await page.keyboard.press("KeyS");
+  await page.keyboard.up("Control");
+  await page.waitForSelector("#txtRychlost", { visible: true });
+  await page.$eval("#txtRychlost", (t) => t.select());
+  await page.keyboard.type(String(ms));
+  await page.keyboard.press("Enter");
+  await page.waitForSelector(".speed-dialog", { hidden: true });
+}

@@ -24,7 +24,7 @@
 // fails on a goal.
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { browserCpuSeconds, browserWakeUps, launch, serve } from "./browser.mjs";
+import { browserCpuSeconds, browserWakeUps, launch, serve, setSpeedByDialog } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const game = process.argv[2];
@@ -130,14 +130,7 @@ async function openGame() {
 // Sets the speed through the dialog, as a player does (it starts a new game).
 async function setSpeed(page, ms) {
   await page.bringToFront();
-  await page.keyboard.down("Control");
-  await page.keyboard.press("KeyS");
-  await page.keyboard.up("Control");
-  await page.waitForSelector("#txtRychlost", { visible: true });
-  await page.$eval("#txtRychlost", (t) => t.select());
-  await page.keyboard.type(String(ms));
-  await page.keyboard.press("Enter");
-  await page.waitForSelector(".speed-dialog", { hidden: true });
+  await setSpeedByDialog(page, ms);
 }
 
 // Plays the game page at `ms` for `secs` (rest: 0 for no escapes); its figures.

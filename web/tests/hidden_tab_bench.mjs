@@ -7,7 +7,7 @@
 //
 // Usage: node hidden_tab_bench.mjs GAME_HTML [--seconds S] [--browser firefox]
 // Figures only, for docs/web.md.
-import { browserCpuSeconds, launch } from "./browser.mjs";
+import { browserCpuSeconds, launch, setSpeedByDialog } from "./browser.mjs";
 import { serveStatic } from "../serve.mjs";
 
 const game = process.argv[2];
@@ -24,14 +24,7 @@ if (!game || game.startsWith("--")) {
 // prisoner escaped first.
 async function setSpeedPaused(page, ms) {
   for (;;) {
-    await page.keyboard.down("Control");
-    await page.keyboard.press("KeyS");
-    await page.keyboard.up("Control");
-    await page.waitForSelector("#txtRychlost", { visible: true });
-    await page.$eval("#txtRychlost", (t) => t.select());
-    await page.keyboard.type(String(ms));
-    await page.keyboard.press("Enter");
-    await page.waitForSelector(".speed-dialog", { hidden: true });
+    await setSpeedByDialog(page, ms);
     const paused = await page.evaluate(() => {
       if (document.querySelector(".message-box")) return false;
       Module._zdrhacek_command(3); // Command::Pause (logic/main_window/menu.h)
