@@ -25,6 +25,7 @@
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { browserCpuSeconds, browserWakeUps, launch, serve, setSpeedByDialog } from "./browser.mjs";
+import { line, median } from "./figures.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const game = process.argv[2];
@@ -48,30 +49,6 @@ const measureInPage = `async (makeTimer, ms, seconds) => {
   stop();
   return times.length ? times.length / ((times[times.length - 1] - t0) / 1000) : 0;
 }`;
-
-// --- figures: median (least..greatest), the baseline's, the ratio and the goal, as bench/run prints them
-const median = (v) => {
-  const s = [...v].sort((a, b) => a - b), n = s.length;
-  return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
-const num = (v) => (Math.abs(v) >= 10000 ? v.toFixed(0) : Number(v.toPrecision(4)).toString());
-const spread = (v) => `${num(median(v))} (${num(Math.min(...v))}..${num(Math.max(...v))})`;
-function line(name, ours, baseline, goal) {
-  ours = (ours || []).filter((x) => Number.isFinite(x));
-  baseline = (baseline || []).filter((x) => Number.isFinite(x));
-  if (!ours.length) return console.log(`${name}: missing`);
-  let out = `${name}: ${spread(ours)}`, ratio;
-  if (baseline.length) {
-    out += `  baseline ${spread(baseline)}`;
-    if (median(baseline) !== 0) out += `  ratio ${num((ratio = median(ours) / median(baseline)))}`;
-  }
-  if (goal) {
-    const value = goal.ratio ? ratio : median(ours);
-    const met = value !== undefined && (goal.atLeast !== undefined ? value >= goal.atLeast : value <= goal.atMost);
-    out += `  goal ${goal.atLeast !== undefined ? ">= " + goal.atLeast : "<= " + goal.atMost}${goal.ratio ? "x" : ""} ${met ? "met" : "missed"}`;
-  }
-  console.log(out);
-}
 
 const server = await serve({
   "/game.html": game,

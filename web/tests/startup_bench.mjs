@@ -25,6 +25,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { browserPeakMemory, launch } from "./browser.mjs";
+import { line } from "./figures.mjs";
 import { contentSecurityPolicy, serveStatic } from "../serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -36,24 +37,6 @@ if (!game || !hostedDir || game.startsWith("--") || hostedDir.startsWith("--")) 
   process.exit(2);
 }
 const rounds = roundsAt > 0 ? Math.max(1, Number(process.argv[roundsAt + 1])) : quick ? 1 : 9;
-
-// --- figures: median (least..greatest), the baseline's and the ratio, as clock_bench.mjs prints them
-const median = (v) => {
-  const s = [...v].sort((a, b) => a - b), n = s.length;
-  return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-};
-const num = (v) => (Math.abs(v) >= 10000 ? v.toFixed(0) : Number(v.toPrecision(4)).toString());
-const spread = (v) => `${num(median(v))} (${num(Math.min(...v))}..${num(Math.max(...v))})`;
-function line(name, ours, baseline, goal) {
-  if (!ours?.length) return console.log(`${name}: missing`);
-  let out = `${name}: ${spread(ours)}`, ratio;
-  if (baseline?.length) {
-    ratio = median(ours) / median(baseline);
-    out += `  baseline ${spread(baseline)}  ratio ${num(ratio)}`;
-  }
-  if (goal) out += `  goal <= ${goal}x ${ratio <= goal ? "met" : "missed"}`;
-  console.log(out);
-}
 
 // The bare page of the single file's size: its blob fills the difference.
 const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), "zdrhacek-startup-"));
@@ -131,9 +114,9 @@ try {
   console.log(`start-up: median of ${rounds} interleaved round(s) (least..greatest); sizes: single file ${sizes.single} B, ` +
               `bare page ${sizes.bare} B, hosted folder's page, script and wasm ${sizes.hosted} B`);
   // The goal: the single file against a bare page of its size.
-  line("web.startup.first_frame_ms", s["single.warm"], s["bare.warm"], 1.05);
-  line("web.startup.cold.first_frame_ms", s["single.cold"], s["bare.cold"], 1.05);
-  line("web.startup.peak_rss_mb", s["single.peak"], s["bare.peak"], 1.05);
+  line("web.startup.first_frame_ms", s["single.warm"], s["bare.warm"], { ratio: true, atMost: 1.05 });
+  line("web.startup.cold.first_frame_ms", s["single.cold"], s["bare.cold"], { ratio: true, atMost: 1.05 });
+  line("web.startup.peak_rss_mb", s["single.peak"], s["bare.peak"], { ratio: true, atMost: 1.05 });
   line("web.startup.dom_content_loaded_ms", s["single.warm.ready"], s["bare.warm.ready"]);
   line("web.startup.cold.dom_content_loaded_ms", s["single.cold.ready"], s["bare.cold.ready"]);
   // The hosted folder beside the single file.
